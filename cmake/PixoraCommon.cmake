@@ -1,0 +1,38 @@
+# Shared compile settings and the source-globbing helper used by every folder.
+
+set(PIXORA_WARNINGS -Wall -Wextra)
+
+if(PIXORA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(WIN32)
+  # The program and its tools import only system DLLs.
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+# pixora_sources(OUT DIR...) collects *.cpp of the folders, leaving out
+# *_win32.cpp on other platforms and *_native.cpp on Windows.
+function(pixora_sources out)
+  set(result)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    foreach(f ${found})
+      if(WIN32 AND f MATCHES "_native\\.cpp$")
+        continue()
+      endif()
+      if(NOT WIN32 AND f MATCHES "_win32\\.cpp$")
+        continue()
+      endif()
+      list(APPEND result ${f})
+    endforeach()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(pixora_target_defaults target)
+  target_compile_options(${target} PRIVATE ${PIXORA_WARNINGS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()

@@ -1,0 +1,227 @@
+// ImageDecoder: the base of every format decoder. It owns the source I/O
+// (file name, slice of an open file, memory block, RCDATA resource), the
+// decode settings and the output pipeline that fits, gamma-corrects and
+// colour-reduces decoded rows into the main and second bitmaps. A format
+// class only parses its data and hands rows to PutRow (or PutColumn).
+//
+// Lifetime: constructed → Open (+ReadHeader) → SelectPage → Begin →
+// ReadRows… → RowsComplete → Finish. Bitmaps made by Begin belong to the
+// decoder until a caller takes them with TakeMainBitmap and friends; whatever
+// is still owned is deleted with the decoder. One thread at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imagelib/gfx.h"
+#include "imagelib/image_kind.h"
+
+class ColorQuantizer;
+class PaletteOptimizer;
+
+// Same layout as RECT.
+struct ImageRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+
+// A format's side data that outlives the decode and passes to the document:
+// the GIF animation record, the Targa side record, the metafile record.
+class DecoderRecord {
+public:
+    virtual ~DecoderRecord() = default;
+};
+
+enum class SourceType { None = 0, FileName = 1, FileSlice = 2, Memory = 3, Resource = 4 };
+
+// Where a decoder reads from; the document and the probes hand one of these
+// to a format's factory function.
+struct ImageSource {
+    SourceType type = SourceType::None;
+    const char* fileName = nullptr;  // FileName
+    gfx::FileHandle file{};          // FileSlice: the caller's open handle
+    int64_t offset = 0;              // FileSlice
+    int64_t length = 0;              // FileSlice, Memory, Resource (set on open)
+    const void* data = nullptr;      // Memory (not owned)
+    gfx::ModuleHandle module = nullptr;  // Resource
+    const char* resourceName = nullptr;  // Resource (RCDATA)
+};
+
+struct DecodeSettings {
+    int32_t maxWidth = 0;
+    int32_t maxHeight = 0;
+    int32_t ditherMode = 1;
+    int32_t dither16 = 1;
+    int32_t displayBits = 24;  // 25 or more count as 24, 15 counts as 16
+    double gamma = 1.0;
+    bool bottomUp = false;
+    bool forceHalftone = false;
+    bool wantMain = true;
+    bool wantSource = false;
+    bool deviceDependent = false;
+
+    // The request defaults with displayBits read from the screen.
+    static DecodeSettings Defaults();
+};
+
+// Normalises a screen depth the way the pipeline counts it.
+int NormalizeDisplayBits(int bits);
+
+struct DecoderInfo {
+    ImageKind kind = kind::kNotIdentified;
+    ColorClass colorClass = 0;
+    int nativeWidth = 0;
+    int nativeHeight = 0;
+    bool grayscale = false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    int outputBits = 0;
+};
+
+class ImageDecoder {
+public:
+    explicit ImageDecoder(const char* fileName);
+    ImageDecoder(gfx::FileHandle file, int64_t offset, int64_t length);
+    ImageDecoder(const void* data, size_t length);
+    ImageDecoder(gfx::ModuleHandle module, const char* resourceName);
+    explicit ImageDecoder(const ImageSource& source);
+    virtual ~ImageDecoder();
+
+    ImageDecoder(const ImageDecoder&) = delete;
+    ImageDecoder& operator=(const ImageDecoder&) = delete;
+
+    // Format operations, in slot order after the destructor.
+    // Parse the header at the current position (the source is open and at its
+    // start); fill the header info and the row format. Error 7 if not ours.
+    virtual bool ReadHeader() = 0;
+    // Position on page n; the base accepts page 0 only.
+    virtual bool SelectPage(int n);
+    // Reserved: error 19.
+    virtual bool ExtraOperation();
+    // Called at the end of Begin once the bitmaps exist.
+    virtual bool BeginDecode() = 0;
+    // Decode and emit up to n more output rows (see ReportRows).
+    virtual bool ReadLines(int n, int* rectCount, ImageRect* rects) = 0;
+    virtual bool EndDecode() = 0;
+
+    // Source I/O. Every failure stores its error and returns false.
+    bool Open();
+    void Close();
+    bool Read(void* buffer, size_t count, size_t* got = nullptr);
+    bool Seek(int64_t offset, int origin, int64_t* newPosition = nullptr);  // origin 0 start, 1 current, 2 end
+
+    DecoderInfo Info() const;
+
+    // Output pipeline.
+    bool Begin(const DecodeSettings& settings);
+    bool ReadRows(int n, int* rectCount, ImageRect* rects);
+    bool Finish();  // EndDecode, then Close
+    bool PutRow(const uint8_t* row, int y);
+    bool PutColumn(const uint8_t* column, int x);
+    int Progress() const;
+    void RowsComplete();
+
+    ImageError LastError() const { return lastError_; }
+    ImageRect UpdatedRect() const { return updated_; }
+    int CurrentPage() const { return currentPage_; }
+    SourceType Source() const { return sourceType_; }
+    const char* FileName() const { return fileName_.c_str(); }
+
+    // The bitmaps and palette made by Begin. Take… hands ownership to the
+    // caller (the decoder no longer deletes it) and returns the handle.
+    gfx::BitmapHandle MainBitmap() const { return mainBitmap_; }
+    gfx::BitmapHandle SourceBitmap() const { return sourceBitmap_; }
+    gfx::PaletteHandle Palette() const { return palette_; }
+    // The GIF animation's shared palette used by this frame, or null; never
+    // owned by the decoder's palette slot.
+    gfx::PaletteHandle SharedPalette() const { return sharedPalette_; }
+    gfx::BitmapHandle TakeMainBitmap();
+    gfx::BitmapHandle TakeSourceBitmap();
+    gfx::PaletteHandle TakePalette();
+
+    // The format's side record (GIF animation, Targa, metafile), or null.
+    DecoderRecord* Record() const { return record_.get(); }
+    std::unique_ptr<DecoderRecord> TakeRecord() { return std::move(record_); }
+
+protected:
+    bool Fail(ImageError code) {
+        lastError_ = code;
+        return false;
+    }
+    bool Succeed() {
+        lastError_ = imgerr::kNone;
+        return true;
+    }
+    int64_t SourceLength() const { return length_; }
+    int64_t Position() const { return position_; }
+
+    // Bookkeeping shared by every ReadLines: after a call that emitted
+    // `thisCall` rows (`total` so far), sets progress to total × 10000 /
+    // outputHeight and the updated rectangle to the rows done so far (grown
+    // from the bottom when fromBottom), and reports this call's rows as one
+    // rectangle when asked. Calls RowsComplete when total reaches the height.
+    void ReportRows(int total, int thisCall, bool fromBottom, int* rectCount, ImageRect* rects);
+
+    // Header info, set by ReadHeader.
+    ImageKind kind_ = kind::kNotIdentified;
+    int nativeWidth_ = 0;
+    int nativeHeight_ = 0;
+    ColorClass colorClass_ = 0;
+    bool grayscale_ = false;
+    int paletteSize_ = 0;
+    RgbTriple palette_[256] = {};
+    int currentPage_ = 0;
+    std::unique_ptr<DecoderRecord> record_;
+    gfx::PaletteHandle sharedPalette_ = nullptr;
+
+    // Row format the format code delivers: 1 (packed, high bit first), 8
+    // (indices or gray levels), 16 (5-5-5) or 24 (blue, green, red); rotation
+    // 1 or 2 means the format delivers columns through PutColumn.
+    int deliveredBits_ = 8;
+    int rowLength_ = 0;
+    int rotation_ = 0;
+
+    // Output state visible to formats.
+    DecodeSettings settings_;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    int outputBits_ = 0;
+    int sourceBits_ = 0;
+    int progress_ = 0;
+    ImageRect updated_;
+
+private:
+    struct Pipeline;
+    void FreeOutput();
+
+    ImageError lastError_ = imgerr::kNone;
+
+    // Source.
+    SourceType sourceType_ = SourceType::None;
+    std::string fileName_;
+    gfx::FileHandle file_;
+    bool fileOpen_ = false;
+    gfx::ModuleHandle module_ = nullptr;
+    std::string resourceName_;
+    void* resource_ = nullptr;
+    const uint8_t* memory_ = nullptr;
+    int64_t base_ = 0;
+    int64_t length_ = 0;
+    int64_t position_ = 0;
+
+    // Bitmaps.
+    gfx::BitmapHandle mainBitmap_ = nullptr;
+    gfx::BitmapHandle sourceBitmap_ = nullptr;
+    gfx::PaletteHandle palette_ = nullptr;
+    bool ownsMain_ = false;
+    bool ownsSource_ = false;
+    bool ownsPalette_ = false;
+
+    std::unique_ptr<Pipeline> pipeline_;
+};
