@@ -54,6 +54,15 @@ struct RgbTriple {
 };
 static_assert(sizeof(RgbTriple) == 3, "RgbTriple must be 3 bytes");
 
+// Same layout as RECT.
+struct ImageRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+};
+
 constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiRle8 = 1;
 constexpr uint32_t kBiRle4 = 2;

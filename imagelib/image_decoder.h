@@ -22,15 +22,6 @@
 class ColorQuantizer;
 class PaletteOptimizer;
 
-// Same layout as RECT.
-struct ImageRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-    bool Empty() const { return right <= left || bottom <= top; }
-};
-
 // A format's side data that outlives the decode and passes to the document:
 // the GIF animation record, the Targa side record, the metafile record.
 class DecoderRecord {
