@@ -1,0 +1,1 @@
+// Placeholder translation unit for libraries whose folder has no sources on this platform.
