@@ -108,6 +108,9 @@ struct DibInfo {
 int ScreenBitsPerPixel();
 #ifndef _WIN32
 void SetScreenBitsForTesting(int bits);
+// The pixels of a device-dependent bitmap (bottom-up, screen depth; 8-bit
+// screens hold indices into the palette realized at creation), or null.
+const void* DeviceBitmapBitsForTesting(BitmapHandle bitmap);
 #endif
 
 // Creates a DIB section from a header (and, for 8 bits or fewer, a colour
@@ -130,6 +133,7 @@ void DeleteBitmap(BitmapHandle bitmap);
 
 // Logical palettes (version 0x300, flags 0).
 PaletteHandle CreatePalette(const RgbTriple* entries, int count);
+// With out null, answers the palette's entry count.
 int GetPaletteEntries(PaletteHandle palette, int first, int count, RgbTriple* out);
 void DeletePalette(PaletteHandle palette);
 
