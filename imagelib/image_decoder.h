@@ -128,7 +128,7 @@ public:
     // caller (the decoder no longer deletes it) and returns the handle.
     gfx::BitmapHandle MainBitmap() const { return mainBitmap_; }
     gfx::BitmapHandle SourceBitmap() const { return sourceBitmap_; }
-    gfx::PaletteHandle Palette() const { return palette_; }
+    gfx::PaletteHandle Palette() const { return paletteHandle_; }
     // The GIF animation's shared palette used by this frame, or null; never
     // owned by the decoder's palette slot.
     gfx::PaletteHandle SharedPalette() const { return sharedPalette_; }
@@ -151,6 +151,8 @@ protected:
     }
     int64_t SourceLength() const { return length_; }
     int64_t Position() const { return position_; }
+    // True while the two-pass palette optimizer collects this decode's colours.
+    bool HasOptimizer() const;
 
     // Bookkeeping shared by every ReadLines: after a call that emitted
     // `thisCall` rows (`total` so far), sets progress to total × 10000 /
@@ -209,7 +211,7 @@ private:
     // Bitmaps.
     gfx::BitmapHandle mainBitmap_ = nullptr;
     gfx::BitmapHandle sourceBitmap_ = nullptr;
-    gfx::PaletteHandle palette_ = nullptr;
+    gfx::PaletteHandle paletteHandle_ = nullptr;
     bool ownsMain_ = false;
     bool ownsSource_ = false;
     bool ownsPalette_ = false;

@@ -1,0 +1,147 @@
+// Placeable metafile decoder: the system plays the metafile into both
+// bitmaps at the output size, on the window background colour.
+#include <cstring>
+#include <vector>
+
+#include "imagelib/codecs/wmf.h"
+#include "imagelib/gfx.h"
+
+namespace {
+
+// The metafile's headers and bits; the record owns the system metafile and
+// the memory block and frees both when deleted.
+class MetafileRecord : public DecoderRecord {
+public:
+    ~MetafileRecord() override {
+        if (metafile) DeleteMetaFile(metafile);
+        if (block) GlobalFree(block);
+    }
+    uint8_t placeable[20] = {};
+    uint16_t checksum = 0;
+    MetafileHeader header{};
+    HMETAFILE metafile = nullptr;
+    HGLOBAL block = nullptr;
+    SIZE_T blockBytes = 0;
+};
+
+class MetafileDecoder : public ImageDecoder {
+public:
+    explicit MetafileDecoder(const ImageSource& source) : ImageDecoder(source) {}
+
+    bool ReadHeader() override {
+        PlaceableHeader placeable;
+        if (!Read(&placeable, sizeof(placeable)) || placeable.signature != kPlaceableSignature ||
+            PlaceableChecksum(placeable) != placeable.checksum)
+            return Fail(imgerr::kBadImageHeader);
+        MetafileHeader header;
+        if (!Read(&header, sizeof(header))) return Fail(imgerr::kCannotStart);
+
+        HDC screen = GetDC(nullptr);
+        const int ppiX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+        const int ppiY = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+        if (screen) ReleaseDC(nullptr, screen);
+        PlaceableNativeSize(placeable, ppiX, ppiY, &nativeWidth_, &nativeHeight_);
+        kind_ = kind::kMetafile;
+        colorClass_ = 24;
+        grayscale_ = false;
+        deliveredBits_ = 24;
+        rowLength_ = nativeWidth_;
+
+        auto record = std::make_unique<MetafileRecord>();
+        std::memcpy(record->placeable, &placeable, sizeof(record->placeable));
+        record->checksum = placeable.checksum;
+        record->header = header;
+        record_ = std::move(record);
+        box_ = placeable;
+        if (!Seek(sizeof(PlaceableHeader), 0)) return Fail(imgerr::kCannotStart);
+        return Succeed();
+    }
+
+    bool BeginDecode() override {
+        MetafileRecord* record = Metafile();
+        if (!record) return Fail(imgerr::kCannotStart);
+        const uint64_t bytes = 2ull * record->header.sizeInWords;
+        // A block the file cannot fill is never allocated; ReadLines reports the short metafile.
+        if (bytes == 0 || bytes > static_cast<uint64_t>(SourceLength())) return Succeed();
+        record->block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, static_cast<SIZE_T>(bytes));
+        if (!record->block) return Fail(imgerr::kCannotStart);
+        record->blockBytes = static_cast<SIZE_T>(bytes);
+        return Succeed();
+    }
+
+    bool ReadLines(int, int* rectCount, ImageRect* rects) override {
+        if (progress_ >= 10000) return Fail(imgerr::kInvalidOperation);
+        MetafileRecord* record = Metafile();
+        const uint64_t wanted = 2ull * record->header.sizeInWords;
+        if (!record->block || wanted < 22) return Fail(imgerr::kBadLines);
+        size_t got = 0;
+        Read(record->block, record->blockBytes, &got);
+        if (got < wanted - 22) return Fail(imgerr::kBadLines);
+        if (record->metafile) DeleteMetaFile(record->metafile);
+        record->metafile =
+            SetMetaFileBitsEx(static_cast<UINT>(record->blockBytes), static_cast<const BYTE*>(record->block));
+        if (!record->metafile) return Fail(imgerr::kBadLines);
+
+        for (gfx::BitmapHandle bitmap : {MainBitmap(), SourceBitmap()}) {
+            if (bitmap && !Play(record->metafile, bitmap)) return Fail(imgerr::kBadLines);
+        }
+        if (HasOptimizer() && SourceBitmap()) FeedOptimizer();
+
+        updated_ = {0, 0, outputWidth_, outputHeight_};
+        if (rectCount) {
+            *rectCount = 1;
+            if (rects) rects[0] = updated_;
+        }
+        progress_ = 10000;
+        RowsComplete();
+        return Succeed();
+    }
+
+    bool EndDecode() override { return Succeed(); }
+
+private:
+    MetafileRecord* Metafile() const { return static_cast<MetafileRecord*>(Record()); }
+
+    bool Play(HMETAFILE metafile, HBITMAP bitmap) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        if (!dc) return false;
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT all = {0, 0, outputWidth_, outputHeight_};
+        FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+        SetMapMode(dc, MM_ANISOTROPIC);
+        // The metafile normally sets its own window; the bounding box covers those that do not.
+        SetWindowOrgEx(dc, box_.left, box_.top, nullptr);
+        SetWindowExtEx(dc, box_.right - box_.left, box_.bottom - box_.top, nullptr);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SetViewportExtEx(dc, outputWidth_, outputHeight_, nullptr);
+        BOOL played = PlayMetaFile(dc, metafile);
+        GdiFlush();
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return played != FALSE;
+    }
+
+    // The two-pass palette needs the colour statistics of the full-colour picture.
+    void FeedOptimizer() {
+        gfx::DibInfo info;
+        if (!gfx::GetDibInfo(SourceBitmap(), &info) || !info.bits) return;
+        const bool bottomUp = info.header.height > 0;
+        const auto* bits = static_cast<const uint8_t*>(info.bits);
+        for (int y = 0; y < outputHeight_; ++y) {
+            const int m = bottomUp ? outputHeight_ - 1 - y : y;
+            row_.assign(bits + static_cast<size_t>(m) * info.stride,
+                        bits + static_cast<size_t>(m) * info.stride + static_cast<size_t>(outputWidth_) * 3);
+            PutRow(row_.data(), y);
+        }
+    }
+
+    PlaceableHeader box_{};
+    std::vector<uint8_t> row_;
+};
+
+}  // namespace
+
+std::unique_ptr<ImageDecoder> CreateMetafileDecoder(const ImageSource& source) {
+    if (source.type != SourceType::FileName) return nullptr;
+    return std::make_unique<MetafileDecoder>(source);
+}
