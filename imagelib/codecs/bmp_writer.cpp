@@ -1,0 +1,66 @@
+#include "imagelib/codecs/bmp_writer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr uint32_t kHeadersBytes = 14 + 40;
+constexpr int32_t kPixelsPerMetre = 2880;
+
+void Put16(uint8_t*& p, uint32_t v) {
+    *p++ = static_cast<uint8_t>(v);
+    *p++ = static_cast<uint8_t>(v >> 8);
+}
+void Put32(uint8_t*& p, uint32_t v) {
+    Put16(p, v);
+    Put16(p, v >> 16);
+}
+
+}  // namespace
+
+int32_t BmpWriter::WriteHeader() {
+    const bool knownDepth = bits_ == 1 || bits_ == 4 || bits_ == 8 || bits_ == 16 || bits_ == 24 || bits_ == 32;
+    if (!knownDepth || width_ <= 0 || height_ < 0 || (height_ > 0 && !pixels_)) return kWriteFailed;
+    // Colours only where pixels index them; a table behind a deeper picture
+    // would sit where readers expect the pixels.
+    const int colors = bits_ <= 8 ? std::clamp(colorCount_, 0, 256) : 0;
+    const uint32_t offset = kHeadersBytes + 4 * static_cast<uint32_t>(colors);
+    const uint64_t fileSize = offset + static_cast<uint64_t>(DibStride(width_, bits_)) * height_;
+    if (fileSize > UINT32_MAX) return kWriteFailed;
+
+    uint8_t header[kHeadersBytes];
+    uint8_t* p = header;
+    *p++ = 'B';
+    *p++ = 'M';
+    Put32(p, static_cast<uint32_t>(fileSize));
+    Put16(p, 0);
+    Put16(p, 0);
+    Put32(p, offset);
+    Put32(p, 40);
+    Put32(p, static_cast<uint32_t>(width_));
+    Put32(p, static_cast<uint32_t>(height_));
+    Put16(p, 1);
+    Put16(p, static_cast<uint32_t>(bits_));
+    Put32(p, 0);  // uncompressed
+    Put32(p, 0);  // image size: may be 0 when uncompressed
+    Put32(p, kPixelsPerMetre);
+    Put32(p, kPixelsPerMetre);
+    Put32(p, static_cast<uint32_t>(colors));
+    Put32(p, 0);
+    if (int32_t status = Put(header, sizeof header)) return status;
+    if (colors > 0) return Put(colors_, sizeof(RgbQuad) * colors);
+    return 0;
+}
+
+int32_t BmpWriter::WriteRows(int n) {
+    const size_t stride = static_cast<size_t>(DibStride(width_, bits_));
+    for (int i = 0; i < n && rowsWritten_ < height_; ++i) {
+        if (int32_t status = Put(SourceRow(height_ - 1 - rowsWritten_), stride)) return status;
+        ++rowsWritten_;
+    }
+    progress_ = height_ > 0 ? static_cast<int>(static_cast<int64_t>(rowsWritten_) * 10000 / height_) : 10000;
+    return 0;
+}
+
+int32_t BmpWriter::WriteTrailer() { return 0; }
