@@ -20,39 +20,57 @@ constexpr int kPlain555 = 65536;  // colour count for plain 5-5-5 packing
 
 class ColorQuantizer {
 public:
-    // colours: 240 (halftone cube), another count up to 256, 0 for the
-    // 16-bit modes or 65536 for plain 5-5-5. sourcePalette (256 entries,
-    // red first) means the input rows are indices into it.
+    // colours: 240 (halftone cube), another count up to 256 (a cube of as
+    // many levels as fit, at least two per component), 0 for the 16-bit
+    // modes or 65536 for 5-5-5 output (methods 1 and 2 then dither as 3).
+    // sourcePalette (256 entries, red first) means the input rows are
+    // indices into it. False for a width below 1.
     bool Init(int colors, int method, int width, const RgbTriple* sourcePalette = nullptr);
     // Maps pixels first..last (last < 0 means width − 1) of one row; rows
     // must come in order, top to bottom, once each. Output: one index byte
-    // per pixel, a 16-bit 5-5-5 pixel, or three bytes (method 4).
+    // per pixel, a 16-bit 5-5-5 pixel (little-endian), or three bytes
+    // (method 4).
     void MapRow(const uint8_t* src, uint8_t* dst, int first = 0, int last = -1);
-    // Writes the cube's colours (red, green, blue) and returns their number.
+    // Writes the cube's colours (red, green, blue) and returns their number;
+    // 0 for the 16-bit modes.
     int Palette(RgbTriple* out) const;
 
     int Colors() const { return totalColors_; }
     int Method() const { return method_; }
+    // Levels of component 0 (blue), 1 (green) and 2 (red).
+    int Levels(int component) const { return levels_[component]; }
+    // Bytes written per pixel by MapRow.
+    int OutputBytes() const { return outputBytes_; }
 
 private:
-    void BuildCube(int colors);
-    void BuildDitherTables();
-    void MapOrdered(const uint8_t* src, uint8_t* dst, int first, int last);
-    void MapDiffusion(const uint8_t* src, uint8_t* dst, int first, int last);
-    void MapTo16(const uint8_t* src, uint8_t* dst, int first, int last);
+    enum class Mode { Cube, Plain555, Dither555, Dither24 };
 
-    int requested_ = 0;
+    void BuildCube(int colors);
+    void BuildOrderedTables();
+    void BuildTo16Tables();
+    template <typename Fetch>
+    void MapRowWith(Fetch fetch, const uint8_t* src, uint8_t* dst, int first, int last);
+    template <typename Fetch>
+    void MapDiffusion(Fetch fetch, const uint8_t* src, uint8_t* dst, int first, int last);
+
     int method_ = 0;
+    Mode mode_ = Mode::Cube;
     int width_ = 0;
+    int outputBytes_ = 1;
     bool hasPalette_ = false;
     RgbTriple sourcePalette_[256] = {};
 
     int levels_[3] = {};  // blue, green, red
     int totalColors_ = 0;
-    std::vector<uint8_t> colormap_[3];        // level values per component
-    std::vector<int> index_[3];               // 256 + 2 × 255 entries, offset 255
-    std::vector<uint8_t> ordered_;            // 8 × 8 × 3 × 256 lookups
+    uint8_t colormap_[3][256] = {};  // level values per component
+    // Input value → contribution to the colour index, with 255 padding
+    // entries on both sides so dithered values need no clamping.
+    int index_[3][256 + 2 * 255] = {};
+    uint8_t nearest_[3][256] = {};  // input value → its level's value
+    // Ordered dither: per matrix cell and component, input value → index
+    // contribution (cube) or the reduced 8-bit value (16-bit modes).
+    std::vector<uint8_t> ordered_;
     int rowCounter_ = 0;
-    std::vector<int16_t> errors_;             // (width + 2) × 3
+    std::vector<int16_t> errors_;  // (width + 2) per component
     bool reverse_ = false;
 };

@@ -22,11 +22,12 @@ void ResampleRow(const uint8_t* src, uint8_t* dst, int srcPixels, int dstPixels,
 // The vertical band rule: Reset with the source and output heights, then call
 // Take once per source row read, in order; true means that row is the output
 // row of its band and goes through the pipeline, false that it is dropped.
+// The output height is limited to the source height (no enlargement).
 class VerticalBand {
 public:
     void Reset(int sourceHeight, int outputHeight) {
-        source_ = sourceHeight;
-        output_ = outputHeight;
+        source_ = sourceHeight > 0 ? sourceHeight : 0;
+        output_ = outputHeight < 0 ? 0 : (outputHeight > source_ ? source_ : outputHeight);
         accumulator_ = 0;
     }
     bool Take() {
