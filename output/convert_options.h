@@ -4,17 +4,8 @@
 
 #include <cstdint>
 
+#include "imagelib/codecs/jpeg_writer.h"  // JpegOptions
 #include "imagelib/image_kind.h"
-
-// The JPEG writer's encoder options, five 32-bit integers.
-struct JpegOptions {
-    int32_t quality = 65;         // 0..100
-    int32_t progressive = 0;      // 0 or 1
-    int32_t optimizeCoding = 0;   // 0 or 1
-    int32_t sampling = 2;         // 1 none (1-1-1), 2 default (1-2-2), 4
-    int32_t smoothing = 0;        // 0..100
-};
-static_assert(sizeof(JpegOptions) == 20, "JpegOptions is a stored layout");
 
 // What a conversion does when the output file exists.
 namespace existing {

@@ -1,0 +1,171 @@
+#include "output/file_system.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "output/path_helpers.h"
+
+namespace {
+
+bool CopyOut(const std::string& text, char* out, size_t outSize) {
+    if (outSize == 0 || text.size() >= outSize) {
+        if (outSize) out[0] = 0;
+        return false;
+    }
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return true;
+}
+
+bool HasWildcards(const char* s) { return std::strpbrk(s, "*?") != nullptr; }
+
+// The on-disk spelling of one existing path.
+bool ResolveExisting(const char* path, std::string* out) {
+    char full[MAX_PATH];
+    char* filePart = nullptr;
+    DWORD n = GetFullPathNameA(path, sizeof(full), full, &filePart);
+    if (n == 0 || n >= sizeof(full)) return false;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(full, &data);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    FindClose(find);
+    std::string folder(full, static_cast<size_t>(FileNamePart(full) - full));
+    *out = folder + data.cFileName;
+    return true;
+}
+
+}  // namespace
+
+bool GetFolderOfPath(const char* path, char* out, size_t outSize) {
+    char full[MAX_PATH];
+    char* filePart = nullptr;
+    DWORD n = GetFullPathNameA(path, sizeof(full), full, &filePart);
+    if (n == 0 || n >= sizeof(full) || !filePart || !*filePart) return false;
+    std::string folder(static_cast<const char*>(full), static_cast<const char*>(filePart));
+    if (folder.size() > 1 && folder.back() == '\\' && folder[folder.size() - 2] != ':') folder.pop_back();
+    return CopyOut(folder, out, outSize);
+}
+
+bool ResolveFileNameCase(const char* nameOrPattern, char* out, size_t outSize) {
+    std::string resolved;
+    if (!HasWildcards(nameOrPattern)) {
+        return ResolveExisting(nameOrPattern, &resolved) && CopyOut(resolved, out, outSize);
+    }
+    const char* name = FileNamePart(nameOrPattern);
+    std::string folder(nameOrPattern, name);
+    if (folder.empty()) folder = ".\\";
+    if (folder.size() > 1 && folder.back() == '\\' && folder[folder.size() - 2] != ':') folder.pop_back();
+    if (!ResolveExisting(folder.c_str(), &resolved)) return false;
+    char joined[MAX_PATH];
+    return JoinPath(joined, sizeof(joined), resolved.c_str(), name) && CopyOut(joined, out, outSize);
+}
+
+bool GetFileTimeAndSize(const char* path, FILETIME* lastWrite, DWORD* size) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(path, &data);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    FindClose(find);
+    if (lastWrite) FileTimeToLocalFileTime(&data.ftLastWriteTime, lastWrite);
+    if (size) *size = data.nFileSizeLow;
+    return true;
+}
+
+bool GetVolumeLabel(const char* root, char* out, size_t outSize) {
+    return GetVolumeInformationA(root, out, static_cast<DWORD>(outSize), nullptr, nullptr, nullptr, nullptr, 0) !=
+           0;
+}
+
+bool GetDiskSpace(const char* path, uint64_t* freeBytes, uint64_t* totalBytes) {
+    char root[MAX_PATH];
+    if (std::strlen(path) >= sizeof(root)) return false;
+    std::strcpy(root, path);
+    if (!GetRootOfPath(root, sizeof(root))) return false;
+    DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
+    if (!GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) return false;
+    // Counted in 64 bits so volumes above 4 GB report their true size.
+    const uint64_t cluster = uint64_t(sectorsPerCluster) * bytesPerSector;
+    if (freeBytes) *freeBytes = cluster * freeClusters;
+    if (totalBytes) *totalBytes = cluster * totalClusters;
+    return true;
+}
+
+bool MakeFolderPath(const char* path) {
+    std::string p = path;
+    if (p.size() >= MAX_PATH) return false;
+    size_t pos = 0;
+    // UNC: the server and share are never folders to create.
+    if (p.size() > 2 && p[0] == '\\' && p[1] == '\\') {
+        pos = p.find('\\', 2);
+        pos = pos == std::string::npos ? p.size() : p.find('\\', pos + 1);
+        if (pos == std::string::npos) return true;
+    } else if (!p.empty() && p[0] == '\\') {
+        pos = 1;
+    }
+    while (pos < p.size()) {
+        size_t next = p.find('\\', pos);
+        if (next == std::string::npos) next = p.size();
+        std::string prefix = p.substr(0, next);
+        pos = next + 1;
+        if (prefix.empty() || prefix.back() == ':' || prefix.back() == '\\') continue;
+        DWORD attributes = GetFileAttributesA(prefix.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        if (!CreateDirectoryA(prefix.c_str(), nullptr)) {
+            DWORD error = GetLastError();
+            if (error == ERROR_ALREADY_EXISTS && attributes == INVALID_FILE_ATTRIBUTES) continue;
+            std::string text = "Could not create path:\n" + prefix + "\n";
+            text += error == ERROR_ACCESS_DENIED ? "Permission denied" : "Invalid path";
+            MessageBoxA(nullptr, text.c_str(), "Create Directory", MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    return true;
+}
+
+int ScreenBitsPerPixel() {
+    HDC dc = GetDC(nullptr);
+    if (!dc) return 0;
+    int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+    ReleaseDC(nullptr, dc);
+    if (bits >= 25) return 24;
+    if (bits == 15) return 16;
+    return bits;
+}
+
+DWORD GetPlatformId() {
+    OSVERSIONINFOA info = {};
+    info.dwOSVersionInfoSize = sizeof(info);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    GetVersionExA(&info);
+#pragma GCC diagnostic pop
+    return info.dwPlatformId;
+}
+
+bool IsNewShell() {
+    OSVERSIONINFOA info = {};
+    info.dwOSVersionInfoSize = sizeof(info);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    GetVersionExA(&info);
+#pragma GCC diagnostic pop
+    return info.dwMajorVersion > 3;
+}
+
+HBITMAP CopyBitmapRect(HBITMAP bitmap, int x, int y, int width, int height) {
+    HDC screen = GetDC(nullptr);
+    if (!screen) return nullptr;
+    HDC source = CreateCompatibleDC(screen);
+    HDC target = CreateCompatibleDC(screen);
+    HBITMAP copy = CreateCompatibleBitmap(screen, width, height);
+    if (source && target && copy) {
+        HGDIOBJ oldSource = SelectObject(source, bitmap);
+        HGDIOBJ oldTarget = SelectObject(target, copy);
+        BitBlt(target, 0, 0, width, height, source, x, y, SRCCOPY);
+        SelectObject(source, oldSource);
+        SelectObject(target, oldTarget);
+    }
+    if (source) DeleteDC(source);
+    if (target) DeleteDC(target);
+    ReleaseDC(nullptr, screen);
+    return copy;
+}
