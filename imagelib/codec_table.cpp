@@ -13,7 +13,10 @@ std::unique_ptr<ImageDecoder> CreateDecoder(ImageKind kind, const ImageSource& s
     case kind::kTiff: decoder = CreateTiffDecoder(source); break;
     case kind::kPhotoCd: decoder = CreatePhotoCdDecoder(source); break;
     case kind::kPng: decoder = CreatePngDecoder(source); break;
-    case kind::kMetafile: decoder = CreateMetafileDecoder(source); break;
+    case kind::kMetafile:
+        // Metafiles are played from a file only.
+        if (source.type == SourceType::FileName) decoder = CreateMetafileDecoder(source);
+        break;
     case kind::kIff: decoder = CreateIffDecoder(source); break;
     case kind::kPsd: decoder = CreatePsdDecoder(source); break;
     case kind::kPic: decoder = CreatePicDecoder(source); break;

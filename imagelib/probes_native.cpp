@@ -1,0 +1,64 @@
+// Probe services without Windows: plain POSIX files, no shortcuts, no
+// module resources, a 96 pixels-per-inch screen.
+#include "imagelib/probes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace probe_platform {
+
+std::string ResolveShortcut(const char* path) { return path ? path : ""; }
+
+bool IsReadable(const char* path) {
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    ::close(fd);
+    return ok;
+}
+
+namespace {
+
+// Reads until max bytes or the end of the file.
+bool ReadFully(int fd, uint8_t* buffer, size_t max, size_t* got) {
+    size_t total = 0;
+    while (total < max) {
+        const ssize_t n = ::read(fd, buffer + total, max - total);
+        if (n < 0) return false;
+        if (n == 0) break;
+        total += static_cast<size_t>(n);
+    }
+    *got = total;
+    return true;
+}
+
+}  // namespace
+
+bool ReadFileHead(const char* path, uint8_t* buffer, size_t max, size_t* got) {
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0) return false;
+    const bool ok = ReadFully(fd, buffer, max, got);
+    ::close(fd);
+    return ok;
+}
+
+bool SeekHandle(gfx::FileHandle file, int64_t offset) {
+    return ::lseek(file, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+bool ReadSliceHead(gfx::FileHandle file, int64_t offset, uint8_t* buffer, size_t max, size_t* got) {
+    if (!SeekHandle(file, offset)) return false;
+    const bool ok = ReadFully(file, buffer, max, got);
+    return SeekHandle(file, offset) && ok;
+}
+
+bool FindResourceData(gfx::ModuleHandle, const char*, const void**, size_t*) { return false; }
+
+void ScreenPixelsPerInch(int* x, int* y) {
+    *x = 96;
+    *y = 96;
+}
+
+}  // namespace probe_platform
