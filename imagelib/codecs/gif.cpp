@@ -1,4 +1,6 @@
 #include "imagelib/codecs/codec_factories.h"
+#include "imagelib/codecs/gif_decoder.h"
 
-// Placeholder until the decoder lands: the kind has no decoder yet.
-std::unique_ptr<ImageDecoder> CreateGifDecoder(const ImageSource&) { return nullptr; }
+std::unique_ptr<ImageDecoder> CreateGifDecoder(const ImageSource& source) {
+    return std::make_unique<GifDecoder>(source);
+}

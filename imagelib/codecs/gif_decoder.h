@@ -1,0 +1,92 @@
+// GIF 87a/89a decoder. Every image in the file is a page; frames after the
+// first (or any that do not cover the screen, or that carry timing or a
+// disposal method) are composed on a canvas the size of the logical screen,
+// with a backup that holds what the next frame starts from. Frames are
+// visited forwards only, one at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "imagelib/codecs/gif_animation.h"
+#include "imagelib/codecs/gif_lzw.h"
+#include "imagelib/image_decoder.h"
+
+class GifDecoder : public ImageDecoder {
+public:
+    explicit GifDecoder(const ImageSource& source);
+    ~GifDecoder() override;
+
+    bool ReadHeader() override;
+    bool SelectPage(int n) override;
+    bool BeginDecode() override;
+    bool ReadLines(int n, int* rectCount, ImageRect* rects) override;
+    bool EndDecode() override;
+
+private:
+    enum class FrameStatus { Read, Missing, Broken };
+
+    // The record while this decoder still holds it, else null.
+    AnimationInfo* Animation() const { return static_cast<AnimationInfo*>(Record()); }
+    FrameStatus ReadFrameHeader();
+    bool ReadExtension(uint8_t label);
+    // One data sub-block into block_; *length 0 is the terminator.
+    bool ReadBlock(int* length);
+    bool SkipBlocks();
+    bool SkipFrameData();
+    bool ReadColorTable(int entries);
+    void ApplyPreviousDisposal();
+    bool NeedsCanvas() const;
+    bool CreateCanvas();
+    void DropCanvas();
+    void ComposeRow(int r);
+    void AdvanceFrameRow();
+    const uint8_t* OutputRow(int r);
+
+    bool is87a_ = false;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    uint8_t background_ = 0;
+    RgbTriple global_[256] = {};
+    int globalSize_ = 0;
+    ColorClass globalClass_ = 8;
+
+    // Current frame.
+    int frame_ = -1;
+    int64_t frameData_ = 0;  // file position of the code size byte
+    bool frameDataRead_ = false;
+    int left_ = 0;
+    int top_ = 0;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    bool interlaced_ = false;
+    bool localTable_ = false;
+    FrameControl control_{};  // in force for the current frame
+    bool hasControl_ = false;
+    // Graphic control values waiting for the next frame.
+    FrameControl pending_{};
+    bool seen_ = false;
+
+    std::unique_ptr<uint8_t[]> rowBuffer_;  // screen width bytes
+    std::unique_ptr<uint8_t[]> packed_;     // one row at 1 bit per pixel
+    // Canvas and backup: screen height rows of screen width bytes.
+    std::unique_ptr<uint8_t[]> canvas_;
+    std::unique_ptr<uint8_t[]> backup_;
+    // A first frame shown without a canvas is kept in the backup so a later
+    // frame that needs one starts from it rather than from the background.
+    bool backupHoldsFrame_ = false;
+
+    uint8_t block_[255] = {};
+    GifLzwDecoder lzw_;
+    // Row walk: rows above the frame, the frame's rows (interlace order), the
+    // rows below it.
+    int step_ = 0;
+    int steps_ = 0;
+    int aboveRows_ = 0;
+    int frameRow_ = 0;
+    int pass_ = 0;
+    int emitted_ = 0;
+    // Rows shown so far of an interlaced frame.
+    int shownTop_ = 0;
+    int shownBottom_ = 0;
+};
