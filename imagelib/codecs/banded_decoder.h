@@ -28,6 +28,9 @@ protected:
     virtual void AfterLastRow() {}
 
     int RowsEmitted() const { return emitted_; }
+    // Seeks to an absolute offset unless the source is already there (a
+    // block source refuses a seek to its very end).
+    bool SeekTo(int64_t offset) { return Position() == offset || Seek(offset, 0); }
 
 private:
     VerticalBand band_;

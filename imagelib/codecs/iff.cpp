@@ -98,12 +98,12 @@ public:
             }
             paletteSize_ *= 2;
         }
-        if (!Seek(0, 1, &bodyStart_)) return Fail(imgerr::kBadImageHeader);
+        bodyStart_ = Position();
         return Succeed();
     }
 
     bool BeginDecode() override {
-        if (!Seek(bodyStart_, 0)) return Fail(imgerr::kCannotStart);
+        if (!SeekTo(bodyStart_)) return Fail(imgerr::kCannotStart);
         const int width = nativeWidth_;
         if (pbm_) {
             planeRowBytes_ = static_cast<size_t>(width + (width & 1));

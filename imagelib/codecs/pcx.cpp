@@ -59,7 +59,7 @@ public:
     }
 
     bool BeginDecode() override {
-        if (!Seek(pageStart_ + static_cast<int64_t>(kHeaderBytes), 0)) return Fail(imgerr::kCannotStart);
+        if (!SeekTo(pageStart_ + static_cast<int64_t>(kHeaderBytes))) return Fail(imgerr::kCannotStart);
         input_.Reset(this, kInputBytes);
         planeLine_.assign(static_cast<size_t>(bytesPerLine_) * planes_, 0);
         row_.assign(static_cast<size_t>(nativeWidth_) * 3, 0);
@@ -174,11 +174,11 @@ private:
     // The 256-colour palette in the last 769 bytes of the whole source (one
     // marker byte, then red-green-blue entries); the position is restored.
     bool ReadTrailerPalette() {
-        int64_t here = 0;
+        const int64_t here = Position();
         uint8_t data[kTrailerPaletteBytes];
-        if (!Seek(0, 1, &here) || !Seek(-kTrailerPaletteBytes, 2) || !Read(data, sizeof(data))) return false;
+        if (!Seek(-kTrailerPaletteBytes, 2) || !Read(data, sizeof(data))) return false;
         for (int i = 0; i < 256; ++i) palette_[i] = {data[1 + 3 * i], data[2 + 3 * i], data[3 + 3 * i]};
-        return Seek(here, 0);
+        return SeekTo(here);
     }
 
     // The plane layouts this decoder reads; the line must hold the width.

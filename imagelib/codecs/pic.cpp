@@ -58,12 +58,12 @@ public:
         deliveredBits_ = 24;
         rowLength_ = nativeWidth_;
         rotation_ = 0;
-        if (!Seek(0, 1, &dataStart_)) return Fail(imgerr::kBadImageHeader);
+        dataStart_ = Position();
         return Succeed();
     }
 
     bool BeginDecode() override {
-        if (!Seek(dataStart_, 0)) return Fail(imgerr::kCannotStart);
+        if (!SeekTo(dataStart_)) return Fail(imgerr::kCannotStart);
         input_.Reset(this, kInputBytes);
         packetRow_.assign(static_cast<size_t>(nativeWidth_) * 8, 0);
         row_.assign(static_cast<size_t>(nativeWidth_) * 3, 0);

@@ -64,13 +64,13 @@ public:
         } else if (modeBytes != 0 && !Seek(modeBytes, 1)) {
             return Fail(imgerr::kBadImageHeader);
         }
-        if (!Seek(0, 1, &sectionsStart_)) return Fail(imgerr::kBadImageHeader);
+        sectionsStart_ = Position();
         return Succeed();
     }
 
     bool BeginDecode() override {
         // Image resources and layer information: a length and its data each.
-        if (!Seek(sectionsStart_, 0)) return Fail(imgerr::kCannotStart);
+        if (Position() != sectionsStart_ && !Seek(sectionsStart_, 0)) return Fail(imgerr::kCannotStart);
         for (int section = 0; section < 2; ++section) {
             uint8_t length[4];
             if (!Read(length, sizeof(length))) return Fail(imgerr::kCannotStart);
@@ -93,11 +93,9 @@ public:
             minimumData = static_cast<uint64_t>(planes_) * nativeHeight_ * 2 * ((rowBytes_ + 127) / 128);
         }
         // The composite is sized by the output; refuse one the data cannot fill.
-        int64_t here = 0, end = 0;
-        if (!Seek(0, 1, &here)) return Fail(imgerr::kCannotStart);
         if (planes_ > 1) {
-            if (!Seek(0, 2, &end) || static_cast<uint64_t>(end - here) < minimumData || !Seek(here, 0))
-                return Fail(imgerr::kCannotStart);
+            const int64_t left = SourceLength() - Position();
+            if (left < 0 || static_cast<uint64_t>(left) < minimumData) return Fail(imgerr::kCannotStart);
             composite_.assign(static_cast<size_t>(outputHeight_) * nativeWidth_ * 3, 0);
         }
         input_.Reset(this, kInputBytes);

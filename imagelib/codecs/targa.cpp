@@ -75,12 +75,12 @@ public:
                 }
             }
         }
-        if (!Seek(0, 1, &pixelStart_)) return Fail(imgerr::kBadImageHeader);
+        pixelStart_ = Position();
         return Succeed();
     }
 
     bool BeginDecode() override {
-        if (!Seek(pixelStart_, 0)) return Fail(imgerr::kCannotStart);
+        if (!SeekTo(pixelStart_)) return Fail(imgerr::kCannotStart);
         pixelBytes_ = depth_ / 8;
         rowBytes_ = static_cast<size_t>(nativeWidth_) * pixelBytes_;
         size_t bufferBytes = kInputBytes;
