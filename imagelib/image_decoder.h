@@ -31,6 +31,20 @@ public:
 
 enum class SourceType { None = 0, FileName = 1, FileSlice = 2, Memory = 3, Resource = 4 };
 
+#ifndef _WIN32
+// Without Windows a module is a table of named RCDATA blocks; a
+// gfx::ModuleHandle then points to a NativeModule.
+struct NativeResource {
+    const char* name;
+    const void* data;
+    size_t size;
+};
+struct NativeModule {
+    const NativeResource* resources;
+    size_t count;
+};
+#endif
+
 // Where a decoder reads from; the document and the probes hand one of these
 // to a format's factory function.
 struct ImageSource {
@@ -61,7 +75,9 @@ struct DecodeSettings {
     static DecodeSettings Defaults();
 };
 
-// Normalises a screen depth the way the pipeline counts it.
+// Normalises a screen depth the way the pipeline counts it: 25 or more count
+// as 24, 9..16 as 16, and anything below 8 as 8 (the program needs at least
+// 256 colours, and a bitmap of fewer bits could never be filled).
 int NormalizeDisplayBits(int bits);
 
 struct DecoderInfo {
@@ -101,7 +117,10 @@ public:
     virtual bool ReadLines(int n, int* rectCount, ImageRect* rects) = 0;
     virtual bool EndDecode() = 0;
 
-    // Source I/O. Every failure stores its error and returns false.
+    // Source I/O. Every failure stores its error and returns false. Open
+    // opens the source (error 3 when it cannot, 6 when a slice's start cannot
+    // be reached, 1 for a source of unknown type) and calls ReadHeader. For a
+    // file, SourceLength() is the file's size once open.
     bool Open();
     void Close();
     bool Read(void* buffer, size_t count, size_t* got = nullptr);
@@ -109,7 +128,10 @@ public:
 
     DecoderInfo Info() const;
 
-    // Output pipeline.
+    // Output pipeline. Delivered rows of 2..7 bits are one byte per pixel
+    // (handled as 8), 15 and 16 bits are 5-5-5 pixels (handled as 16; widened
+    // to 24 bits wherever the pipeline needs full colour), 17 or more bits
+    // are blue, green, red. Rows shorter than the output are padded with 0.
     bool Begin(const DecodeSettings& settings);
     bool ReadRows(int n, int* rectCount, ImageRect* rects);
     bool Finish();  // EndDecode, then Close
@@ -129,12 +151,21 @@ public:
     gfx::BitmapHandle MainBitmap() const { return mainBitmap_; }
     gfx::BitmapHandle SourceBitmap() const { return sourceBitmap_; }
     gfx::PaletteHandle Palette() const { return paletteHandle_; }
-    // The GIF animation's shared palette used by this frame, or null; never
-    // owned by the decoder's palette slot.
+    // Palette() is the palette the main bitmap refers to, the GIF shared one
+    // included. The GIF animation's shared palette (set by the GIF decoder
+    // when the frame has no local colour table) is never owned here, and
+    // TakePalette answers null for it.
     gfx::PaletteHandle SharedPalette() const { return sharedPalette_; }
+    bool PaletteIsShared() const { return paletteHandle_ && !ownsPalette_ && paletteHandle_ == sharedPalette_; }
     gfx::BitmapHandle TakeMainBitmap();
     gfx::BitmapHandle TakeSourceBitmap();
     gfx::PaletteHandle TakePalette();
+
+    // The platform without DIB sections (device-dependent bitmaps forced on,
+    // no error diffusion for optimized palettes, 24-bit rows for 16-bit
+    // screens). No supported Windows is one; tests switch it on.
+    static bool LegacyDisplay();
+    static void SetLegacyDisplay(bool legacy);
 
     // The format's side record (GIF animation, Targa, metafile), or null.
     DecoderRecord* Record() const { return record_.get(); }
@@ -151,7 +182,7 @@ protected:
     }
     int64_t SourceLength() const { return length_; }
     int64_t Position() const { return position_; }
-    // True while the two-pass palette optimizer collects this decode's colours.
+    // True when this decode runs the two-pass palette optimizer.
     bool HasOptimizer() const;
 
     // Bookkeeping shared by every ReadLines: after a call that emitted
@@ -192,6 +223,15 @@ protected:
 private:
     struct Pipeline;
     void FreeOutput();
+    bool SliceSeekTo(int64_t position);
+    bool CreateOutputPalette();
+    bool CreateBitmaps();
+    bool ApplyOptimizedPalette();
+    bool RemapRows(int n, int* rectCount, ImageRect* rects);
+    // The main-bitmap pixels of a full-colour or index row at the pipeline's
+    // working depth (gamma, quantizer or 5-5-5 packing applied).
+    const uint8_t* MainPixels(const uint8_t* work);
+    const uint8_t* PrepareLine(const uint8_t* line, int length);
 
     ImageError lastError_ = imgerr::kNone;
 
@@ -202,6 +242,7 @@ private:
     bool fileOpen_ = false;
     gfx::ModuleHandle module_ = nullptr;
     std::string resourceName_;
+    uintptr_t resourceId_ = 0;  // an integer resource id instead of a name
     void* resource_ = nullptr;
     const uint8_t* memory_ = nullptr;
     int64_t base_ = 0;
