@@ -30,6 +30,11 @@ class Image;
 
 constexpr int32_t kWriteFailed = static_cast<int32_t>(0x80004005u);  // E_FAIL
 
+// Where writer failures that need the user's attention are shown (the
+// program installs its common error box). Without one they are dropped.
+using WriterErrorReporter = void (*)(const char* message);
+void SetWriterErrorReporter(WriterErrorReporter reporter);
+
 class ImageWriter {
 public:
     ImageWriter();
@@ -37,8 +42,12 @@ public:
     ImageWriter(const ImageWriter&) = delete;
     ImageWriter& operator=(const ImageWriter&) = delete;
 
+    // The sink: a file (created or truncated by Open) or a stream; setting
+    // one drops the other.
     void SetFileName(const char* name);
     void SetStream(WriterStream* stream);  // takes one reference
+    // The source picture; its pixels must outlive the writer's use of them
+    // (the colour table is copied). False for an empty or unusable source.
     bool SetSourceImage(const Image& image);
     bool SetSourceBitmap(gfx::BitmapHandle bitmap);
     // Raw source: rows of DibStride(width, bits) bytes; colours for ≤ 8 bits.
@@ -47,7 +56,9 @@ public:
 
     int32_t Open();        // create the sink, then WriteHeader
     int32_t Write(int n);  // WriteRows(n)
-    int32_t Close();       // WriteTrailer, then close or commit the sink
+    // WriteTrailer, then close the file or commit and release the stream.
+    // A trailer, flush or commit failure is reported; the file stays.
+    int32_t Close();
     int Progress() const { return progress_; }
 
 protected:
@@ -72,6 +83,17 @@ protected:
 
 private:
     int32_t Flush();
+    bool SinkWrite(const void* data, size_t count);
+    void ReleaseSink();
+
+    // Platform parts (image_writer_sink_*.cpp).
+    bool CreateFileSink();
+    bool FileWrite(const void* data, size_t count);
+    void CloseFileSink();
+    bool StreamWrite(const void* data, size_t count);
+    bool StreamCommit();
+    static void AddRefStream(WriterStream* stream);
+    static void ReleaseStream(WriterStream* stream);
 
     std::string fileName_;
     WriterStream* stream_ = nullptr;
@@ -80,6 +102,7 @@ private:
 #else
     int file_ = -1;
 #endif
+    bool open_ = false;
+    bool failed_ = false;  // a write to the sink failed; later writes fail too
     std::vector<uint8_t> buffer_;
-    std::vector<uint8_t> ownedPixels_;
 };
