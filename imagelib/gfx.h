@@ -101,6 +101,7 @@ struct DibInfo {
     BitmapInfoHeader header{};  // height > 0: bottom row first
     void* bits = nullptr;       // null for a device-dependent bitmap
     int32_t stride = 0;
+    uint32_t masks[3] = {};     // red, green, blue for bit fields; 0 when unknown
 };
 
 // Bits per pixel of the screen (BITSPIXEL × PLANES). The native build answers

@@ -126,6 +126,7 @@ bool GetDibInfo(BitmapHandle bitmap, DibInfo* out) {
         std::memcpy(&out->header, &section.dsBmih, sizeof(BitmapInfoHeader));
         out->bits = section.dsBm.bmBits;
         out->stride = section.dsBm.bmWidthBytes;
+        for (int i = 0; i < 3; ++i) out->masks[i] = section.dsBitfields[i];
         return true;
     }
     BITMAP plain;

@@ -64,17 +64,21 @@ constexpr ImageError kCannotAccess = 101;
 
 // Copies the format name ("JPEG", "GIF", … , "Unknown") into out.
 void FormatName(ImageKind kind, char* out, size_t outSize);
-// Colour text of a class ("2" … "256", "Hicolor", "Truecolor", "Unknown"),
-// with " grayscale" appended when grayscale is set.
+// Colour text of a class ("2" … "256", "Hicolor", "Truecolor", "Unknown";
+// "" for a code without text), with " grayscale" appended when grayscale is set.
 void ColorText(ColorClass colorClass, bool grayscale, char* out, size_t outSize);
+// The same for a document's current page; "Unknown" when there is no page.
+struct ImagePage;
+void ColorText(const ImagePage* page, char* out, size_t outSize);
 // Message of an error code; "" for 0, "General failure" for unknown codes.
 const char* ErrorText(ImageError code);
 // Depth tag ("x16M", … ; "" for unknown codes) and kind tag (" jpeg", … ; "").
 const char* DepthTag(ColorClass colorClass);
 const char* KindTag(ImageKind kind);
 
-// One-line description: optional folder, file title and a blank, then
-// "WxH", the depth tag and the kind tag, optionally in parentheses.
+// One-line description: optional folder (OEM to ANSI) and a backslash, the
+// shell's file title and a blank, then "WxH", the depth tag and the kind tag,
+// optionally in parentheses; the size part is left out when either side is 0.
 void DescribeImage(char* out, size_t outSize, const char* path, ImageKind kind, int width, int height,
                    ColorClass colorClass, bool parenthesised, bool withFolder);
 
