@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "viewer/zoom_rules.h"
+
+namespace {
+
+TEST(ZoomRules, Steps) {
+    struct Case {
+        int from;
+        int in;
+        int out;
+    } cases[] = {{100, 150, 70}, {5000, 5000, 3000}, {10, 15, 7}, {7, 10, 5}, {5, 7, 5}, {1, 5, 5}, {6000, 5000, 5000},
+                 {120, 150, 100}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZoomInPercent(c.from), c.in) << c.from;
+        EXPECT_EQ(ZoomOutPercent(c.from), c.out) << c.from;
+    }
+}
+
+TEST(ZoomRules, FitExamples) {
+    const ZoomSize area{800, 600};
+    EXPECT_EQ(ShownPercent(FitFactor(1.0, {4000, 3000}, area, true, false, false)), 20);
+    EXPECT_EQ(FitFactor(1.0, {100, 100}, area, true, false, false), 1.0);
+    EXPECT_EQ(ShownPercent(FitFactor(1.0, {100, 100}, area, true, true, false)), 600);
+    EXPECT_EQ(ShownPercent(FitFactor(1.0, {10, 10}, area, true, true, true)), 2000);
+    EXPECT_EQ(FitFactor(0.5, {4000, 3000}, area, false, true, false), 0.5);
+    EXPECT_EQ(FitFactor(0.5, {0, 3000}, area, true, true, false), 0.5);
+    EXPECT_EQ(ShownPercent(FitFactor(1.0, {1, 1}, {100000, 100000}, true, true, false)), 10000);
+}
+
+TEST(ZoomRules, ReducedDocumentsAndPercentages) {
+    const ZoomSize full{4000, 3000};
+    const ZoomSize decoded{800, 600};
+    EXPECT_EQ(ViewPercent(0.2, full, decoded), 100);
+    EXPECT_EQ(ViewPercent(0.5, full, full), 50);
+    ZoomSize needed;
+    EXPECT_FALSE(NeedsLargerDecode(0.2, full, decoded, &needed));
+    ASSERT_TRUE(NeedsLargerDecode(0.5, full, decoded, &needed));
+    EXPECT_EQ(needed.width, 2000);
+    EXPECT_EQ(needed.height, 1500);
+    EXPECT_FALSE(NeedsLargerDecode(2.0, full, full, &needed));
+    EXPECT_EQ(ReducedDecodeSize(0.25, {1001, 999}).width, 250);
+    EXPECT_EQ(ReducedDecodeSize(1.5, full).width, 0);
+}
+
+TEST(ZoomRules, SelectionUnitsRoundTrip) {
+    EXPECT_EQ(SelectionUnits(100, 1000, 0.5), 2000);
+    EXPECT_EQ(SelectionPixels(2000, 1000, false), 200);
+    EXPECT_EQ(SelectionPixels(10000, 1000, true), 999);
+}
+
+}  // namespace
