@@ -21,7 +21,8 @@ struct DecodedBmp {
 inline ImageSource MemorySource(const std::vector<uint8_t>& file) {
     ImageSource source;
     source.type = SourceType::Memory;
-    source.data = file.data();
+    static const uint8_t kNothing = 0;
+    source.data = file.empty() ? &kNothing : file.data();  // an empty block, not a missing one
     source.length = static_cast<int64_t>(file.size());
     return source;
 }

@@ -52,6 +52,27 @@ TEST_P(AcceptedBmp, EveryPrefixEndsCleanly) {
     }
 }
 
+// Single damaged bytes anywhere (header fields, tables, masks, run-length
+// codes) end in a decode or a reader error, never outside the data.
+TEST_P(AcceptedBmp, DamagedBytesEndCleanly) {
+    const BmpCase& c = GetParam();
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<uint8_t> damaged = c.file;
+        damaged[next() % damaged.size()] = static_cast<uint8_t>(next());
+        const DecodedBmp d = DecodeBmp(damaged);
+        if (d.stage == DecodeStage::Done) continue;
+        const ImageError e = d.error;
+        EXPECT_TRUE(e == imgerr::kBadImageHeader || e == imgerr::kTruncated || e == imgerr::kCannotStart ||
+                    e == imgerr::kBadLines || e == imgerr::kNoBitmap)
+            << "trial " << trial << " error " << e;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bmp, AcceptedBmp, ::testing::ValuesIn(AcceptedBmpCases()),
                          [](const ::testing::TestParamInfo<BmpCase>& info) { return info.param.name; });
 

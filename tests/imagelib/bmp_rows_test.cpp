@@ -60,7 +60,7 @@ struct VectorSource {
     static size_t Refill(void* self, uint8_t* buffer, size_t capacity) {
         auto* s = static_cast<VectorSource*>(self);
         const size_t n = std::min({capacity, s->maxRead, s->data.size() - s->pos});
-        std::memcpy(buffer, s->data.data() + s->pos, n);
+        if (n > 0) std::memcpy(buffer, s->data.data() + s->pos, n);
         s->pos += n;
         return n;
     }
