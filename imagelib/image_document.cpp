@@ -65,7 +65,14 @@ ImageDocument::ImageDocument(const char* fileName) : ImageDocument() { SetFileNa
 ImageDocument::ImageDocument(gfx::ModuleHandle module, const char* resourceName) : ImageDocument() {
     source_ = Source::Resource;
     module_ = module;
-    resourceName_ = resourceName ? resourceName : "";
+    if (reinterpret_cast<uintptr_t>(resourceName) < 0x10000)
+        resourceId_ = reinterpret_cast<uintptr_t>(resourceName);
+    else
+        resourceName_ = resourceName;
+}
+
+const char* ImageDocument::ResourceKey() const {
+    return resourceId_ ? reinterpret_cast<const char*>(resourceId_) : resourceName_.c_str();
 }
 
 ImageDocument::ImageDocument(const void* data, size_t length) : ImageDocument() {
@@ -127,7 +134,7 @@ bool ImageDocument::Identify() {
         }
         found = ProbeFile(resolvedName_.c_str(), &info);
         break;
-    case Source::Resource: found = ProbeResource(module_, resourceName_.c_str(), &info); break;
+    case Source::Resource: found = ProbeResource(module_, ResourceKey(), &info); break;
     case Source::Memory: found = ProbeMemory(memory_, static_cast<size_t>(length_), &info); break;
     case Source::FileSlice: found = ProbeFileSlice(file_, offset_, length_, &info); break;
     case Source::None:
@@ -201,7 +208,7 @@ ImageSource ImageDocument::DecoderSource() {
     case Source::Resource:
         source.type = SourceType::Resource;
         source.module = module_;
-        source.resourceName = resourceName_.c_str();
+        source.resourceName = ResourceKey();
         break;
     case Source::Memory:
         source.type = SourceType::Memory;
@@ -321,7 +328,7 @@ void ImageDocument::TakeOverBitmaps(ImagePage* page) {
         page->sourceBitmap = source;
         page->ownsSource = true;
     }
-    if (!page->sharedPalette) {
+    if (!page->sharedPalette && !decoder_->PaletteIsShared()) {
         if (gfx::PaletteHandle palette = decoder_->Palette()) {
             decoder_->TakePalette();
             page->palette = palette;
@@ -334,6 +341,7 @@ void ImageDocument::TakeOverBitmaps(ImagePage* page) {
 bool ImageDocument::ContinueLoad(int rows, int* rectCount, ImageRect* rects) {
     if (!decoder_) return false;
     if (decoder_->Progress() >= 10000) {
+        if (rectCount) *rectCount = 0;  // no rows decoded by this call
         TakeOverBitmaps(MutablePage(currentPage_));
         if (!request_.allPages || allDone_) return true;
         if (ImagePage* page = MutablePage(currentPage_)) page->complete = true;

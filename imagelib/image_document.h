@@ -146,6 +146,7 @@ private:
     ImagePage* MutablePage(int n);
     ImagePage* EnsurePage(int n);
     ImageSource DecoderSource();
+    const char* ResourceKey() const;
     std::unique_ptr<ImageDecoder> CreateSourceDecoder();
     bool StartPage();
     void TakeOverBitmaps(ImagePage* page);
@@ -157,6 +158,7 @@ private:
     std::string resolvedName_;  // the shortcut's target, or the name itself
     gfx::ModuleHandle module_ = nullptr;
     std::string resourceName_;
+    uintptr_t resourceId_ = 0;  // an integer resource id instead of a name
     const void* memory_ = nullptr;
     gfx::FileHandle file_{};
     int64_t offset_ = 0;

@@ -1,8 +1,9 @@
-// Probe services without Windows: plain POSIX files, no shortcuts, no
-// module resources, a 96 pixels-per-inch screen.
+// Probe services without Windows: plain POSIX files, no shortcuts, modules
+// as tables of named blocks, a 96 pixels-per-inch screen.
 #include "imagelib/probes.h"
 
 #include <fcntl.h>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,7 +55,20 @@ bool ReadSliceHead(gfx::FileHandle file, int64_t offset, uint8_t* buffer, size_t
     return SeekHandle(file, offset) && ok;
 }
 
-bool FindResourceData(gfx::ModuleHandle, const char*, const void**, size_t*) { return false; }
+bool FindResourceData(gfx::ModuleHandle module, const char* name, const void** data, size_t* size) {
+    // Integer resource ids have no native table entries.
+    if (!module || reinterpret_cast<uintptr_t>(name) < 0x10000) return false;
+    const NativeModule* table = static_cast<const NativeModule*>(module);
+    for (size_t i = 0; i < table->count; ++i) {
+        const NativeResource& resource = table->resources[i];
+        if (resource.name && std::strcmp(resource.name, name) == 0 && resource.data && resource.size > 0) {
+            *data = resource.data;
+            *size = resource.size;
+            return true;
+        }
+    }
+    return false;
+}
 
 void ScreenPixelsPerInch(int* x, int* y) {
     *x = 96;

@@ -1,0 +1,163 @@
+// pixora-image decode FILE -o OUT.bmp [options]: loads one page through the
+// loading framework, as the viewer would for a screen of the given depth,
+// and writes the page's main (or second) bitmap as a BMP file.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "imagelib/codecs/bmp_writer.h"
+#include "imagelib/image_document.h"
+#include "tools/pixora-image/commands.h"
+
+namespace {
+
+const char kUsage[] =
+    "decode FILE -o OUT.bmp [--fit WxH] [--page N] [--all-pages] [--display-bits 8|16|24] [--dither 0..4] "
+    "[--dither16 0|1] [--gamma G] [--halftone] [--source] [--bottom-up]";
+
+struct DecodeOptions {
+    const char* input = nullptr;
+    const char* output = nullptr;
+    int page = 0;
+    int displayBits = 24;
+    bool source = false;
+    LoadRequest request;
+};
+
+bool ParseInt(const char* text, long low, long high, int* out) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno || *end || value < low || value > high) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+bool ParseFit(const char* text, int* width, int* height) {
+    if (!text) return false;
+    const char* x = std::strchr(text, 'x');
+    if (!x) x = std::strchr(text, 'X');
+    if (!x) return false;
+    const std::string left(text, x);
+    return ParseInt(left.c_str(), 0, 32767, width) && ParseInt(x + 1, 0, 32767, height);
+}
+
+bool ParseGamma(const char* text, double* gamma) {
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (*end || !std::isfinite(value) || value <= 0.0) return false;
+    *gamma = value;
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, DecodeOptions* o) {
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        bool usedValue = true;
+        bool ok = true;
+        int number = 0;
+        if (std::strcmp(arg, "-o") == 0) {
+            ok = value != nullptr;
+            o->output = value;
+        } else if (std::strcmp(arg, "--fit") == 0) {
+            ok = ParseFit(value, &o->request.maxWidth, &o->request.maxHeight);
+        } else if (std::strcmp(arg, "--page") == 0) {
+            ok = ParseInt(value, 0, 32767, &o->page);
+        } else if (std::strcmp(arg, "--display-bits") == 0) {
+            ok = ParseInt(value, 8, 24, &number) && (number == 8 || number == 16 || number == 24);
+            o->displayBits = number;
+        } else if (std::strcmp(arg, "--dither") == 0) {
+            ok = ParseInt(value, 0, 4, &o->request.ditherMode);
+        } else if (std::strcmp(arg, "--dither16") == 0) {
+            ok = ParseInt(value, 0, 1, &o->request.dither16);
+        } else if (std::strcmp(arg, "--gamma") == 0) {
+            ok = ParseGamma(value, &o->request.gamma);
+        } else {
+            usedValue = false;
+            if (std::strcmp(arg, "--all-pages") == 0) {
+                o->request.allPages = 1;
+            } else if (std::strcmp(arg, "--halftone") == 0) {
+                o->request.forceHalftone = 1;
+            } else if (std::strcmp(arg, "--source") == 0) {
+                o->source = true;
+                o->request.wantSource = 1;
+            } else if (std::strcmp(arg, "--bottom-up") == 0) {
+                o->request.bottomUp = 1;
+            } else if (arg[0] == '-' || o->input) {
+                ok = false;
+            } else {
+                o->input = arg;
+            }
+        }
+        if (!ok) return false;
+        if (usedValue) ++i;
+    }
+    return o->input && o->output;
+}
+
+int ColorEntries(const BitmapInfoHeader& header) {
+    if (header.bitCount > 8) return 0;
+    const int full = 1 << header.bitCount;
+    return header.clrUsed == 0 || header.clrUsed > static_cast<uint32_t>(full) ? full
+                                                                               : static_cast<int>(header.clrUsed);
+}
+
+// Writes a DIB section as a BMP. Palette bitmaps get the colours they show
+// with: their own resolved colour table, else the page's palette.
+bool WriteBitmap(gfx::BitmapHandle bitmap, gfx::PaletteHandle palette, const char* path) {
+    gfx::DibInfo info;
+    if (!bitmap || !gfx::GetDibInfo(bitmap, &info) || !info.bits) return false;
+    const BitmapInfoHeader& header = info.header;
+    RgbQuad colors[256] = {};
+    int count = ColorEntries(header);
+    if (count > 0 && gfx::GetDibColorTable(bitmap, 0, count, colors) != count) {
+        RgbTriple entries[256];
+        const int got = gfx::GetPaletteEntries(palette, 0, count, entries);
+        for (int i = 0; i < got; ++i) colors[i] = RgbQuad{entries[i].blue, entries[i].green, entries[i].red, 0};
+    }
+    const int height = header.height < 0 ? -header.height : header.height;
+    BmpWriter writer;
+    writer.SetFileName(path);
+    writer.SetSource(header.width, height, header.height > 0, header.bitCount,
+                     static_cast<const uint8_t*>(info.bits), count > 0 ? colors : nullptr, count);
+    bool ok = writer.Open() == 0;
+    if (ok) ok = writer.Write(height) == 0;
+    const bool closed = writer.Close() == 0;
+    return ok && closed;
+}
+
+}  // namespace
+
+int RunDecode(int argc, char** argv) {
+    DecodeOptions options;
+    if (!ParseOptions(argc, argv, &options)) return Usage(kUsage);
+
+#ifndef _WIN32
+    gfx::SetScreenBitsForTesting(options.displayBits);
+#endif
+    ImageDocument document(options.input);
+    document.SetDisplayBits(options.displayBits);
+    // An all-pages load plays every frame from the first, as the viewer does.
+    if (!options.request.allPages) document.SetCurrentPage(options.page);
+    if (!document.LoadAll(options.request)) {
+        std::fprintf(stderr, "%s\n", document.ErrorText());
+        return 1;
+    }
+    const ImagePage* page = document.Page(options.page);
+    if (!page) {
+        std::fprintf(stderr, "%s\n", ErrorText(imgerr::kNoSuchPage));
+        return 1;
+    }
+    gfx::BitmapHandle bitmap = options.source ? page->sourceBitmap : page->mainBitmap;
+    if (!WriteBitmap(bitmap, page->palette, options.output)) {
+        std::fprintf(stderr, "Cannot write %s\n", options.output);
+        return 1;
+    }
+    return 0;
+}
