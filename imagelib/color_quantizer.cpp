@@ -216,34 +216,56 @@ void ColorQuantizer::MapRowWith(Fetch fetch, const uint8_t* src, uint8_t* dst, i
     }
 }
 
-// Floyd–Steinberg, one component at a time, rows scanned in alternate
-// directions. errors[i + 1] holds the error carried down to column i.
+namespace {
+
+// One component's share of a Floyd–Steinberg step: cur carries 7/16 of the
+// previous pixel's error (in sixteenths), below the previous pixel's error,
+// belowPrev the shares gathered for the previous column; errHere is that
+// column's entry, carriedDown the error left for this column by the row above.
+struct Diffuser {
+    int cur = 0, below = 0, belowPrev = 0;
+
+    // Returns the value to quantize; Spread then distributes its error.
+    int Value(int carriedDown, int input) const { return Clamp255(((cur + carriedDown + 8) >> 4) + input); }
+    void Spread(int e, int16_t* errHere) {
+        const int delta = e * 2;
+        int share = e + delta;  // 3e below-behind
+        *errHere = static_cast<int16_t>(belowPrev + share);
+        share += delta;  // 5e below
+        belowPrev = below + share;
+        below = e;       // 1e below-ahead, added with the next column
+        cur = share + delta;  // 7e ahead
+    }
+};
+
+}  // namespace
+
+// Floyd–Steinberg with rows scanned in alternate directions. The three
+// components are independent and run side by side in one pass;
+// errors[3 × (i + 1) + c] holds the error carried down to column i.
 template <typename Fetch>
 void ColorQuantizer::MapDiffusion(Fetch fetch, const uint8_t*, uint8_t* dst, int first, int last) {
     const int count = last - first + 1;
-    std::memset(dst + first, 0, static_cast<size_t>(count));
     const int dir = reverse_ ? -1 : 1;
-    for (int c = 0; c < 3; ++c) {
-        int16_t* err = &errors_[static_cast<size_t>(c) * (width_ + 2)] + (reverse_ ? last + 2 : first);
-        int x = reverse_ ? last : first;
-        int cur = 0;  // 7/16 of the previous pixel's error, in sixteenths
-        int belowErr = 0, belowPrevErr = 0;
-        for (int i = 0; i < count; ++i, x += dir, err += dir) {
-            cur = (cur + err[dir] + 8) >> 4;
-            cur = Clamp255(cur + fetch.Component(x, c));
-            dst[x] = static_cast<uint8_t>(dst[x] + index_[c][kPad + cur]);
-            cur -= nearest_[c][cur];
-            const int e = cur;
-            const int delta = e * 2;
-            cur += delta;  // 3e
-            err[0] = static_cast<int16_t>(belowPrevErr + cur);
-            cur += delta;  // 5e
-            belowPrevErr = belowErr + cur;
-            belowErr = e;
-            cur += delta;  // 7e
-        }
-        err[0] = static_cast<int16_t>(belowPrevErr);
+    const int dir3 = dir * 3;
+    int16_t* err = errors_.data() + 3 * (reverse_ ? last + 2 : first);
+    int x = reverse_ ? last : first;
+    Diffuser blue, green, red;
+    const int* blueIndex = index_[0] + kPad;
+    const int* greenIndex = index_[1] + kPad;
+    const int* redIndex = index_[2] + kPad;
+    for (int i = 0; i < count; ++i, x += dir, err += dir3) {
+        const int b = blue.Value(err[dir3], fetch.Component(x, 0));
+        const int g = green.Value(err[dir3 + 1], fetch.Component(x, 1));
+        const int r = red.Value(err[dir3 + 2], fetch.Component(x, 2));
+        dst[x] = static_cast<uint8_t>(blueIndex[b] + greenIndex[g] + redIndex[r]);
+        blue.Spread(b - nearest_[0][b], err);
+        green.Spread(g - nearest_[1][g], err + 1);
+        red.Spread(r - nearest_[2][r], err + 2);
     }
+    err[0] = static_cast<int16_t>(blue.belowPrev);
+    err[1] = static_cast<int16_t>(green.belowPrev);
+    err[2] = static_cast<int16_t>(red.belowPrev);
     reverse_ = !reverse_;
 }
 

@@ -71,6 +71,6 @@ private:
     // contribution (cube) or the reduced 8-bit value (16-bit modes).
     std::vector<uint8_t> ordered_;
     int rowCounter_ = 0;
-    std::vector<int16_t> errors_;  // (width + 2) per component
+    std::vector<int16_t> errors_;  // (width + 2) × 3, components interleaved
     bool reverse_ = false;
 };

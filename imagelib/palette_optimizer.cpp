@@ -257,6 +257,31 @@ void PaletteOptimizer::MapPlain(const uint8_t* src, uint8_t* dst) {
     for (int x = 0; x < width_; ++x, src += 3) dst[x] = static_cast<uint8_t>(Lookup(src[0], src[1], src[2]));
 }
 
+namespace {
+
+// One component's share of a Floyd–Steinberg step (see ColorQuantizer):
+// cur carries 7/16 of the previous pixel's error in sixteenths.
+struct Diffuser {
+    int cur = 0, below = 0, belowPrev = 0;
+
+    int Value(int carriedDown, int input, const int* limit) const {
+        int carried = (cur + carriedDown + 8) >> 4;
+        carried = carried < -255 ? -255 : (carried > 255 ? 255 : carried);
+        return Clamp255(limit[carried] + input);
+    }
+    void Spread(int e, int16_t* errHere) {
+        const int delta = e * 2;
+        int share = e + delta;  // 3e below-behind
+        *errHere = static_cast<int16_t>(belowPrev + share);
+        share += delta;  // 5e below
+        belowPrev = below + share;
+        below = e;
+        cur = share + delta;  // 7e ahead
+    }
+};
+
+}  // namespace
+
 // Floyd–Steinberg in alternate directions with damped errors; errors[3 × (x
 // + 1) + c] holds the error carried down to column x.
 void PaletteOptimizer::MapDithered(const uint8_t* src, uint8_t* dst) {
@@ -265,27 +290,22 @@ void PaletteOptimizer::MapDithered(const uint8_t* src, uint8_t* dst) {
     int x = reverse_ ? width_ - 1 : 0;
     const uint8_t* in = src + x * 3;
     int16_t* err = errors_.data() + (reverse_ ? (width_ + 1) * 3 : 0);
-    int cur[3] = {}, below[3] = {}, belowPrev[3] = {};
+    const int* limit = errorLimit_ + 255;
+    Diffuser blue, green, red;
     for (int i = 0; i < width_; ++i, x += dir, in += dir3, err += dir3) {
-        for (int c = 0; c < 3; ++c) {
-            const int carried = std::clamp((cur[c] + err[dir3 + c] + 8) >> 4, -255, 255);
-            cur[c] = Clamp255(errorLimit_[255 + carried] + in[c]);
-        }
-        const int index = Lookup(cur[0], cur[1], cur[2]);
+        const int b = blue.Value(err[dir3], in[0], limit);
+        const int g = green.Value(err[dir3 + 1], in[1], limit);
+        const int r = red.Value(err[dir3 + 2], in[2], limit);
+        const int index = Lookup(b, g, r);
         dst[x] = static_cast<uint8_t>(index);
         const RgbTriple& chosen = palette_[index];
-        for (int c = 0; c < 3; ++c) {
-            int e = cur[c] - Component(chosen, c);
-            const int delta = e * 2;
-            int v = e + delta;  // 3e
-            err[c] = static_cast<int16_t>(belowPrev[c] + v);
-            v += delta;  // 5e
-            belowPrev[c] = below[c] + v;
-            below[c] = e;
-            cur[c] = v + delta;  // 7e
-        }
+        blue.Spread(b - chosen.blue, err);
+        green.Spread(g - chosen.green, err + 1);
+        red.Spread(r - chosen.red, err + 2);
     }
-    for (int c = 0; c < 3; ++c) err[c] = static_cast<int16_t>(belowPrev[c]);
+    err[0] = static_cast<int16_t>(blue.belowPrev);
+    err[1] = static_cast<int16_t>(green.belowPrev);
+    err[2] = static_cast<int16_t>(red.belowPrev);
     reverse_ = !reverse_;
 }
 
