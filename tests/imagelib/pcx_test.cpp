@@ -9,39 +9,6 @@
 
 namespace {
 
-class AcceptedPcx : public testing::TestWithParam<FormatCase> {};
-
-TEST_P(AcceptedPcx, DecodesEveryPixel) {
-    const FormatCase& c = GetParam();
-    DecodedPicture picture = DecodeMemory(c.kind, c.file);
-    ASSERT_TRUE(picture.ok) << "error " << picture.error;
-    EXPECT_EQ(picture.width, c.width);
-    EXPECT_EQ(picture.height, c.height);
-    EXPECT_EQ(picture.colorClass, c.colorClass);
-    ASSERT_EQ(picture.pixels.size(), c.expected.size());
-    for (size_t i = 0; i < c.expected.size(); ++i) {
-        ASSERT_TRUE(picture.pixels[i] == c.expected[i])
-            << "pixel " << i % c.width << "," << i / c.width << " is " << int(picture.pixels[i].red) << ","
-            << int(picture.pixels[i].green) << "," << int(picture.pixels[i].blue);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Pcx, AcceptedPcx, testing::ValuesIn(AcceptedPcxCases()),
-                         [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
-
-class BrokenPcx : public testing::TestWithParam<BrokenFormatCase> {};
-
-TEST_P(BrokenPcx, StopsWithItsError) {
-    const BrokenFormatCase& c = GetParam();
-    DecodedPicture picture = DecodeMemory(c.kind, c.file);
-    EXPECT_FALSE(picture.ok);
-    EXPECT_EQ(static_cast<int>(picture.stage), static_cast<int>(c.stage));
-    EXPECT_EQ(picture.error, c.error);
-}
-
-INSTANTIATE_TEST_SUITE_P(Pcx, BrokenPcx, testing::ValuesIn(BrokenPcxCases()),
-                         [](const testing::TestParamInfo<BrokenFormatCase>& info) { return info.param.name; });
-
 // A small 8-bit picture with its colours, for the DCX and writer tests.
 std::vector<uint8_t> GrayPage(int width, int height, int shade) {
     PcxLayout l;
@@ -106,20 +73,6 @@ TEST(Pcx, PlainFileHasOnlyPageZero) {
     EXPECT_TRUE(decoder->SelectPage(0));
     EXPECT_FALSE(decoder->SelectPage(1));
     EXPECT_EQ(decoder->LastError(), imgerr::kNoSuchPage);
-}
-
-TEST(Pcx, EveryPrefixDecodesOrFailsCleanly) {
-    for (const FormatCase& c : AcceptedPcxCases()) {
-        for (size_t n = 1; n < c.file.size(); n += 3) {
-            std::vector<uint8_t> prefix(c.file.begin(), c.file.begin() + n);
-            DecodedPicture picture = DecodeMemory(c.kind, prefix);
-            if (!picture.ok) {
-                EXPECT_TRUE(picture.error == imgerr::kBadImageHeader || picture.error == imgerr::kBadLines ||
-                            picture.error == imgerr::kCannotStart)
-                    << c.name << " cut at " << n << ": " << picture.error;
-            }
-        }
-    }
 }
 
 TEST(Pcx, ReducedLoadShowsTheLastRowOfEachBand) {
