@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine, in a Wine prefix private to its build
+# tree. CMake uses it as the cross-compiling emulator, so ctest runs every
+# Windows test program through it.
+#
+#   wine-run.sh PROGRAM.exe [ARGS...]    run one program, passing its exit code
+#   wine-run.sh --start-session TREE     start Xvfb (when there is no display)
+#                                        and a persistent wineserver for a test run
+#   wine-run.sh --stop-session TREE      stop what --start-session started
+#
+# The build tree is $PIXORA_WINE_TREE, or the nearest folder above the
+# program that holds a CMakeCache.txt.
+set -uo pipefail
+
+Die() { printf 'wine-run: %s\n' "$*" >&2; exit 125; }
+
+FindTree() {
+  local dir
+  dir="$(cd "$(dirname "$1")" 2>/dev/null && pwd)" || return 1
+  while [[ "$dir" != / ]]; do
+    [[ -f "$dir/CMakeCache.txt" ]] && { echo "$dir"; return 0; }
+    dir="$(dirname "$dir")"
+  done
+  return 1
+}
+
+mode=run
+case "${1:-}" in
+  --start-session|--stop-session)
+    mode="${1#--}"
+    [[ -n "${2:-}" ]] || Die "$1 needs the build tree"
+    TREE="$(cd "$2" && pwd)" || Die "no build tree $2" ;;
+  "") Die "usage: wine-run.sh PROGRAM.exe [ARGS...]" ;;
+  *)
+    if [[ -n "${PIXORA_WINE_TREE:-}" ]]; then
+      TREE="$PIXORA_WINE_TREE"
+    else
+      TREE="$(FindTree "$1")" || TREE="$(cd "$(dirname "$1")" && pwd)"
+    fi ;;
+esac
+
+STATE="$TREE/wine"
+mkdir -p "$STATE"
+# Always our own prefix: an inherited one would share a wineserver between trees.
+export WINEPREFIX="$STATE/prefix"
+export WINEARCH=win64
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+# Wine drops the top bit of non-ASCII arguments without a UTF-8 locale.
+case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+  *UTF-8*|*utf8*) ;;
+  *) export LC_ALL=C.UTF-8 ;;
+esac
+
+# Creates the prefix once: no crash dialog (it would hang an unattended run),
+# no Mono or Gecko, frames drawn by Wine (there is no window manager), and a
+# CJK-capable font behind the UI fonts so Chinese renders as glyphs.
+EnsurePrefix() {
+  [[ -f "$WINEPREFIX/.pixora-ready" ]] && return 0
+  exec 8>"$STATE/prefix.lock"
+  flock 8
+  if [[ ! -f "$WINEPREFIX/.pixora-ready" ]]; then
+    rm -rf "$WINEPREFIX"
+    local reg="$STATE/prefix-settings.reg" log="$STATE/prefix-init.log"
+    cat >"$reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\Software\Wine\DllOverrides]
+"mscoree"=""
+"mshtml"=""
+"winemenubuilder.exe"=""
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+"Decorated"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"SimSun"="WenQuanYi Micro Hei"
+"Tahoma"="WenQuanYi Micro Hei"
+REG
+    if ! (unset DISPLAY; wineboot -i && wine regedit /S "$(winepath -w "$reg")" &&
+          wineserver -w) >"$log" 2>&1; then
+      cat "$log" >&2
+      Die "could not create the Wine prefix $WINEPREFIX"
+    fi
+    touch "$WINEPREFIX/.pixora-ready"
+  fi
+  exec 8>&-
+}
+
+Alive() { [[ -n "${1:-}" ]] && kill -0 "$1" 2>/dev/null; }
+
+# StartXvfb PIDFILE: starts Xvfb on a free display, prints ":N".
+StartXvfb() {
+  local pidfile="$1" numfile="$STATE/xvfb.$$.num" i
+  rm -f "$numfile"
+  setsid Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp \
+    3>"$numfile" </dev/null >"$STATE/xvfb.log" 2>&1 &
+  echo $! >"$pidfile"
+  for ((i = 0; i < 200; i++)); do
+    if [[ -s "$numfile" ]]; then
+      echo ":$(tr -d '[:space:]' <"$numfile")"
+      rm -f "$numfile"
+      return 0
+    fi
+    Alive "$(cat "$pidfile")" || break
+    sleep 0.05
+  done
+  cat "$STATE/xvfb.log" >&2
+  Die "Xvfb did not start"
+}
+
+SESSION="$STATE/session"
+
+case "$mode" in
+  start-session)
+    EnsurePrefix
+    "$0" --stop-session "$TREE" >/dev/null 2>&1
+    if [[ -z "${DISPLAY:-}" ]]; then
+      display="$(StartXvfb "$SESSION.xvfb")" || exit 1
+      echo "$display" >"$SESSION.display"
+      export DISPLAY="$display"
+    fi
+    # One warm server for every test of the run: parallel programs share it
+    # and none pays Wine's cold start.
+    timeout 20 wineserver -w >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    echo "wine session ready${DISPLAY:+ on display $DISPLAY}"
+    exit 0 ;;
+  stop-session)
+    wineserver -k >/dev/null 2>&1
+    if [[ -f "$SESSION.xvfb" ]]; then
+      pid="$(cat "$SESSION.xvfb")"
+      if Alive "$pid"; then
+        kill "$pid"
+        for ((i = 0; i < 100; i++)); do Alive "$pid" || break; sleep 0.05; done
+      fi
+    fi
+    rm -f "$SESSION.xvfb" "$SESSION.display"
+    echo "wine session stopped"
+    exit 0 ;;
+esac
+
+EnsurePrefix
+own_xvfb=""
+if [[ -z "${DISPLAY:-}" ]]; then
+  if [[ -f "$SESSION.display" ]] && Alive "$(cat "$SESSION.xvfb" 2>/dev/null)"; then
+    export DISPLAY="$(cat "$SESSION.display")"
+  else
+    listing=0
+    for arg in "$@"; do
+      [[ "$arg" == --gtest_list_tests ]] && listing=1
+    done
+    # Listing tests needs no windows; everything else gets a display.
+    if ((listing == 0)); then
+      own_xvfb="$STATE/xvfb.$$.pid"
+      export DISPLAY="$(StartXvfb "$own_xvfb")" || exit 1
+    fi
+  fi
+fi
+
+# Wine's helper processes keep a cold server's stderr open for seconds after
+# the program ends, so stderr goes to a file and is printed afterwards.
+errlog="$(mktemp "$STATE/stderr.XXXXXX")"
+wine "$@" 2>"$errlog"
+rc=$?
+cat "$errlog" >&2
+rm -f "$errlog"
+
+if [[ -n "$own_xvfb" ]]; then
+  timeout 10 wineserver -w >/dev/null 2>&1 || wineserver -k >/dev/null 2>&1
+  pid="$(cat "$own_xvfb")"
+  Alive "$pid" && kill "$pid"
+  rm -f "$own_xvfb"
+fi
+exit "$rc"

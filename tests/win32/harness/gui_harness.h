@@ -1,0 +1,70 @@
+// Helpers for tests that drive real windows under Wine: create windows, pump
+// messages, send commands, read texts back and save screenshots.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gui {
+
+std::string Utf8(const std::wstring& text);
+std::wstring Wide(const std::string& utf8);
+
+// The string-table entry `id` of the running program ("" when missing).
+std::wstring LoadResourceString(UINT id);
+
+// Text of a window or control (WM_GETTEXT), as UTF-16 and as UTF-8.
+std::wstring WindowTextW(HWND window);
+std::string WindowText(HWND window);
+
+// Dispatches the messages that arrive during `ms` milliseconds.
+void PumpMessages(DWORD ms);
+// Pumps until `done` returns true or `timeoutMs` passes; returns done().
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
+
+// WM_COMMAND with the given id and notification code, as a menu or control sends it.
+LRESULT SendCommand(HWND window, WORD id, WORD code = 0, HWND control = nullptr);
+
+// Brings the window to the front, lets it paint and copies its rectangle from
+// the screen into a 24-bit BMP file (PrintWindow returns black under Wine).
+bool SaveScreenshot(HWND window, const std::string& path);
+// Path of a screenshot under the build tree's screenshots folder (created).
+std::string ScreenshotPath(const std::string& name);
+
+// A top-level window of a plain test class with a chosen procedure, destroyed
+// with the object. Move-only.
+class TestWindow {
+public:
+    TestWindow() = default;
+    // Creates the window (visible, not yet painted); valid() tells success.
+    TestWindow(const std::wstring& caption, int width, int height, WNDPROC proc = nullptr);
+    ~TestWindow();
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+    TestWindow(TestWindow&& other) noexcept;
+    TestWindow& operator=(TestWindow&& other) noexcept;
+
+    HWND get() const { return hwnd_; }
+    bool valid() const { return hwnd_ != nullptr; }
+    // Creates a child control of `className` with `text`; owned by the window.
+    HWND AddChild(const wchar_t* className, const std::wstring& text, DWORD style, int x, int y,
+                  int width, int height, int id);
+
+private:
+    HWND hwnd_ = nullptr;
+};
+
+// The font the program uses for its controls.
+HFONT GuiFont();
+
+// Draws `text` black on white with `font` and returns the pixels (32-bit,
+// top-down, `size` receives the extent); empty on failure. Glyphs that a font
+// cannot show come out as identical boxes, so two different strings of
+// missing glyphs give identical pixels.
+std::vector<uint32_t> RenderText(HFONT font, const std::wstring& text, SIZE* size = nullptr);
+
+}  // namespace gui
