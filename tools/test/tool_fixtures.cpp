@@ -1,0 +1,45 @@
+// Writes the small files the pixora-image command tests run on into the
+// folder named by the first argument.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/bmp_fixtures.h"
+#include "tests/fixtures/byte_writer.h"
+
+namespace {
+
+std::vector<uint8_t> Bitmap(int width, int height, int bits, bool topDown) {
+    std::vector<uint32_t> values;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            values.push_back(bits == 24 ? (static_cast<uint32_t>(x * 6) << 16) | ((y * 8) << 8) | 0x40
+                                        : static_cast<uint32_t>((x + y) % 16));
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = topDown ? -height : height;
+    layout.bits = static_cast<uint16_t>(bits);
+    if (bits == 8)
+        for (int i = 0; i < 16; ++i) layout.palette.push_back(RgbQuad{uint8_t(i * 16), 0, uint8_t(255 - i * 16), 0});
+    layout.colorsUsed = bits == 8 ? 16 : 0;
+    layout.pixels = StoreRows(values, width, height, bits, topDown);
+    return BuildBmp(layout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: pixora_tool_fixtures FOLDER\n");
+        return 2;
+    }
+    const std::string folder = std::string(argv[1]) + "/";
+    std::vector<uint8_t> truncated = Bitmap(40, 30, 24, false);
+    truncated.resize(54 + 3 * 120);
+    const bool ok = WriteFileBytes(folder + "rgb24.bmp", Bitmap(40, 30, 24, false)) &&
+                    WriteFileBytes(folder + "pal8.bmp", Bitmap(33, 17, 8, false)) &&
+                    WriteFileBytes(folder + "topdown.bmp", Bitmap(12, 9, 24, true)) &&
+                    WriteFileBytes(folder + "truncated.bmp", truncated) &&
+                    WriteFileBytes(folder + "junk.bin", std::vector<uint8_t>(300, 0x42));
+    return ok ? 0 : 1;
+}
