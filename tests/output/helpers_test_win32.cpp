@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "output/file_system.h"
+#include "output/locale_format.h"
+#include "output/path_helpers.h"
+#include "output/progress_dialog.h"
+#include "output/window_helpers.h"
+#include "tests/win32/harness/gui_harness.h"
+
+namespace {
+
+std::string ScratchFolder(const char* name) {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof(temp), temp);
+    char path[MAX_PATH];
+    JoinPath(path, sizeof(path), temp, name);
+    return path;
+}
+
+TEST(WindowsHelpers, FolderOfPathAndCaseResolution) {
+    char out[256];
+    ASSERT_TRUE(GetFolderOfPath("C:\\a.jpg", out));
+    EXPECT_STREQ(out, "C:\\");
+    ASSERT_TRUE(GetFolderOfPath("C:\\dir\\a.jpg", out));
+    EXPECT_STREQ(out, "C:\\dir");
+    EXPECT_FALSE(GetFolderOfPath("C:\\dir\\", out));
+
+    std::string folder = ScratchFolder("PixoraCase");
+    MakeFolderPath(folder.c_str());
+    std::string file = folder + "\\MixedCase.JPG";
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    char resolved[MAX_PATH];
+    std::string lower = folder + "\\mixedcase.jpg";
+    ASSERT_TRUE(ResolveFileNameCase(lower.c_str(), resolved, sizeof(resolved)));
+    EXPECT_STREQ(FileNamePart(resolved), "MixedCase.JPG");
+    std::string pattern = folder + "\\*.jpg";
+    ASSERT_TRUE(ResolveFileNameCase(pattern.c_str(), resolved, sizeof(resolved)));
+    EXPECT_STREQ(FileNamePart(resolved), "*.jpg");
+    EXPECT_FALSE(ResolveFileNameCase((folder + "\\missing.jpg").c_str(), resolved, sizeof(resolved)));
+    DWORD size = 99;
+    EXPECT_TRUE(GetFileTimeAndSize(file.c_str(), nullptr, &size));
+    EXPECT_EQ(size, 0u);
+    DeleteFileA(file.c_str());
+}
+
+TEST(WindowsHelpers, MakeFolderPathCreatesNestedFolders) {
+    std::string top = ScratchFolder("PixoraNew");
+    std::string nested = top + "\\sub\\deeper";
+    RemoveDirectoryA(nested.c_str());
+    RemoveDirectoryA((top + "\\sub").c_str());
+    RemoveDirectoryA(top.c_str());
+    ASSERT_TRUE(MakeFolderPath(nested.c_str()));
+    EXPECT_NE(GetFileAttributesA(nested.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(MakeFolderPath(nested.c_str()));  // already there
+    uint64_t freeBytes = 0, totalBytes = 0;
+    ASSERT_TRUE(GetDiskSpace(nested.c_str(), &freeBytes, &totalBytes));
+    EXPECT_GT(totalBytes, 0u);
+    EXPECT_GE(totalBytes, freeBytes);
+}
+
+TEST(WindowsHelpers, LocaleFormats) {
+    char out[64];
+    FormatNumber(1234567, out, sizeof(out));
+    EXPECT_NE(std::string(out).find("234"), std::string::npos);
+    FormatFileSize(1000, out, sizeof(out));
+    EXPECT_TRUE(std::strcmp(out, "1.0 KB") == 0 || std::strcmp(out, "1,0 KB") == 0) << out;
+    FILETIME ft = {};
+    SYSTEMTIME st = {2024, 3, 0, 15, 13, 45, 30, 0};
+    SystemTimeToFileTime(&st, &ft);
+    FormatDateTime(ft, out, sizeof(out));
+    EXPECT_NE(std::string(out).find("45"), std::string::npos) << out;
+    EXPECT_NE(std::string(out).find("2024"), std::string::npos) << out;
+    EXPECT_NE(std::string(out).find(' '), std::string::npos) << out;
+}
+
+TEST(WindowsHelpers, PlacementSavedMinimisedRestoresNormal) {
+    const char* key = "Software\\Tessel Works\\Pixora32 Tests\\Placement";
+    gui::TestWindow window(L"placement", 300, 200);
+    ASSERT_TRUE(window.valid());
+    SetWindowPos(window.get(), nullptr, 40, 50, 320, 210, SWP_NOZORDER);
+    ShowWindow(window.get(), SW_MINIMIZE);
+    gui::PumpMessages(100);
+    ASSERT_TRUE(SaveWindowPlacement(key, "TestWndPos", window.get()));
+    gui::TestWindow second(L"restored", 100, 100);
+    ShowWindow(second.get(), SW_HIDE);
+    RestoreWindowPlacement(key, "TestWndPos", second.get(), SW_SHOWDEFAULT);
+    gui::PumpMessages(100);
+    EXPECT_FALSE(IsIconic(second.get()));
+    EXPECT_TRUE(IsWindowVisible(second.get()));
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    GetWindowPlacement(second.get(), &wp);
+    EXPECT_EQ(wp.rcNormalPosition.right - wp.rcNormalPosition.left, 320);
+    // Nothing stored: shown with the caller's command, which is returned.
+    gui::TestWindow third(L"plain", 100, 100);
+    ShowWindow(third.get(), SW_HIDE);
+    EXPECT_EQ(RestoreWindowPlacement(key, "Missing", third.get(), SW_SHOWNORMAL), SW_SHOWNORMAL);
+    EXPECT_TRUE(IsWindowVisible(third.get()));
+    RegDeleteTreeA(HKEY_CURRENT_USER, key);
+}
+
+TEST(WindowsHelpers, CentreWindowOverReference) {
+    gui::TestWindow reference(L"reference", 600, 400);
+    gui::TestWindow child(L"centred", 200, 100);
+    SetWindowPos(reference.get(), nullptr, 100, 100, 600, 400, SWP_NOZORDER);
+    CentreWindow(child.get(), reference.get());
+    RECT r;
+    GetWindowRect(child.get(), &r);
+    EXPECT_EQ(r.left, 400 - 100);
+    EXPECT_EQ(r.top, 300 - 50);
+}
+
+TEST(ProgressDialog, DelayedShowingAndCancel) {
+    gui::TestWindow owner(L"owner", 400, 300);
+    HWND dialog = OpenProgressDialog(GetModuleHandleA(nullptr), owner.get(), "Working", 200);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(CurrentProgressDialog(), dialog);
+    EXPECT_FALSE(ProgressCancelled());
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    EXPECT_EQ(gui::WindowText(dialog), "Working");
+    EXPECT_NE(GetDlgItem(dialog, kProgressBarId), nullptr);
+    EXPECT_NE(GetDlgItem(dialog, kProgressTextId), nullptr);
+    EXPECT_TRUE(gui::PumpUntil([&] { return IsWindowVisible(dialog) != FALSE; }, 3000));
+    // Cancel: the flag is set and the caller destroys the window.
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    PumpProgressMessages(dialog);
+    EXPECT_TRUE(ProgressCancelled());
+    DestroyWindow(dialog);
+    EXPECT_EQ(CurrentProgressDialog(), nullptr);
+    // Opening another clears the flag; without a delay it shows at once.
+    HWND again = OpenProgressDialog(GetModuleHandleA(nullptr), owner.get(), nullptr, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(ProgressCancelled());
+    EXPECT_TRUE(IsWindowVisible(again));
+    DestroyWindow(again);
+}
+
+}  // namespace
