@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Installs what is missing, then configures, builds and tests the native,
+# native-asan and windows presets (the Windows tests under Wine). Prints each
+# ctest summary and exits non-zero when anything fails.
+#
+# Usage: scripts/test.sh [PRESET...]     (default: native native-asan windows)
+set -uo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+export HOME="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+
+presets=("$@")
+((${#presets[@]})) || presets=(native native-asan windows)
+
+start=$SECONDS
+if ! scripts/setup-deps.sh; then
+  echo "setup-deps failed"
+  exit 1
+fi
+
+LOGS="$ROOT/build/test-logs"
+mkdir -p "$LOGS"
+failed_presets=()
+total_passed=0
+total_failed=0
+summaries=()
+
+for preset in "${presets[@]}"; do
+  echo "=== $preset: configure and build"
+  t0=$SECONDS
+  if ! cmake --preset "$preset" >"$LOGS/$preset-configure.log" 2>&1; then
+    cat "$LOGS/$preset-configure.log"
+    failed_presets+=("$preset (configure)")
+    continue
+  fi
+  cmake --build --preset "$preset" >"$LOGS/$preset-build.log" 2>&1
+  brc=$?
+  # Warnings are shown even when the build succeeds: the build is meant to be clean.
+  grep -E 'warning:' "$LOGS/$preset-build.log" | sort -u | head -n 50
+  if ((brc != 0)); then
+    grep -E -A5 'error:|FAILED:' "$LOGS/$preset-build.log" | head -n 120
+    failed_presets+=("$preset (build)")
+    continue
+  fi
+  echo "=== $preset: test (built in $((SECONDS - t0)) s)"
+  t0=$SECONDS
+  ctest --preset "$preset" 2>&1 | tee "$LOGS/$preset-test.log"
+  rc=${PIPESTATUS[0]}
+  if [[ "$preset" == windows ]]; then
+    scripts/wine-run.sh --stop-session "$ROOT/build/windows" >/dev/null 2>&1
+  fi
+  line="$(grep -E '^[0-9]+% tests passed' "$LOGS/$preset-test.log" | tail -n 1)"
+  if [[ "$line" =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    f=${BASH_REMATCH[1]}
+    n=${BASH_REMATCH[2]}
+    total_failed=$((total_failed + f))
+    total_passed=$((total_passed + n - f))
+  fi
+  summaries+=("$preset: ${line:-no ctest summary} ($((SECONDS - t0)) s)")
+  ((rc == 0)) || failed_presets+=("$preset (tests)")
+done
+
+echo
+echo "=== summary ($((SECONDS - start)) s)"
+for s in "${summaries[@]}"; do
+  echo "  $s"
+done
+if ((${#failed_presets[@]})); then
+  echo "  failed: ${failed_presets[*]}"
+fi
+echo "total: $total_passed passed, $total_failed failed"
+((${#failed_presets[@]} == 0))
