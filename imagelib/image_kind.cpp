@@ -135,7 +135,7 @@ void DescribeImage(char* out, size_t outSize, const char* path, ImageKind kind, 
     std::string text;
     if (path && *path) {
         if (withFolder) {
-            const std::string folder = kindtext::OemToAnsi(FolderOf(kindtext::FullPathName(path)));
+            const std::string folder = kindtext::FromOemCodePage(FolderOf(kindtext::FullPathName(path)));
             text += folder;
             // A drive root keeps its own backslash; never write two.
             if (folder.empty() || !IsSeparator(folder.back())) text += '\\';

@@ -37,7 +37,7 @@ std::string FileTitle(const char* path) {
     return std::string(title).substr(0, 255);
 }
 
-std::string OemToAnsi(const std::string& text) { return text; }
+std::string FromOemCodePage(const std::string& text) { return text; }
 
 bool ResolveShortcut(const char*, std::string*) { return false; }
 

@@ -11,7 +11,7 @@ std::string FullPathName(const char* path);
 // The name the shell shows for path (at most 255 characters).
 std::string FileTitle(const char* path);
 // OEM code page to ANSI; unchanged where there is no such distinction.
-std::string OemToAnsi(const std::string& text);
+std::string FromOemCodePage(const std::string& text);
 // The target of a shell shortcut file; false when it has none.
 bool ResolveShortcut(const char* path, std::string* target);
 

@@ -66,7 +66,7 @@ std::string FileTitle(const char* path) {
     return std::string(last).substr(0, 255);
 }
 
-std::string OemToAnsi(const std::string& text) {
+std::string FromOemCodePage(const std::string& text) {
     if (text.empty()) return text;
     std::vector<char> buffer(text.begin(), text.end());
     ::OemToCharBuffA(buffer.data(), buffer.data(), static_cast<DWORD>(buffer.size()));

@@ -16,5 +16,5 @@ bool Image::Paint(gfx::DcHandle dc, const ImageRect& dest) const {
     }
     const int lines = ::StretchDIBits(dc, dest.left, dest.top, destWidth, destHeight, 0, 0, width, height,
                                       pixels_, info, DIB_RGB_COLORS, SRCCOPY);
-    return lines != 0 && lines != GDI_ERROR;
+    return lines != 0 && lines != static_cast<int>(GDI_ERROR);
 }
