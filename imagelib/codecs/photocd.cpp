@@ -68,13 +68,15 @@ bool PhotoCdDecoder::ReadHeader() {
     nativeWidth_ = kResolutions[available_].width;
     nativeHeight_ = kResolutions[available_].height;
     rowLength_ = nativeWidth_;
-    rotation_ = fileRotation_ == 0 ? 0 : (fileRotation_ == 1 ? 1 : 2);
-    if (fileRotation_ != 0) std::swap(nativeWidth_, nativeHeight_);
+    // Quarter turns deliver columns; a half turn keeps the shape and delivers
+    // its rows from the bottom, each reversed.
+    rotation_ = Turned() ? (fileRotation_ == 1 ? 1 : 2) : 0;
+    if (Turned()) std::swap(nativeWidth_, nativeHeight_);
     return Succeed();
 }
 
 bool PhotoCdDecoder::BeginDecode() {
-    const bool turned = fileRotation_ != 0;
+    const bool turned = Turned();
     resolution_ = available_;
     for (int code = 1; code <= available_; ++code) {
         const Resolution& r = kResolutions[code];
@@ -170,7 +172,8 @@ const uint8_t* PhotoCdDecoder::NextLine() {
 
 bool PhotoCdDecoder::ReadLines(int n, int* rectCount, ImageRect* rects) {
     if (emitted_ >= linesNeeded_) return Fail(imgerr::kInvalidOperation);
-    const bool turned = fileRotation_ != 0;
+    const bool turned = Turned();
+    const bool halfTurn = fileRotation_ == 2;
     const bool library = resolution_ > kBaseResolutions;
     int thisCall = 0;
     while (thisCall < n && emitted_ < linesNeeded_ && sourceLine_ < lineCount_) {
@@ -185,14 +188,13 @@ bool PhotoCdDecoder::ReadLines(int n, int* rectCount, ImageRect* rects) {
             line = line_.data();
         }
         bool ok;
-        if (!turned) {
+        if (fileRotation_ == 0) {
             ok = PutRow(line, emitted_);
-        } else if (fileRotation_ == 1) {
-            // Code 1: the line runs upward, columns fill from the left.
-            if (line != line_.data()) std::memcpy(line_.data(), line, line_.size());
-            uint8_t* p = line_.data();
-            for (int i = 0, j = lineWidth_ - 1; i < j; ++i, --j) std::swap_ranges(p + i * 3, p + i * 3 + 3, p + j * 3);
-            ok = PutColumn(line_.data(), emitted_);
+        } else if (fileRotation_ == 1 || halfTurn) {
+            // The line runs backwards: code 1 fills columns from the left, a
+            // half turn fills rows from the bottom.
+            ReverseLine(line);
+            ok = halfTurn ? PutRow(line_.data(), outputHeight_ - 1 - emitted_) : PutColumn(line_.data(), emitted_);
         } else {
             ok = PutColumn(line, outputWidth_ - 1 - emitted_);
         }
@@ -200,10 +202,10 @@ bool PhotoCdDecoder::ReadLines(int n, int* rectCount, ImageRect* rects) {
         ++emitted_;
         ++thisCall;
     }
-    if (thisCall == 0 && emitted_ < linesNeeded_) return Fail(imgerr::kBadLines);
+    if (thisCall == 0 && n > 0 && emitted_ < linesNeeded_) return Fail(imgerr::kBadLines);
 
     if (!turned) {
-        ReportRows(emitted_, thisCall, false, rectCount, rects);
+        ReportRows(emitted_, thisCall, halfTurn, rectCount, rects);
         return Succeed();
     }
     // Columns: the updated area grows from the left (code 1) or the right.
@@ -223,6 +225,16 @@ bool PhotoCdDecoder::ReadLines(int n, int* rectCount, ImageRect* rects) {
     }
     if (emitted_ >= linesNeeded_) RowsComplete();
     return Succeed();
+}
+
+// Leaves the line in line_ with its pixels in reverse order (the line may
+// already be line_).
+void PhotoCdDecoder::ReverseLine(const uint8_t* line) {
+    uint8_t* out = line_.data();
+    if (line != out) std::memcpy(out, line, line_.size());
+    for (int i = 0, j = lineWidth_ - 1; i < j; ++i, --j)
+        std::swap_ranges(out + 3 * static_cast<size_t>(i), out + 3 * static_cast<size_t>(i) + 3,
+                         out + 3 * static_cast<size_t>(j));
 }
 
 bool PhotoCdDecoder::EndDecode() {

@@ -27,7 +27,10 @@ private:
     bool FillBlock();
     const uint8_t* NextLine();
     void ConvertLine(int lineInPair, const uint8_t* pair, uint8_t* out) const;
+    void ReverseLine(const uint8_t* line);
     void CloseLibrary();
+    // Rotation codes 1 and 3 are quarter turns; 2 is a half turn.
+    bool Turned() const { return fileRotation_ == 1 || fileRotation_ == 3; }
 
     int fileRotation_ = 0;
     int available_ = 3;
