@@ -14,16 +14,17 @@ if(WIN32)
 endif()
 
 # pixora_sources(OUT DIR...) collects *.cpp of the folders, leaving out
-# *_win32.cpp on other platforms and *_native.cpp on Windows.
+# *_win32.cpp on other platforms and *_native.cpp on Windows (also with a
+# suffix after the platform word, as in options_win32_test.cpp).
 function(pixora_sources out)
   set(result)
   foreach(dir ${ARGN})
     file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
     foreach(f ${found})
-      if(WIN32 AND f MATCHES "_native\\.cpp$")
+      if(WIN32 AND f MATCHES "_native(_[A-Za-z0-9]+)*\\.cpp$")
         continue()
       endif()
-      if(NOT WIN32 AND f MATCHES "_win32\\.cpp$")
+      if(NOT WIN32 AND f MATCHES "_win32(_[A-Za-z0-9]+)*\\.cpp$")
         continue()
       endif()
       list(APPEND result ${f})

@@ -35,14 +35,14 @@ for preset in "${presets[@]}"; do
     failed_presets+=("$preset (configure)")
     continue
   fi
-  cmake --build --preset "$preset" >"$LOGS/$preset-build.log" 2>&1
+  # Keep going past a failing target: the tests of everything else still run.
+  cmake --build --preset "$preset" -- -k 0 >"$LOGS/$preset-build.log" 2>&1
   brc=$?
   # Warnings are shown even when the build succeeds: the build is meant to be clean.
   grep -E 'warning:' "$LOGS/$preset-build.log" | sort -u | head -n 50
   if ((brc != 0)); then
     grep -E -A5 'error:|FAILED:' "$LOGS/$preset-build.log" | head -n 120
     failed_presets+=("$preset (build)")
-    continue
   fi
   echo "=== $preset: test (built in $((SECONDS - t0)) s)"
   t0=$SECONDS
