@@ -35,6 +35,25 @@ static_assert(sizeof(MetafileHeader) == 18, "metafile header is 18 bytes");
 
 constexpr uint32_t kPlaceableSignature = 0x9AC6CDD7u;
 
+#ifdef _WIN32
+// The metafile's headers and bits, kept for the image properties like the
+// animation record; deleting it deletes the system metafile and frees the
+// memory block that holds its bits.
+class MetafileRecord : public DecoderRecord {
+public:
+    ~MetafileRecord() override {
+        if (metafile) DeleteMetaFile(metafile);
+        if (block) GlobalFree(block);
+    }
+    uint8_t placeable[20] = {};
+    uint16_t checksum = 0;
+    MetafileHeader header{};
+    HMETAFILE metafile = nullptr;
+    HGLOBAL block = nullptr;
+    SIZE_T blockBytes = 0;
+};
+#endif
+
 // XOR of the first ten 16-bit words of a placeable header.
 uint16_t PlaceableChecksum(const PlaceableHeader& header);
 
@@ -44,3 +63,13 @@ void PlaceableNativeSize(const PlaceableHeader& header, int pixelsPerInchX, int 
                          int* height);
 
 std::unique_ptr<ImageDecoder> CreateMetafileDecoder(const ImageSource& source);
+
+#ifdef _WIN32
+#include <windows.h>
+// The metafile of a document's side record, or null when the record is not
+// a metafile's. Displays play it at their own zoom.
+HMETAFILE MetafileHandle(const DecoderRecord* record);
+// Plays the record's metafile into the viewport (x, y, width, height) of dc,
+// with the placeable bounding box as the window for files that set none.
+bool PlayMetafileRecord(HDC dc, const DecoderRecord* record, int x, int y, int width, int height);
+#endif

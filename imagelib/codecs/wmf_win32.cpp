@@ -8,22 +8,6 @@
 
 namespace {
 
-// The metafile's headers and bits; the record owns the system metafile and
-// the memory block and frees both when deleted.
-class MetafileRecord : public DecoderRecord {
-public:
-    ~MetafileRecord() override {
-        if (metafile) DeleteMetaFile(metafile);
-        if (block) GlobalFree(block);
-    }
-    uint8_t placeable[20] = {};
-    uint16_t checksum = 0;
-    MetafileHeader header{};
-    HMETAFILE metafile = nullptr;
-    HGLOBAL block = nullptr;
-    SIZE_T blockBytes = 0;
-};
-
 class MetafileDecoder : public ImageDecoder {
 public:
     explicit MetafileDecoder(const ImageSource& source) : ImageDecoder(source) {}
@@ -63,6 +47,9 @@ public:
         const uint64_t bytes = 2ull * record->header.sizeInWords;
         // A block the file cannot fill is never allocated; ReadLines reports the short metafile.
         if (bytes == 0 || bytes > static_cast<uint64_t>(SourceLength())) return Succeed();
+        // Rows fed back for the palette statistics are output rows already.
+        rowLength_ = outputWidth_;
+        row_.assign(static_cast<size_t>(outputWidth_) * 3, 0);
         record->block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, static_cast<SIZE_T>(bytes));
         if (!record->block) return Fail(imgerr::kCannotStart);
         record->blockBytes = static_cast<SIZE_T>(bytes);
@@ -129,8 +116,7 @@ private:
         const auto* bits = static_cast<const uint8_t*>(info.bits);
         for (int y = 0; y < outputHeight_; ++y) {
             const int m = bottomUp ? outputHeight_ - 1 - y : y;
-            row_.assign(bits + static_cast<size_t>(m) * info.stride,
-                        bits + static_cast<size_t>(m) * info.stride + static_cast<size_t>(outputWidth_) * 3);
+            std::memcpy(row_.data(), bits + static_cast<size_t>(m) * info.stride, row_.size());
             PutRow(row_.data(), y);
         }
     }
@@ -144,4 +130,25 @@ private:
 std::unique_ptr<ImageDecoder> CreateMetafileDecoder(const ImageSource& source) {
     if (source.type != SourceType::FileName) return nullptr;
     return std::make_unique<MetafileDecoder>(source);
+}
+
+HMETAFILE MetafileHandle(const DecoderRecord* record) {
+    const MetafileRecord* metafile = dynamic_cast<const MetafileRecord*>(record);
+    return metafile ? metafile->metafile : nullptr;
+}
+
+bool PlayMetafileRecord(HDC dc, const DecoderRecord* record, int x, int y, int width, int height) {
+    const MetafileRecord* metafile = dynamic_cast<const MetafileRecord*>(record);
+    if (!metafile || !metafile->metafile) return false;
+    PlaceableHeader header{};
+    std::memcpy(&header, metafile->placeable, sizeof(metafile->placeable));
+    const int saved = SaveDC(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, header.left, header.top, nullptr);
+    SetWindowExtEx(dc, header.right - header.left, header.bottom - header.top, nullptr);
+    SetViewportOrgEx(dc, x, y, nullptr);
+    SetViewportExtEx(dc, width, height, nullptr);
+    const BOOL played = PlayMetaFile(dc, metafile->metafile);
+    RestoreDC(dc, saved);
+    return played != FALSE;
 }
