@@ -430,7 +430,7 @@ bool ImageDecoder::RemapRows(int n, int* rectCount, ImageRect* rects) {
         const uint8_t* src = p.sourceBits + static_cast<size_t>(m) * p.sourceStride;
         if (dd) {
             p.optimizer->MapRow(src, p.quantized.data());
-            BitmapInfoHeader header = p.mainHeader;
+            alignas(8) BitmapInfoHeader header = p.mainHeader;
             header.bitCount = 8;
             if (!gfx::SetDeviceBitmapRow(mainBitmap_, outputHeight_ - 1 - r, header, p.mainIndices,
                                          gfx::ColorUse::PaletteIndices, paletteHandle_, p.quantized.data()))

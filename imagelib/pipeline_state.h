@@ -39,9 +39,10 @@ struct ImageDecoder::Pipeline {
     int usedColors = 0;            // the main header's used-colour count
     bool sourceOwnColors = false;  // second bitmap keeps the source palette in RGB
 
-    BitmapInfoHeader mainHeader{};
+    // Aligned so that the packed header's fields can be bound to references.
+    alignas(8) BitmapInfoHeader mainHeader{};
     uint16_t mainIndices[256] = {};
-    BitmapInfoHeader sourceHeader{};
+    alignas(8) BitmapInfoHeader sourceHeader{};
     uint16_t sourceIndices[256] = {};
     RgbQuad sourceColors[256] = {};
 
