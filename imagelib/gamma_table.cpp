@@ -3,7 +3,9 @@
 #include <cmath>
 
 void GammaTable::Set(double gamma) {
-    if (gamma == 0.0) gamma = 1.0;
+    // 0 means "no correction"; negative or non-finite values would make the
+    // tables undefined, so they count as 1.0 too.
+    if (!(gamma > 0.0) || !std::isfinite(gamma)) gamma = 1.0;
     if (gamma == gamma_) return;
     gamma_ = gamma;
     const double exponent = 1.0 / gamma;

@@ -9,7 +9,8 @@ public:
     GammaTable() { Set(1.0); }
     explicit GammaTable(double gamma) { Set(gamma); }
 
-    // A gamma of 0 counts as 1.0; the tables are rebuilt only when it changes.
+    // A gamma of 0 (or a negative or non-finite one) counts as 1.0; the
+    // tables are rebuilt only when the value changes.
     void Set(double gamma);
     double Gamma() const { return gamma_; }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "imagelib/color_quantizer.h"
@@ -33,6 +35,16 @@ TEST(GammaTable, IdentityAndGammaTwo) {
     table.Set(0.0);  // counts as 1.0
     EXPECT_EQ(table.Gamma(), 1.0);
     EXPECT_EQ(table.Map8(64), 64);
+}
+
+TEST(GammaTable, UnusableValuesCountAsOne) {
+    for (double bad : {-2.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        GammaTable table(2.0);
+        table.Set(bad);
+        EXPECT_EQ(table.Gamma(), 1.0) << bad;
+        EXPECT_EQ(table.Map8(64), 64) << bad;
+        EXPECT_EQ(table.Map5(8), 8u) << bad;
+    }
 }
 
 TEST(GammaTable, AppliesToTriplesAndFiveFiveFivePixels) {
@@ -309,6 +321,23 @@ TEST(PaletteOptimizer, MedianCutFillsTheWantedCount) {
         }
     }
     for (long s : sum) EXPECT_NEAR(static_cast<double>(s) / (width * 8), 128.0, 4.0);
+}
+
+TEST(PaletteOptimizer, CountsSaturateInsteadOfWrapping) {
+    // 100000 dark and 70000 light pixels: both cells hold 65535, so the one
+    // colour is their midpoint (a wrapped or unbounded count would pull it
+    // toward one side).
+    const int width = 5000;
+    PaletteOptimizer opt;
+    ASSERT_TRUE(opt.Init(1, false, width));
+    const std::vector<uint8_t> dark = SolidRow(width, 0, 0, 0);
+    const std::vector<uint8_t> light = SolidRow(width, 248, 0, 0);
+    for (int y = 0; y < 20; ++y) opt.AddRow(dark.data());
+    for (int y = 0; y < 14; ++y) opt.AddRow(light.data());
+    opt.SelectColors();
+    RgbTriple palette[256];
+    ASSERT_EQ(opt.Palette(palette), 1);
+    EXPECT_EQ(palette[0].blue, 128);  // (4 + 252) / 2
 }
 
 TEST(PaletteOptimizer, ImageWithoutRowsStillHasAColour) {
