@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 constexpr uint32_t kHeadersBytes = 14 + 40;
 constexpr int32_t kPixelsPerMetre = 2880;
+constexpr size_t kBlockBytes = 1 << 20;
 
 void Put16(uint8_t*& p, uint32_t v) {
     *p++ = static_cast<uint8_t>(v);
@@ -55,9 +57,21 @@ int32_t BmpWriter::WriteHeader() {
 
 int32_t BmpWriter::WriteRows(int n) {
     const size_t stride = static_cast<size_t>(DibStride(width_, bits_));
-    for (int i = 0; i < n && rowsWritten_ < height_; ++i) {
-        if (int32_t status = Put(SourceRow(height_ - 1 - rowsWritten_), stride)) return status;
-        ++rowsWritten_;
+    const int blockRows = static_cast<int>(std::max<size_t>(1, kBlockBytes / stride));
+    while (n > 0 && rowsWritten_ < height_) {
+        const int rows = std::min({n, height_ - rowsWritten_, blockRows});
+        // File order is bottom row first: memory order for bottom-up sources.
+        const uint8_t* first = SourceRow(height_ - 1 - rowsWritten_);
+        const uint8_t* data = first;
+        if (!bottomUp_ && rows > 1) {
+            block_.resize(static_cast<size_t>(blockRows) * stride);
+            for (int i = 0; i < rows; ++i)
+                std::memcpy(block_.data() + stride * i, SourceRow(height_ - 1 - rowsWritten_ - i), stride);
+            data = block_.data();
+        }
+        if (int32_t status = Put(data, stride * rows)) return status;
+        rowsWritten_ += rows;
+        n -= rows;
     }
     progress_ = height_ > 0 ? static_cast<int>(static_cast<int64_t>(rowsWritten_) * 10000 / height_) : 10000;
     return 0;

@@ -3,6 +3,8 @@
 // table for 8 bits or fewer.
 #pragma once
 
+#include <vector>
+
 #include "imagelib/image_writer.h"
 
 class BmpWriter : public ImageWriter {
@@ -10,4 +12,9 @@ protected:
     int32_t WriteHeader() override;
     int32_t WriteRows(int n) override;
     int32_t WriteTrailer() override;
+
+private:
+    // Rows go out in large blocks: straight from the source when it is stored
+    // bottom row first, else gathered here (allocated once per file).
+    std::vector<uint8_t> block_;
 };
