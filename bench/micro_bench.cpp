@@ -1,11 +1,16 @@
 // Row functions of the image library on a 4000-pixel row, in megapixels per
-// second (Mpx/s, source pixels). RowCopy24 (a plain memcpy of the same
-// 24-bit row) is the reference the others are read against.
+// second (Mpx/s, source pixels). RowCopy24, a plain memcpy of the same 24-bit
+// row, is the reference: after the usual table a summary gives each figure
+// as a fraction of the copy's speed measured in the same run.
 //
-// Run (native build): build/native/bin/micro_bench
+// Run (native build): build/native/bin/micro_bench [benchmark options]
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "imagelib/color_quantizer.h"
@@ -112,4 +117,44 @@ void OptimizerMapRow(benchmark::State& state, bool dither) {
 BENCHMARK_CAPTURE(OptimizerMapRow, Plain, false);
 BENCHMARK_CAPTURE(OptimizerMapRow, Diffusion, true);
 
+// The console table, and the Mpx/s figures kept for the summary.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto it = run.counters.find("Mpx/s");
+            if (it != run.counters.end() && !run.error_occurred)
+                rates_.emplace_back(run.benchmark_name(), it->second.value);
+        }
+    }
+    void PrintSummary() const {
+        double reference = 0;
+        for (const auto& [name, rate] : rates_)
+            if (name.rfind("RowCopy24", 0) == 0) reference = rate;
+        std::printf("\n%-32s %12s %14s\n", "row function", "Mpx/s", "of RowCopy24");
+        for (const auto& [name, rate] : rates_) {
+            if (reference > 0)
+                std::printf("%-32s %12.1f %13.4f\n", name.c_str(), rate, rate / reference);
+            else
+                std::printf("%-32s %12.1f %14s\n", name.c_str(), rate, "-");
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> rates_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintSummary();
+    return 0;
+}

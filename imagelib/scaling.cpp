@@ -25,7 +25,7 @@ namespace {
 // output pixel, after the last source pixel of its band.
 template <typename Emit>
 void ForEachBand(int n, int m, Emit emit) {
-    int accumulator = 0;
+    int64_t accumulator = 0;  // below n + m, which may not fit an int
     int bandStart = 0;
     int out = 0;
     for (int i = 0; i < n; ++i) {

@@ -40,5 +40,5 @@ public:
 private:
     int source_ = 0;
     int output_ = 0;
-    int accumulator_ = 0;
+    int64_t accumulator_ = 0;  // below source + output, which may not fit an int
 };
