@@ -1,0 +1,138 @@
+// ImageView: the child window that shows one ImageDocument at an integer
+// zoom, pans it with the mouse, plays GIF frames and drives the document's
+// incremental decoding on the GUI thread, band by band. Who asks for the
+// next step differs: the owner's idle processing (the viewer) or the
+// control's own pacing thread, which only posts one step request at a time.
+#pragma once
+
+#include <windows.h>
+
+#include "imagelib/image_document.h"
+
+class ImageView {
+public:
+    static constexpr const char* kClassName = "ImageViewWndClass";
+    static constexpr UINT kStepMessage = WM_USER;
+    static constexpr UINT_PTR kAnimationTimer = 1;
+    static constexpr int kMaxChangedRects = 100;
+
+    ImageView();
+    virtual ~ImageView();
+    ImageView(const ImageView&) = delete;
+    ImageView& operator=(const ImageView&) = delete;
+
+    // Creates the visible child window as large as the parent's client area.
+    bool Create(HINSTANCE instance, HWND parent, int id = 0);
+    void Destroy();
+
+    // Shows d (or nothing); see the class comment for loading.
+    int SetDocument(ImageDocument* d, bool freeOldBitmaps, bool redraw, bool owns);
+    void SetFrame(int index);
+    // Keeps the centre of the view fixed; values below 1 count as 1.
+    void SetZoom(int percent);
+    void SetMaximumSize(int width, int height) {
+        request_.maxWidth = width;
+        request_.maxHeight = height;
+    }
+    void SetHalftone(bool on) { request_.forceHalftone = on ? 1 : 0; }
+    void SetDither(int ditherMode, int dither16) {
+        request_.ditherMode = ditherMode;
+        request_.dither16 = dither16;
+    }
+    void SetGamma(double gamma) { request_.gamma = gamma; }
+    void SetDeviceDependent(bool on) { request_.deviceDependent = on ? 1 : 0; }
+    void SetAnimate(bool on) { animate_ = on; }
+    void SetHideCursor(bool on) { hideCursor_ = on; }
+    void SetBackgroundColor(COLORREF color);
+
+    // Moves and sizes the window without copying bits and repaints.
+    void Place(int x, int y, int width, int height);
+    // As large as the zoomed picture but not larger than the parent, centred.
+    void CentreInParent();
+    void ScrollBy(int dx, int dy);
+
+    // One decoding step of `rows` rows; false when loading failed.
+    bool LoadStep(int rows, bool invalidate);
+    void StartPacing(int priority);
+    void StopPacing();
+    void StartAnimation();
+    void StopAnimation();
+
+    // The rows-per-step rule: about 20 rows for small pictures, fewer for
+    // wide ones, scaled down when decoding at a reduced size.
+    static int RowsPerStep(int fullWidth, int decodedWidth);
+
+    HWND Window() const { return window_; }
+    ImageDocument* Document() const { return document_; }
+    int Zoom() const { return zoom_; }
+    int ScrollX() const { return scrollX_; }
+    int ScrollY() const { return scrollY_; }
+    int LimitX() const { return limitX_; }
+    int LimitY() const { return limitY_; }
+    int CurrentFrame() const { return currentFrame_; }
+    bool AnimationWaiting() const { return animationWaiting_; }
+    bool AnimationRunning() const { return animationRunning_; }
+    bool PacingRunning() const { return threadRunning_; }
+    const LoadRequest& Request() const { return request_; }
+    bool Scrollable() const { return limitX_ > 0 || limitY_ > 0; }
+    // The decoded size of the shown frame (0 × 0 without a document).
+    SIZE FrameSize() const;
+    // Zoomed picture size in client pixels.
+    SIZE ZoomedSize() const;
+
+    // Not loading, and either decoded or failed for good.
+    static bool DocumentDone(ImageDocument* d);
+    // The frame the document is decoding, or its frame count when idle.
+    static int DecodingFrame(ImageDocument* d);
+
+protected:
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual void Paint(HDC dc, const RECT& update);
+    virtual void MouseMove(int x, int y, UINT keys);
+
+    void RefreshCursor();
+    void RecomputeLimitsAfterChange();
+    void ClampScroll();
+    HCURSOR BaseCursor() const;
+    bool CursorAllowed(POINT client) const;
+
+    HWND window_ = nullptr;
+    HWND parent_ = nullptr;
+    ImageDocument* document_ = nullptr;
+    bool ownsDocument_ = false;
+    int zoom_ = 100;
+    int scrollX_ = 0, scrollY_ = 0;
+    int limitX_ = 0, limitY_ = 0;
+    bool dragging_ = false;
+    POINT dragPoint_ = {0, 0};
+    bool hideCursor_ = false;
+    bool animate_ = true;
+    int currentFrame_ = 0;
+    HCURSOR handCursor_ = nullptr;
+    HCURSOR closedHandCursor_ = nullptr;
+    HCURSOR arrowCursor_ = nullptr;
+    HCURSOR busyCursor_ = nullptr;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static DWORD WINAPI PacingThread(void* param);
+    void OnAnimationTick();
+    void ArmAnimationTimer(int frame);
+    int FrameDelayMs(int frame) const;
+    int FrameCount() const;
+    bool IsGif() const;
+    void InvalidateChanged(const ImageRect* rects, int count);
+    void PaintDefault(HDC dc, const RECT& update);
+
+    HPALETTE lastPalette_ = nullptr;
+    HBRUSH background_ = nullptr;
+    LoadRequest request_;
+    ImageRect changed_[kMaxChangedRects];
+    bool animationWaiting_ = false;
+    bool animationRunning_ = false;
+    HANDLE thread_ = nullptr;
+    HANDLE readyEvent_ = nullptr;
+    HANDLE stopEvent_ = nullptr;
+    volatile bool threadRunning_ = false;
+    volatile bool stopRequested_ = false;
+};

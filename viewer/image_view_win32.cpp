@@ -1,0 +1,676 @@
+#include "viewer/image_view.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "imagelib/codecs/gif_animation.h"
+#include "imagelib/codecs/wmf.h"
+#include "output/file_system.h"
+
+namespace {
+
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+}  // namespace
+
+ImageView::ImageView() = default;
+
+ImageView::~ImageView() { Destroy(); }
+
+bool ImageView::Create(HINSTANCE instance, HWND parent, int id) {
+    if (window_) return true;
+    WNDCLASSA wc = {};
+    if (!GetClassInfoA(instance, kClassName, &wc)) {
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = WindowProc;
+        wc.cbWndExtra = sizeof(void*);
+        wc.hInstance = instance;
+        wc.lpszClassName = kClassName;
+        if (!RegisterClassA(&wc)) return false;
+    }
+    readyEvent_ = CreateEventA(nullptr, FALSE, TRUE, nullptr);
+    stopEvent_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    handCursor_ = LoadCursorA(instance, "HandCursor");
+    closedHandCursor_ = LoadCursorA(instance, "HandClosedCursor");
+    // Without the program's cursors (a test program) the system hand stands in.
+    if (!handCursor_) handCursor_ = CopyCursor(LoadCursorA(nullptr, IDC_HAND));
+    if (!closedHandCursor_) closedHandCursor_ = CopyCursor(LoadCursorA(nullptr, IDC_SIZEALL));
+    arrowCursor_ = LoadCursorA(nullptr, IDC_ARROW);
+    busyCursor_ = LoadCursorA(nullptr, IDC_APPSTARTING);
+    background_ = CreateSolidBrush(RGB(0, 0, 0));
+    parent_ = parent;
+    RECT client = {};
+    GetClientRect(parent, &client);
+    window_ = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+    return window_ != nullptr;
+}
+
+void ImageView::Destroy() {
+    StopPacing();
+    if (readyEvent_) CloseHandle(readyEvent_);
+    if (stopEvent_) CloseHandle(stopEvent_);
+    readyEvent_ = stopEvent_ = nullptr;
+    if (handCursor_) DestroyCursor(handCursor_);
+    if (closedHandCursor_) DestroyCursor(closedHandCursor_);
+    handCursor_ = closedHandCursor_ = nullptr;
+    if (window_) {
+        KillTimer(window_, kAnimationTimer);
+        SetWindowLongPtrA(window_, 0, 0);
+        DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (document_) {
+        document_->ReleaseAll();
+        if (ownsDocument_) delete document_;
+        document_ = nullptr;
+    }
+    if (background_) DeleteObject(background_);
+    background_ = nullptr;
+}
+
+LRESULT CALLBACK ImageView::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* view = reinterpret_cast<ImageView*>(GetWindowLongPtrA(window, 0));
+    if (!view) return DefWindowProcA(window, message, wParam, lParam);
+    if (!view->window_) view->window_ = window;
+    return view->HandleMessage(message, wParam, lParam);
+}
+
+bool ImageView::DocumentDone(ImageDocument* d) {
+    if (!d || d->IsLoading()) return false;
+    return d->MainBitmap() || d->SourceBitmap() || d->LastError() != imgerr::kNone;
+}
+
+int ImageView::DecodingFrame(ImageDocument* d) {
+    if (!d) return 0;
+    return d->IsLoading() ? d->CurrentPageIndex() : d->PageCount();
+}
+
+int ImageView::RowsPerStep(int fullWidth, int decodedWidth) {
+    if (fullWidth <= 0) return 1;
+    const int r = decodedWidth * (20 - fullWidth / 200) / fullWidth;
+    return std::max(1, r);
+}
+
+bool ImageView::IsGif() const { return document_ && document_->Kind() == kind::kGif; }
+
+int ImageView::FrameCount() const {
+    if (!document_) return 0;
+    const auto* animation = dynamic_cast<const AnimationInfo*>(document_->Animation());
+    if (animation) return std::max(animation->FrameCount(), document_->PageCount());
+    return document_->PageCount();
+}
+
+SIZE ImageView::FrameSize() const {
+    SIZE size = {0, 0};
+    if (!document_) return size;
+    const ImagePage* page = document_->Page(currentFrame_);
+    if (!page) return size;
+    size.cx = page->width ? page->width : page->nativeWidth;
+    size.cy = page->height ? page->height : page->nativeHeight;
+    return size;
+}
+
+SIZE ImageView::ZoomedSize() const {
+    SIZE frame = FrameSize();
+    return {frame.cx * zoom_ / 100, frame.cy * zoom_ / 100};
+}
+
+void ImageView::ClampScroll() {
+    scrollX_ = std::clamp(scrollX_, 0, limitX_);
+    scrollY_ = std::clamp(scrollY_, 0, limitY_);
+}
+
+void ImageView::RecomputeLimitsAfterChange() {
+    RECT client = {};
+    if (window_) GetClientRect(window_, &client);
+    SIZE zoomed = ZoomedSize();
+    limitX_ = std::max<int>(0, zoomed.cx - client.right - 2);
+    limitY_ = std::max<int>(0, zoomed.cy - client.bottom - 2);
+    ClampScroll();
+}
+
+void ImageView::SetBackgroundColor(COLORREF color) {
+    if (background_) DeleteObject(background_);
+    background_ = CreateSolidBrush(color);
+    if (window_) InvalidateRect(window_, nullptr, TRUE);
+}
+
+int ImageView::SetDocument(ImageDocument* d, bool freeOldBitmaps, bool redraw, bool owns) {
+    StopPacing();
+    if (d == document_) {
+        ownsDocument_ = owns;
+        return 1;
+    }
+    ImageDocument* old = document_;
+    if (animationRunning_) {
+        StopAnimation();
+        if (old && !old->IsLoading()) old->SetCurrentPage(0);
+    }
+    animationWaiting_ = false;
+    if (redraw && window_) InvalidateRect(window_, nullptr, TRUE);
+    limitX_ = limitY_ = scrollX_ = scrollY_ = 0;
+    dragging_ = false;
+    document_ = d;
+    currentFrame_ = 0;
+    if (d && (d->IsLoading() || DocumentDone(d))) RecomputeLimitsAfterChange();
+    if (old && old->Palette() && lastPalette_) {
+        HDC screen = GetDC(nullptr);
+        SelectPalette(screen, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+        RealizePalette(screen);
+        ReleaseDC(nullptr, screen);
+    }
+    lastPalette_ = nullptr;
+    if (old) {
+        if (freeOldBitmaps) old->ReleaseAll();
+        if (ownsDocument_) delete old;
+    }
+    ownsDocument_ = owns;
+    RefreshCursor();
+    if (redraw && window_) UpdateWindow(window_);
+    if (animate_ && d) {
+        if (DocumentDone(d))
+            StartAnimation();
+        else
+            animationWaiting_ = true;
+    }
+    return 1;
+}
+
+void ImageView::SetFrame(int index) {
+    if (!document_ || index < 0 || index >= FrameCount()) return;
+    currentFrame_ = index;
+    if (!document_->IsLoading()) document_->SetCurrentPage(index);
+    if (window_) {
+        InvalidateRect(window_, nullptr, FALSE);
+        UpdateWindow(window_);
+    }
+}
+
+void ImageView::SetZoom(int percent) {
+    if (percent == zoom_) return;
+    RECT client = {};
+    if (window_) GetClientRect(window_, &client);
+    const int q = zoom_;
+    const int p = std::max(1, percent);
+    scrollX_ = static_cast<int>(static_cast<long long>(p) * (scrollX_ + client.right / 2) / q - client.right / 2);
+    scrollY_ = static_cast<int>(static_cast<long long>(p) * (scrollY_ + client.bottom / 2) / q - client.bottom / 2);
+    zoom_ = p;
+    RecomputeLimitsAfterChange();
+    if (window_) InvalidateRect(window_, nullptr, TRUE);
+}
+
+void ImageView::Place(int x, int y, int width, int height) {
+    if (!window_) return;
+    SetWindowPos(window_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    InvalidateRect(window_, nullptr, FALSE);
+    SIZE zoomed = ZoomedSize();
+    limitX_ = std::max<int>(0, zoomed.cx - width);
+    limitY_ = std::max<int>(0, zoomed.cy - height);
+    ClampScroll();
+}
+
+void ImageView::CentreInParent() {
+    SIZE frame = FrameSize();
+    if (!document_ || frame.cx == 0) {
+        Place(0, 0, 0, 0);
+        return;
+    }
+    RECT client = {};
+    GetClientRect(parent_, &client);
+    SIZE zoomed = ZoomedSize();
+    const int w = std::min<int>(zoomed.cx, client.right);
+    const int h = std::min<int>(zoomed.cy, client.bottom);
+    Place((client.right - w) / 2, (client.bottom - h) / 2, w, h);
+}
+
+void ImageView::ScrollBy(int dx, int dy) {
+    const int nx = std::clamp(scrollX_ + dx, 0, limitX_);
+    const int ny = std::clamp(scrollY_ + dy, 0, limitY_);
+    if (nx == scrollX_ && ny == scrollY_) return;
+    const int mx = scrollX_ - nx;
+    const int my = scrollY_ - ny;
+    scrollX_ = nx;
+    scrollY_ = ny;
+    if (!window_) return;
+    HRGN system = CreateRectRgn(0, 0, 0, 0);
+    ScrollWindowEx(window_, mx, my, nullptr, nullptr, system, nullptr, 0);
+    RECT client;
+    GetClientRect(window_, &client);
+    // The strips the move uncovered; anything else in the system's region
+    // (an overlapping window, say) means repainting all of it.
+    RECT stripX = client, stripY = client;
+    bool hasX = mx != 0, hasY = my != 0;
+    if (mx > 0) stripX.right = mx;
+    if (mx < 0) stripX.left = client.right + mx;
+    if (my > 0) stripY.bottom = my;
+    if (my < 0) stripY.top = client.bottom + my;
+    HRGN strips = CreateRectRgn(0, 0, 0, 0);
+    if (hasX) {
+        HRGN r = CreateRectRgnIndirect(&stripX);
+        CombineRgn(strips, strips, r, RGN_OR);
+        DeleteObject(r);
+    }
+    if (hasY) {
+        HRGN r = CreateRectRgnIndirect(&stripY);
+        CombineRgn(strips, strips, r, RGN_OR);
+        DeleteObject(r);
+    }
+    HRGN beyond = CreateRectRgn(0, 0, 0, 0);
+    const int kind = CombineRgn(beyond, system, strips, RGN_DIFF);
+    if (kind != NULLREGION && kind != ERROR) {
+        InvalidateRgn(window_, system, FALSE);
+        UpdateWindow(window_);
+    } else {
+        if (hasX) {
+            InvalidateRect(window_, &stripX, FALSE);
+            UpdateWindow(window_);
+        }
+        if (hasY) {
+            InvalidateRect(window_, &stripY, FALSE);
+            UpdateWindow(window_);
+        }
+    }
+    DeleteObject(beyond);
+    DeleteObject(strips);
+    DeleteObject(system);
+}
+
+bool ImageView::LoadStep(int rows, bool invalidate) {
+    ImageDocument* d = document_;
+    if (!d || DocumentDone(d)) return true;
+    if (!d->IsLoading()) {
+        LoadRequest request;
+        request.maxWidth = request_.maxWidth;
+        request.maxHeight = request_.maxHeight;
+        request.ditherMode = request_.ditherMode;
+        request.dither16 = request_.dither16;
+        request.gamma = request_.gamma;
+        request.forceHalftone = request_.forceHalftone;
+        request.deviceDependent = request_.deviceDependent;
+        request.allPages = (animate_ && d->Kind() == kind::kGif) ? 1 : 0;
+        if (!d->BeginLoad(request)) {
+            d->EndLoad(false);
+            // The error stays with the document for the owner's status text.
+            SetDocument(nullptr, false, true, false);
+            return false;
+        }
+        RecomputeLimitsAfterChange();
+        if (animate_) StartAnimation();
+    }
+    const int decodingFrame = d->CurrentPageIndex();
+    int count = 0;
+    bool ok;
+    if (rows > kMaxChangedRects) {
+        ok = d->ContinueLoad(rows, nullptr, nullptr);
+        if (invalidate && decodingFrame == currentFrame_ && window_) InvalidateRect(window_, nullptr, FALSE);
+    } else {
+        ok = d->ContinueLoad(rows, &count, changed_);
+    }
+    if (!ok) {
+        d->EndLoad(false);
+        RefreshCursor();
+        if (invalidate && window_) InvalidateRect(window_, nullptr, FALSE);
+        return false;
+    }
+    const bool complete = !d->IsLoading() || d->AllDone() || d->Progress() >= 10000;
+    if (complete && d->IsLoading()) {
+        d->EndLoad(false);
+        RecomputeLimitsAfterChange();
+        RefreshCursor();
+        // A complete single picture has nothing to play.
+        if (FrameCount() <= 1) {
+            StopAnimation();
+            animationWaiting_ = false;
+        }
+    }
+    if (invalidate && decodingFrame == currentFrame_) InvalidateChanged(changed_, count);
+    if (animationWaiting_) {
+        const bool nextExists = DecodingFrame(d) > currentFrame_ + 1 || !d->IsLoading();
+        if (nextExists && !(!d->IsLoading() && FrameCount() <= 1)) SendMessageA(window_, WM_TIMER, kAnimationTimer, 0);
+    }
+    if (invalidate && window_) UpdateWindow(window_);
+    return true;
+}
+
+void ImageView::InvalidateChanged(const ImageRect* rects, int count) {
+    if (!window_) return;
+    const int z = zoom_;
+    for (int i = 0; i < count; ++i) {
+        const ImageRect& r = rects[i];
+        RECT s;
+        s.left = std::max(0, z * r.left / 100 - (z != 100 ? 1 : 0)) - scrollX_;
+        s.top = std::max(0, z * r.top / 100 - (z != 100 ? 1 : 0)) - scrollY_;
+        s.right = CeilDiv(z * r.right, 100) + (z > 100 ? 1 : 0) - scrollX_;
+        s.bottom = CeilDiv(z * r.bottom, 100) + (z > 100 ? 1 : 0) - scrollY_;
+        InvalidateRect(window_, &s, FALSE);
+    }
+}
+
+int ImageView::FrameDelayMs(int frame) const {
+    int delay = 0;
+    const auto* animation = document_ ? dynamic_cast<const AnimationInfo*>(document_->Animation()) : nullptr;
+    if (animation) {
+        if (const FrameControl* control = animation->ControlOf(frame)) delay = control->delay;
+    }
+    if (delay == 0) delay = 10;
+    return delay * 10;
+}
+
+void ImageView::ArmAnimationTimer(int frame) {
+    if (!window_) return;
+    SetTimer(window_, kAnimationTimer, static_cast<UINT>(FrameDelayMs(frame)), nullptr);
+    animationRunning_ = true;
+}
+
+void ImageView::StartAnimation() {
+    if (!IsGif()) return;
+    currentFrame_ = 0;
+    const auto* animation = dynamic_cast<const AnimationInfo*>(document_->Animation());
+    if (!animation || animation->FrameCount() == 0) {
+        animationWaiting_ = true;
+        return;
+    }
+    // A complete single-frame picture has nothing to play.
+    if (DocumentDone(document_) && FrameCount() <= 1) {
+        animationWaiting_ = false;
+        return;
+    }
+    ArmAnimationTimer(0);
+    animationWaiting_ = false;
+}
+
+void ImageView::StopAnimation() {
+    if (window_) KillTimer(window_, kAnimationTimer);
+    animationRunning_ = false;
+}
+
+void ImageView::OnAnimationTick() {
+    animationWaiting_ = true;
+    ImageDocument* d = document_;
+    const int count = FrameCount();
+    if (d && count > 1 && (!d->IsLoading() || DecodingFrame(d) > currentFrame_ + 1)) {
+        const int next = (currentFrame_ + 1) % count;
+        ArmAnimationTimer(next);
+        animationWaiting_ = false;
+        currentFrame_ = next;
+        if (!d->IsLoading()) d->SetCurrentPage(next);
+        InvalidateRect(window_, nullptr, FALSE);
+        UpdateWindow(window_);
+    } else {
+        StopAnimation();
+    }
+}
+
+DWORD WINAPI ImageView::PacingThread(void* param) {
+    auto* view = static_cast<ImageView*>(param);
+    ImageDocument* d = view->document_;
+    if (d) {
+        const ImagePage* page = d->CurrentPage();
+        const int decoded = page ? (page->width ? page->width : 0) : 0;
+        const int full = page ? page->nativeWidth : 0;
+        // Before the first step nothing is decoded yet: count the full width.
+        const int rows = RowsPerStep(full, decoded ? decoded : full);
+        HANDLE events[2] = {view->readyEvent_, view->stopEvent_};
+        while (!DocumentDone(d) && !view->stopRequested_) {
+            const DWORD r = WaitForMultipleObjects(2, events, FALSE, INFINITE);
+            if (r != WAIT_OBJECT_0 || view->stopRequested_) break;
+            PostMessageA(view->window_, kStepMessage, static_cast<WPARAM>(rows), 0);
+        }
+    }
+    view->threadRunning_ = false;
+    return 0;
+}
+
+void ImageView::StartPacing(int priority) {
+    if (threadRunning_ || !window_) return;
+    threadRunning_ = true;
+    stopRequested_ = false;
+    ResetEvent(stopEvent_);
+    SetEvent(readyEvent_);
+    DWORD id;
+    thread_ = CreateThread(nullptr, 0, PacingThread, this, CREATE_SUSPENDED, &id);
+    if (!thread_) {
+        threadRunning_ = false;
+        return;
+    }
+    SetThreadPriority(thread_, priority);
+    ResumeThread(thread_);
+}
+
+void ImageView::StopPacing() {
+    if (thread_) {
+        stopRequested_ = true;
+        SetEvent(stopEvent_);
+        if (WaitForSingleObject(thread_, 3000) == WAIT_TIMEOUT) MessageBeep(MB_ICONINFORMATION);
+        CloseHandle(thread_);
+        thread_ = nullptr;
+    }
+    threadRunning_ = false;
+    if (window_) {
+        MSG msg;
+        while (PeekMessageA(&msg, window_, kStepMessage, kStepMessage, PM_REMOVE)) {
+        }
+    }
+}
+
+HCURSOR ImageView::BaseCursor() const {
+    return document_ && document_->IsLoading() ? busyCursor_ : arrowCursor_;
+}
+
+bool ImageView::CursorAllowed(POINT client) const {
+    HWND focus = GetFocus();
+    const bool focusOk =
+        focus == window_ || focus == parent_ || (focus && GetParent(focus) == parent_ && parent_ != nullptr);
+    RECT rc;
+    GetClientRect(window_, &rc);
+    return focusOk && PtInRect(&rc, client);
+}
+
+void ImageView::RefreshCursor() {
+    if (!window_) return;
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(window_, &p);
+    UINT keys = 0;
+    if (GetKeyState(VK_LBUTTON) < 0) keys |= MK_LBUTTON;
+    if (GetKeyState(VK_RBUTTON) < 0) keys |= MK_RBUTTON;
+    if (GetKeyState(VK_MBUTTON) < 0) keys |= MK_MBUTTON;
+    MouseMove(p.x, p.y, keys);
+}
+
+void ImageView::MouseMove(int x, int y, UINT keys) {
+    HCURSOR cursor = BaseCursor();
+    const bool loading = document_ && document_->IsLoading();
+    if (Scrollable()) {
+        if (dragging_) {
+            ScrollBy(dragPoint_.x - x, dragPoint_.y - y);
+            dragPoint_ = {x, y};
+            cursor = closedHandCursor_;
+        } else if (!loading) {
+            cursor = handCursor_;
+        }
+    }
+    POINT p = {x, y};
+    if (!CursorAllowed(p)) return;
+    if (hideCursor_ && !(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) cursor = nullptr;
+    SetCursor(cursor);
+}
+
+void ImageView::PaintDefault(HDC dc, const RECT& update) { FillRect(dc, &update, background_); }
+
+void ImageView::Paint(HDC dc, const RECT& update) {
+    ImageDocument* d = document_;
+    HBITMAP bitmap = nullptr;
+    if (d) {
+        bitmap = static_cast<HBITMAP>(d->MainBitmap(currentFrame_));
+        if (!bitmap) bitmap = static_cast<HBITMAP>(d->SourceBitmap(currentFrame_));
+    }
+    const bool metafile = d && d->Kind() == kind::kMetafile && MetafileHandle(d->Animation());
+    if (!d || (!bitmap && !metafile)) {
+        PaintDefault(dc, update);
+        return;
+    }
+    HPALETTE palette = static_cast<HPALETTE>(d->Palette(currentFrame_));
+    HPALETTE oldPalette = nullptr;
+    if (palette) {
+        if (palette != lastPalette_ && ScreenBitsPerPixel() == 8 && !(IsGif() && FrameCount() > 1)) {
+            HDC own = GetDC(window_);
+            RECT all;
+            GetClientRect(window_, &all);
+            FillRect(own, &all, background_);
+            ReleaseDC(window_, own);
+        }
+        oldPalette = SelectPalette(dc, palette, FALSE);
+        RealizePalette(dc);
+        lastPalette_ = palette;
+    }
+    const SIZE frame = FrameSize();
+    const int w = frame.cx, h = frame.cy, z = zoom_;
+    if (metafile) {
+        FillRect(dc, &update, GetSysColorBrush(COLOR_WINDOW));
+        PlayMetafileRecord(dc, d->Animation(), -scrollX_, -scrollY_, CeilDiv(w * z, 100), CeilDiv(h * z, 100));
+        if (oldPalette) SelectPalette(dc, oldPalette, TRUE);
+        return;
+    }
+    // What may be drawn: the whole frame, or the rows decoded so far.
+    RECT drawable = {0, 0, w, h};
+    if (d->IsLoading() && DecodingFrame(d) == currentFrame_) {
+        const ImageRect done = d->UpdatedRect();
+        drawable = {done.left, done.top, done.right, done.bottom};
+    }
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ oldBitmap = SelectObject(source, bitmap);
+    if (palette) {
+        SelectPalette(source, palette, FALSE);
+        RealizePalette(source);
+    }
+    RECT clip = {CeilDiv(drawable.left * z, 100) - scrollX_, CeilDiv(drawable.top * z, 100) - scrollY_,
+                 drawable.right * z / 100 - scrollX_, drawable.bottom * z / 100 - scrollY_};
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+    if (z == 100) {
+        RECT s = {std::max(0L, update.left + scrollX_), std::max(0L, update.top + scrollY_),
+                  std::min<LONG>(w, update.right + scrollX_), std::min<LONG>(h, update.bottom + scrollY_)};
+        if (s.right > s.left && s.bottom > s.top)
+            BitBlt(dc, s.left - scrollX_, s.top - scrollY_, s.right - s.left, s.bottom - s.top, source, s.left, s.top,
+                   SRCCOPY);
+    } else {
+        RECT u = update;
+        if (z > 100) {
+            u.left = (z * u.left / 100) * 100 / z;
+            u.right = CeilDiv(CeilDiv(z * u.right, 100) * 100, z);
+            u.top = (z * u.top / 100) * 100 / z;
+            u.bottom = CeilDiv(CeilDiv(z * u.bottom, 100) * 100, z);
+        }
+        RECT s = {std::max(0L, (u.left + scrollX_) * 100 / z), std::max(0L, (u.top + scrollY_) * 100 / z),
+                  std::min<LONG>(w, CeilDiv((u.right + scrollX_) * 100, z)),
+                  std::min<LONG>(h, CeilDiv((u.bottom + scrollY_) * 100, z))};
+        if (s.right > s.left && s.bottom > s.top) {
+            const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+            StretchBlt(dc, s.left * z / 100 - scrollX_, s.top * z / 100 - scrollY_,
+                       CeilDiv((s.right - s.left) * z, 100), CeilDiv((s.bottom - s.top) * z, 100), source, s.left,
+                       s.top, s.right - s.left, s.bottom - s.top, SRCCOPY);
+            SetStretchBltMode(dc, oldMode);
+        }
+    }
+    RestoreDC(dc, saved);
+    SelectObject(source, oldBitmap);
+    DeleteDC(source);
+    // Outside the drawable area the background shows (rows not yet decoded).
+    HRGN all = CreateRectRgnIndirect(&update);
+    HRGN inside = CreateRectRgnIndirect(&clip);
+    CombineRgn(all, all, inside, RGN_DIFF);
+    FillRgn(dc, all, background_);
+    DeleteObject(inside);
+    DeleteObject(all);
+    if (oldPalette) SelectPalette(dc, oldPalette, TRUE);
+}
+
+LRESULT ImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window_, &ps);
+        Paint(dc, ps.rcPaint);
+        EndPaint(window_, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) {
+            SIZE zoomed = ZoomedSize();
+            limitX_ = std::max<int>(0, zoomed.cx - LOWORD(lParam) - 1);
+            limitY_ = std::max<int>(0, zoomed.cy - HIWORD(lParam) - 1);
+            ClampScroll();
+        }
+        return 0;
+    case WM_MOUSEMOVE:
+        MouseMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), static_cast<UINT>(wParam));
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            RefreshCursor();
+            return TRUE;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+        if (Scrollable()) {
+            dragging_ = true;
+            dragPoint_ = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            SetCapture(window_);
+            SetCursor(closedHandCursor_);
+        }
+        SendMessageA(window_, WM_MOUSEMOVE, wParam, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        if (dragging_) {
+            dragging_ = false;
+            ReleaseCapture();
+        }
+        SendMessageA(window_, WM_MOUSEMOVE, wParam, lParam);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: {
+        NMHDR header = {};
+        header.hwndFrom = window_;
+        header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(window_));
+        header.code = message == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RCLICK;
+        SendMessageA(parent_, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+        SendMessageA(window_, WM_MOUSEMOVE, wParam, lParam);
+        return 0;
+    }
+    case WM_RBUTTONUP: {
+        POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ClientToScreen(window_, &p);
+        SendMessageA(parent_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window_), MAKELPARAM(p.x, p.y));
+        SendMessageA(window_, WM_MOUSEMOVE, wParam, lParam);
+        return 0;
+    }
+    case WM_TIMER:
+        if (wParam == kAnimationTimer) {
+            OnAnimationTick();
+            return 0;
+        }
+        break;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+        InvalidateRect(window_, nullptr, FALSE);
+        return message == WM_QUERYNEWPALETTE ? TRUE : 0;
+    case kStepMessage:
+        LoadStep(static_cast<int>(wParam), true);
+        if (readyEvent_) SetEvent(readyEvent_);
+        return 0;
+    case WM_NCDESTROY:
+        SetWindowLongPtrA(window_, 0, 0);
+        window_ = nullptr;
+        return 0;
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}
