@@ -11,7 +11,11 @@
 #include "fuzz/fuzz_seeds.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/gif_fixtures.h"
+#include "tests/fixtures/iff_fixtures.h"
 #include "tests/fixtures/pcx_fixtures.h"
+#include "tests/fixtures/photocd_fixtures.h"
+#include "tests/fixtures/pic_fixtures.h"
+#include "tests/fixtures/psd_fixtures.h"
 #include "tests/fixtures/targa_fixtures.h"
 
 namespace {
@@ -46,6 +50,10 @@ const SeedSet kSeedSets[] = {
     {"tiff", TiffSeeds},
     {"pcx", [] { return FormatSeeds(AcceptedPcxCases, BrokenPcxCases); }},
     {"targa", [] { return FormatSeeds(AcceptedTargaCases, BrokenTargaCases); }},
+    {"iff", [] { return FormatSeeds(AcceptedIffCases, BrokenIffCases); }},
+    {"psd", [] { return FormatSeeds(AcceptedPsdCases, BrokenPsdCases); }},
+    {"pic", [] { return FormatSeeds(AcceptedPicCases, BrokenPicCases); }},
+    {"photocd", [] { return SeedFiles{{"landscape", BuildPhotoCd(0)}, {"portrait", BuildPhotoCd(1)}}; }},
 };
 
 std::string SafeName(std::string name) {
