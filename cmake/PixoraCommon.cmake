@@ -13,6 +13,13 @@ if(WIN32)
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
 
+# Tests that run Windows programs under Wine require this ctest fixture
+# (defined in tests/CMakeLists.txt): one Xvfb when there is no display and one
+# warm wineserver for the whole run, both stopped at its end.
+if(WIN32)
+  set(PIXORA_WINE_FIXTURE WineSession)
+endif()
+
 # pixora_sources(OUT DIR...) collects *.cpp of the folders, leaving out
 # *_win32.cpp on other platforms and *_native.cpp on Windows (also with a
 # suffix after the platform word, as in options_win32_test.cpp).
