@@ -232,6 +232,17 @@ TEST(Image, ReduceColorsWithAnOptimizedPalette) {
     }
 }
 
+TEST(Image, ReduceColorsKeepsATopDownOrientation) {
+    Image image;
+    ASSERT_TRUE(image.FromPixels(2, -2, 24, nullptr, 1.0, nullptr));
+    std::memset(image.Row(0), 255, 6);  // top row white, bottom row black
+    Image out;
+    ASSERT_EQ(image.ReduceColors(1, 240, 1.0, &out, nullptr, nullptr), 0);
+    EXPECT_EQ(out.Header()->height, -2);
+    EXPECT_EQ(out.Pixels()[0], 239);  // the first stored row is still the top
+    EXPECT_EQ(out.Row(1)[0], 0);
+}
+
 TEST(Image, ReduceColorsToASmallCube) {
     Image image = TwoColourImage(4, 2);
     Image out;
