@@ -21,6 +21,12 @@ int64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// |height| without overflowing on the most negative value a file can hold.
+int32_t AbsHeight(int32_t height) {
+    if (height == INT32_MIN) return INT32_MAX;
+    return height < 0 ? -height : height;
+}
+
 int TableEntries(const BitmapInfoHeader& header) {
     if (header.bitCount > 8) return 0;
     const int full = 1 << header.bitCount;
@@ -152,7 +158,7 @@ bool ImageDocument::Identify() {
     first->nativeWidth = info.width;
     // Top-down bitmaps probe with a negative height; the picture's height is
     // what every caller shows.
-    first->nativeHeight = std::abs(info.height);
+    first->nativeHeight = AbsHeight(info.height);
     first->colorClass = info.colorClass;
     kind_ = info.kind;
     return true;
@@ -524,9 +530,9 @@ bool ImageDocument::AdoptBitmaps(const PackedBitmap* main, const PackedBitmap* s
     const BitmapInfoHeader& sizes = main ? mainHeader : sourceHeader;
     const BitmapInfoHeader& native = source ? sourceHeader : mainHeader;
     page->width = sizes.width;
-    page->height = std::abs(sizes.height);
+    page->height = AbsHeight(sizes.height);
     page->nativeWidth = native.width;
-    page->nativeHeight = std::abs(native.height);
+    page->nativeHeight = AbsHeight(native.height);
     page->colorClass = static_cast<ColorClass>(native.bitCount);
     page->outputBits = static_cast<uint8_t>(sizes.bitCount);
     page->grayscale = false;

@@ -36,12 +36,14 @@ Bytes Bmp24(int width, int height, bool topDown = false) {
     return BuildBmp(layout);
 }
 
-// Reads pixel (x, y), counted from the top, of a 24-bit section.
-RgbTriple Pixel24(gfx::BitmapHandle bitmap, int x, int y) {
+// Reads pixel (x, y), counted from the top, of a 24-bit section. Loads keep
+// rows top row first unless they ask for bottom-up rows; the section's own
+// header does not say so reliably under every GDI.
+RgbTriple Pixel24(gfx::BitmapHandle bitmap, int x, int y, bool bottomUp = false) {
     gfx::DibInfo info;
     if (!gfx::GetDibInfo(bitmap, &info) || !info.bits) return {};
     const int height = info.header.height < 0 ? -info.header.height : info.header.height;
-    const int row = info.header.height < 0 ? y : height - 1 - y;
+    const int row = bottomUp ? height - 1 - y : y;
     const uint8_t* p = static_cast<const uint8_t*>(info.bits) + static_cast<size_t>(row) * info.stride + 3 * x;
     return RgbTriple{p[2], p[1], p[0]};
 }

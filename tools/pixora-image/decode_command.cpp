@@ -109,8 +109,10 @@ int ColorEntries(const BitmapInfoHeader& header) {
 }
 
 // Writes a DIB section as a BMP. Palette bitmaps get the colours they show
-// with: their own resolved colour table, else the page's palette.
-bool WriteBitmap(gfx::BitmapHandle bitmap, gfx::PaletteHandle palette, const char* path) {
+// with: their own resolved colour table, else the page's palette. The row
+// order is the one the load asked for: the GDI does not report the sign of a
+// section's height reliably everywhere.
+bool WriteBitmap(gfx::BitmapHandle bitmap, gfx::PaletteHandle palette, bool bottomUp, const char* path) {
     gfx::DibInfo info;
     if (!bitmap || !gfx::GetDibInfo(bitmap, &info) || !info.bits) return false;
     const BitmapInfoHeader& header = info.header;
@@ -124,7 +126,7 @@ bool WriteBitmap(gfx::BitmapHandle bitmap, gfx::PaletteHandle palette, const cha
     const int height = header.height < 0 ? -header.height : header.height;
     BmpWriter writer;
     writer.SetFileName(path);
-    writer.SetSource(header.width, height, header.height > 0, header.bitCount,
+    writer.SetSource(header.width, height, bottomUp, header.bitCount,
                      static_cast<const uint8_t*>(info.bits), count > 0 ? colors : nullptr, count);
     bool ok = writer.Open() == 0;
     if (ok) ok = writer.Write(height) == 0;
@@ -155,7 +157,7 @@ int RunDecode(int argc, char** argv) {
         return 1;
     }
     gfx::BitmapHandle bitmap = options.source ? page->sourceBitmap : page->mainBitmap;
-    if (!WriteBitmap(bitmap, page->palette, options.output)) {
+    if (!WriteBitmap(bitmap, page->palette, options.request.bottomUp != 0, options.output)) {
         std::fprintf(stderr, "Cannot write %s\n", options.output);
         return 1;
     }
