@@ -31,7 +31,7 @@ GifDecoder::GifDecoder(const ImageSource& source) : ImageDecoder(source) {}
 GifDecoder::~GifDecoder() = default;
 
 bool GifDecoder::ReadColorTable(int entries) {
-    return Read(palette_, static_cast<size_t>(entries) * 3);
+    return input_.ReadAll(palette_, static_cast<size_t>(entries) * 3);
 }
 
 bool GifDecoder::ReadHeader() {
@@ -45,7 +45,9 @@ bool GifDecoder::ReadHeader() {
     frameDataRead_ = false;
 
     uint8_t head[13];
-    if (!Read(head, sizeof head)) return Fail(imgerr::kBadImageHeader);
+    if (!input_.Reset(this, Position(), SourceLength()) || !input_.ReadAll(head, sizeof head)) {
+        return Fail(imgerr::kBadImageHeader);
+    }
     if (std::memcmp(head, "GIF", 3) != 0) return Fail(imgerr::kBadImageHeader);
     if (std::memcmp(head + 3, "87a", 3) == 0) {
         is87a_ = true;
@@ -96,9 +98,9 @@ bool GifDecoder::ReadHeader() {
 
 bool GifDecoder::ReadBlock(int* length) {
     uint8_t n = 0;
-    if (!Read(&n, 1)) return false;
+    if (!input_.ReadAll(&n, 1)) return false;
     *length = n;
-    return n == 0 || Read(block_, n);
+    return n == 0 || input_.ReadAll(block_, n);
 }
 
 bool GifDecoder::SkipBlocks() {
@@ -131,9 +133,8 @@ bool GifDecoder::ReadExtension(uint8_t label) {
 }
 
 bool GifDecoder::SkipFrameData() {
-    if (Position() != frameData_ && !Seek(frameData_, 0)) return false;
     uint8_t codeSize = 0;
-    if (!Read(&codeSize, 1) || !SkipBlocks()) return false;
+    if (!input_.Seek(frameData_) || !input_.ReadAll(&codeSize, 1) || !SkipBlocks()) return false;
     frameDataRead_ = true;
     return true;
 }
@@ -160,16 +161,16 @@ GifDecoder::FrameStatus GifDecoder::ReadFrameHeader() {
     if (frame_ >= 0 && !frameDataRead_ && !SkipFrameData()) return FrameStatus::Missing;
     for (;;) {
         uint8_t introducer = 0;
-        if (!Read(&introducer, 1)) return FrameStatus::Missing;
+        if (!input_.ReadAll(&introducer, 1)) return FrameStatus::Missing;
         if (introducer == ',') break;
         if (introducer != '!') return FrameStatus::Missing;  // the trailer, or anything that is no frame
         uint8_t label = 0;
-        if (!Read(&label, 1) || !ReadExtension(label)) return FrameStatus::Broken;
+        if (!input_.ReadAll(&label, 1) || !ReadExtension(label)) return FrameStatus::Broken;
     }
     if (canvas_) ApplyPreviousDisposal();
 
     uint8_t d[9];
-    if (!Read(d, sizeof d)) return FrameStatus::Broken;
+    if (!input_.ReadAll(d, sizeof d)) return FrameStatus::Broken;
     FrameDescriptor descriptor{Le16(d), Le16(d + 2), Le16(d + 4), Le16(d + 6), d[8]};
     ++frame_;
     currentPage_ = frame_;
@@ -216,7 +217,7 @@ GifDecoder::FrameStatus GifDecoder::ReadFrameHeader() {
     }
     deliveredBits_ = colorClass_ == 1 ? 1 : 8;
     sharedPalette_ = localTable_ || !animation ? nullptr : animation->sharedPalette;
-    frameData_ = Position();
+    frameData_ = input_.Position();
     frameDataRead_ = false;
     return FrameStatus::Read;
 }
@@ -266,9 +267,10 @@ void GifDecoder::DropCanvas() {
 bool GifDecoder::BeginDecode() {
     rowBuffer_.reset();
     packed_.reset();
-    if (Position() != frameData_ && !Seek(frameData_, 0)) return Fail(imgerr::kBadImageHeader);
     uint8_t codeSize = 0;
-    if (!Read(&codeSize, 1) || !lzw_.Start(this, codeSize)) return Fail(imgerr::kBadImageHeader);
+    if (!input_.Seek(frameData_) || !input_.ReadAll(&codeSize, 1) || !lzw_.Start(&input_, codeSize)) {
+        return Fail(imgerr::kBadImageHeader);
+    }
     frameDataRead_ = false;
     const size_t width = static_cast<size_t>(screenWidth_);
     rowBuffer_ = Allocate(width);

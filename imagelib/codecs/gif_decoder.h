@@ -77,6 +77,7 @@ private:
     bool backupHoldsFrame_ = false;
 
     uint8_t block_[255] = {};
+    GifInput input_;
     GifLzwDecoder lzw_;
     // Row walk: rows above the frame, the frame's rows (interlace order), the
     // rows below it.

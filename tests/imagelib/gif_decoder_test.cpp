@@ -4,6 +4,7 @@
 
 #include "imagelib/codecs/codec_factories.h"
 #include "imagelib/codecs/gif_animation.h"
+#include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/gif_fixtures.h"
 #include "tests/imagelib/gif_test_util.h"
 
@@ -461,6 +462,28 @@ TEST(GifDecoder, EveryPrefixLoadsOrFailsCleanly) {
                 EXPECT_EQ(doc.Progress(), 10000) << n;
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GifDecoder, FileAndMemorySourcesAgree) {
+    const auto samples = GifSampleFiles();
+    for (const auto& [name, file] : samples) {
+        SCOPED_TRACE(name);
+        const std::string path = FixturePath("source-" + name);
+        ASSERT_TRUE(WriteFileBytes(path, file));
+        ImageDocument fromFile(path.c_str());
+        ASSERT_TRUE(fromFile.CountPages());
+        ImageDocument fromMemory(file.data(), file.size());
+        ASSERT_TRUE(fromMemory.CountPages());
+        EXPECT_EQ(fromFile.PageCount(), fromMemory.PageCount());
+        const auto a = LoadAllPages(fromFile);
+        const auto b = LoadAllPages(fromMemory);
+        EXPECT_EQ(a.size(), static_cast<size_t>(fromMemory.PageCount()));
+        EXPECT_EQ(a, b);
     }
 }
 
