@@ -6,7 +6,8 @@
 //
 //   codec_bench [--dir DIR] [--runs N] [--slow-runs N] [--only jpeg|thumbs|png|tiff]
 //
-// Ratios above 1 mean the reference took longer than this program's code.
+// Ratios above 1 mean the reference took longer than this program's code
+// (except "this program / library floor", where lower is better).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -350,6 +351,10 @@ void PrintRatio(const char* text, double reference, double ours, double target, 
         return;
     }
     const double ratio = reference / ours;
+    if (target <= 0) {
+        std::printf("  %-52s %6.2f\n", text, ratio);
+        return;
+    }
     const bool met = atLeast ? ratio >= target : ratio > target;
     std::printf("  %-52s %6.2f  (target %s %.2f: %s)\n", text, ratio, atLeast ? ">=" : ">", target, met ? "met" : "NOT met");
 }

@@ -21,8 +21,11 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 std::vector<uint8_t> WriteJpeg(const JpegOptions& options, int width, int height, int bits,
                                const std::vector<uint8_t>& pixels, const RgbQuad* colors, int colorCount,
                                int32_t* headerStatus = nullptr) {
+    // Named after the running test: test programs run side by side.
     static int serial = 0;
-    const std::string path = FixturePath("writer_" + std::to_string(++serial) + ".jpg");
+    const std::string path = FixturePath(std::string("jpeg_writer_") +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                                         std::to_string(++serial) + ".jpg");
     JpegWriter writer(options);
     writer.SetFileName(path.c_str());
     writer.SetSource(width, height, false, bits, pixels.data(), colors, colorCount);
