@@ -28,8 +28,9 @@ inline ImageSource MemorySource(const std::vector<uint8_t>& file) {
 }
 
 // The colours of a decoder's main bitmap, top row first; 8-bit pixels are
-// looked up in the decoder's palette.
-inline std::vector<RgbTriple> MainBitmapColors(const ImageDecoder& decoder) {
+// looked up in the decoder's palette. The row order is the one the decode
+// asked for (GDI reports top-down sections with a positive height).
+inline std::vector<RgbTriple> MainBitmapColors(const ImageDecoder& decoder, bool bottomUp = false) {
     std::vector<RgbTriple> out;
     gfx::DibInfo dib;
     if (!decoder.MainBitmap() || !gfx::GetDibInfo(decoder.MainBitmap(), &dib) || !dib.bits) return out;
@@ -38,7 +39,7 @@ inline std::vector<RgbTriple> MainBitmapColors(const ImageDecoder& decoder) {
     RgbTriple palette[256] = {};
     if (decoder.Palette()) gfx::GetPaletteEntries(decoder.Palette(), 0, 256, palette);
     for (int y = 0; y < height; ++y) {
-        const int m = dib.header.height > 0 ? height - 1 - y : y;
+        const int m = bottomUp ? height - 1 - y : y;
         const uint8_t* row = static_cast<const uint8_t*>(dib.bits) + static_cast<size_t>(dib.stride) * m;
         for (int x = 0; x < width; ++x) {
             if (dib.header.bitCount == 8) out.push_back(palette[row[x]]);
@@ -71,7 +72,7 @@ inline DecodedBmp DecodeBmp(BmpDecoder& decoder, const DecodeSettings& settings 
     result.stage = DecodeStage::Done;
     result.info = decoder.Info();
     result.progress = decoder.Progress();
-    result.pixels = MainBitmapColors(decoder);
+    result.pixels = MainBitmapColors(decoder, settings.bottomUp);
     return result;
 }
 
