@@ -1,6 +1,7 @@
 #include "imagelib/image_document.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -97,7 +98,9 @@ ImageDocument::ImageDocument(gfx::FileHandle file, int64_t offset, int64_t lengt
 ImageDocument::~ImageDocument() {
     ReleaseAll();
     pages_.clear();
-    animation_.reset();  // after the pages: their shared palettes live in it
+    // After the pages: their shared palettes live in these.
+    retired_.clear();
+    animation_.reset();
 }
 
 void ImageDocument::SetFileName(const char* name) {
@@ -108,6 +111,14 @@ void ImageDocument::SetFileName(const char* name) {
 }
 
 const char* ImageDocument::ErrorText() const { return ::ErrorText(lastError_); }
+
+void ImageDocument::ColorText(char* out, size_t outSize) const {
+    if (const ImagePage* page = CurrentPage()) {
+        ::ColorText(page->colorClass, page->grayscale, out, outSize);
+    } else if (out && outSize > 0) {
+        std::snprintf(out, outSize, "%s", "Unknown");
+    }
+}
 
 ImagePage* ImageDocument::MutablePage(int n) {
     if (n < 0) n = currentPage_;
@@ -269,6 +280,7 @@ bool ImageDocument::BeginLoad(const LoadRequest& request) {
     }
     allDone_ = false;
     pageTaken_ = false;
+    loadSharedPalette_ = nullptr;
     lastError_ = imgerr::kNone;
     startTick_ = NowMs();
     decoder_ = CreateSourceDecoder();
@@ -317,6 +329,7 @@ bool ImageDocument::StartPage() {
     if (kind_ == kind::kGif && !request_.forceHalftone && decoder_->SharedPalette()) {
         page->palette = decoder_->SharedPalette();
         page->sharedPalette = true;
+        loadSharedPalette_ = page->palette;
     }
     pageTaken_ = false;
     return true;
@@ -384,7 +397,7 @@ void ImageDocument::EndLoad(bool discardIfIncomplete) {
         page->complete = true;
     }
     if (request_.allPages) currentPage_ = 0;
-    animation_ = decoder_->TakeRecord();
+    ReplaceAnimation(decoder_->TakeRecord());
     decoder_->Finish();
     decoder_.reset();
     request_ = LoadRequest();
@@ -393,6 +406,21 @@ void ImageDocument::EndLoad(bool discardIfIncomplete) {
         allDone_ = false;
     }
     decodeMs_ = static_cast<uint32_t>(NowMs() - startTick_);
+}
+
+void ImageDocument::ReplaceAnimation(std::unique_ptr<DecoderRecord> record) {
+    // Pages that this load did not touch may still show the old record's
+    // shared palette; keep that record until none does.
+    if (animation_) retired_.push_back(RetiredAnimation{std::move(animation_), animationPalette_});
+    animation_ = std::move(record);
+    animationPalette_ = loadSharedPalette_;
+    loadSharedPalette_ = nullptr;
+    for (size_t i = retired_.size(); i-- > 0;) {
+        bool used = false;
+        for (const auto& page : pages_)
+            used = used || (page->sharedPalette && page->palette && page->palette == retired_[i].palette);
+        if (!used) retired_.erase(retired_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 bool ImageDocument::LoadAll(const LoadRequest& request) {
@@ -463,6 +491,7 @@ void ImageDocument::Release(int n) {
 void ImageDocument::ReleaseAll() {
     EndLoad(true);
     for (auto& page : pages_) ReleasePage(page.get());
+    retired_.clear();  // no page refers to them any more
     allDone_ = false;
 }
 

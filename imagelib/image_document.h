@@ -105,6 +105,8 @@ public:
 
     ImageError LastError() const { return lastError_; }
     const char* ErrorText() const;
+    // Colour text of the current page; "Unknown" when there are no pages.
+    void ColorText(char* out, size_t outSize) const;
 
     void Release(int n = -1);
     void ReleaseAll();
@@ -152,6 +154,7 @@ private:
     void TakeOverBitmaps(ImagePage* page);
     void ReleasePage(ImagePage* page);
     void SetNative(ImagePage* page, const DecoderInfo& info);
+    void ReplaceAnimation(std::unique_ptr<DecoderRecord> record);
 
     Source source_ = Source::None;
     std::string fileName_;
@@ -175,6 +178,15 @@ private:
     uint32_t decodeMs_ = 0;
     ImageError lastError_ = imgerr::kNone;
     std::unique_ptr<DecoderRecord> animation_;
+    gfx::PaletteHandle animationPalette_ = nullptr;  // its shared palette, as pages saw it
+    gfx::PaletteHandle loadSharedPalette_ = nullptr;  // shared palette handed out by this load
+    // Animation records replaced by a later load while pages still point to
+    // their shared palettes; dropped once no page does.
+    struct RetiredAnimation {
+        std::unique_ptr<DecoderRecord> record;
+        gfx::PaletteHandle palette = nullptr;
+    };
+    std::vector<RetiredAnimation> retired_;
     bool allDone_ = false;
     bool pagesKnown_ = false;
     int displayBits_ = 0;

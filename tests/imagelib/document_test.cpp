@@ -12,6 +12,7 @@
 #include "imagelib/probes.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
+#include "tests/fixtures/gif_fixtures.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -139,6 +140,12 @@ TEST(DocumentIdentify, KindAndNativeSizeFromTheProbe) {
     EXPECT_EQ(document.NativeHeight(0), 20);
     EXPECT_EQ(document.ColorClassOf(0), 24);
     EXPECT_EQ(document.Width(5), 0);
+    char text[32];
+    document.ColorText(text, sizeof(text));
+    EXPECT_STREQ(text, "Truecolor");
+    ImageDocument none;
+    none.ColorText(text, sizeof(text));
+    EXPECT_STREQ(text, "Unknown");
     EXPECT_FALSE(document.IsLoading());
     EXPECT_EQ(document.Progress(), 0);
 }
@@ -481,6 +488,100 @@ TEST(DocumentLoad, DecoderThatNeverAdvancesDoesNotHangLoadAll) {
     EXPECT_FALSE(document.LoadAll(LoadRequest()));
     EXPECT_EQ(document.LastError(), imgerr::kBadLines);
     EXPECT_FALSE(document.IsLoading());
+}
+
+// Three 6 × 4 frames; the middle one brings its own colour table.
+Bytes ThreeFrameGif() {
+    GifSpec spec;
+    spec.width = 6;
+    spec.height = 4;
+    spec.globalTable = GifTestTable(16);
+    for (int i = 0; i < 3; ++i) {
+        GifFrameSpec frame;
+        frame.width = 6;
+        frame.height = 4;
+        frame.pixels = GifPattern(6, 4, 16, i);
+        frame.control = true;
+        frame.delay = 10;
+        if (i == 1) frame.localTable = GifTestTable(4);
+        if (i == 1) frame.pixels = GifPattern(6, 4, 4, i);
+        spec.frames.push_back(frame);
+    }
+    return MakeGif(spec);
+}
+
+TEST(DocumentGif, AllPagesShareTheGlobalPaletteWhereFramesHaveNoTable) {
+    const Bytes gif = ThreeFrameGif();
+    ImageDocument document(gif.data(), gif.size());
+    ASSERT_EQ(document.Kind(), kind::kGif);
+    LoadRequest request;
+    request.allPages = 1;
+    ASSERT_TRUE(document.BeginLoad(request)) << document.ErrorText();
+    bool sawBetweenFrames = false;
+    int calls = 0;
+    while (document.Progress() < 10000 && calls++ < 100) {
+        ASSERT_TRUE(document.ContinueLoad(3)) << document.ErrorText();
+        if (document.Progress() == 9999) sawBetweenFrames = true;
+    }
+    EXPECT_TRUE(sawBetweenFrames);
+    ASSERT_EQ(document.Progress(), 10000);
+    EXPECT_NE(document.Animation(), nullptr);
+    document.EndLoad(false);
+    EXPECT_EQ(document.CurrentPageIndex(), 0);
+    EXPECT_NE(document.Animation(), nullptr);
+    ASSERT_EQ(document.PageCount(), 3);
+    const ImagePage* first = document.Page(0);
+    const ImagePage* middle = document.Page(1);
+    const ImagePage* last = document.Page(2);
+    ASSERT_NE(first->palette, nullptr);
+    EXPECT_TRUE(first->sharedPalette);
+    EXPECT_TRUE(last->sharedPalette);
+    EXPECT_EQ(first->palette, last->palette);
+    EXPECT_FALSE(middle->sharedPalette);
+    ASSERT_NE(middle->palette, nullptr);
+    EXPECT_TRUE(middle->ownsPalette);
+    EXPECT_NE(middle->palette, first->palette);
+    for (int n = 0; n < 3; ++n) EXPECT_TRUE(document.Page(n)->ownsMain) << n;
+    // Releasing pages leaves the shared palette to the animation record.
+    document.ReleaseAll();
+    EXPECT_EQ(document.Palette(0), nullptr);
+}
+
+TEST(DocumentGif, ReloadingOneFrameKeepsTheOtherFramesPalettesAlive) {
+    const Bytes gif = ThreeFrameGif();
+    ImageDocument document(gif.data(), gif.size());
+    LoadRequest all;
+    all.allPages = 1;
+    ASSERT_TRUE(document.LoadAll(all)) << document.ErrorText();
+    const gfx::PaletteHandle shared = document.Palette(0);
+    ASSERT_NE(shared, nullptr);
+    // A load of frame 1 alone brings a new animation record.
+    document.SetCurrentPage(1);
+    ASSERT_TRUE(document.BeginLoad(LoadRequest())) << document.ErrorText();
+    while (document.Progress() < 10000) ASSERT_TRUE(document.ContinueLoad(4));
+    document.EndLoad(false);
+    ASSERT_EQ(document.Palette(0), shared);
+    RgbTriple entry{};
+    ASSERT_EQ(gfx::GetPaletteEntries(document.Palette(0), 1, 1, &entry), 1);
+    const RgbTriple expected = GifTestTable(16)[1];
+    EXPECT_EQ(entry.red, expected.red);
+    EXPECT_EQ(entry.green, expected.green);
+    EXPECT_EQ(entry.blue, expected.blue);
+    EXPECT_EQ(gfx::GetPaletteEntries(document.Palette(2), 0, 0, nullptr), 16);
+}
+
+TEST(DocumentGif, ForcedHalftoneGivesEveryFrameItsOwnPalette) {
+    const Bytes gif = ThreeFrameGif();
+    ImageDocument document(gif.data(), gif.size());
+    LoadRequest request;
+    request.allPages = 1;
+    request.forceHalftone = 1;
+    ASSERT_TRUE(document.LoadAll(request)) << document.ErrorText();
+    ASSERT_EQ(document.PageCount(), 3);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_FALSE(document.Page(n)->sharedPalette) << n;
+        EXPECT_NE(document.Page(n)->mainBitmap, nullptr) << n;
+    }
 }
 
 TEST(DocumentAdopt, PackedBitmapsBecomePageZero) {
