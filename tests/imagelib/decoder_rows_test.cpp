@@ -44,8 +44,10 @@ TEST(PipelineRows, SamePictureTopDownOrBottomUp) {
             Fixture fx(f, [](int y, uint8_t* row) { Coordinates(3, y, row); });
             ASSERT_TRUE(fx.decoder.Open() && fx.decoder.Begin(WithSource(24, bottomUp)) && DecodeAll(fx.decoder, 1));
             for (gfx::BitmapHandle bitmap : {fx.decoder.MainBitmap(), fx.decoder.SourceBitmap()}) {
-                const Pixels p = Read(bitmap);
-                EXPECT_EQ(p.BottomUp(), bottomUp);
+                const Pixels p = Read(bitmap, bottomUp);
+#ifndef _WIN32
+                EXPECT_EQ(p.info.header.height > 0, bottomUp);
+#endif
                 for (int y = 0; y < 4; ++y) {
                     EXPECT_EQ(p.At(2, y)[0], 2);
                     EXPECT_EQ(p.At(2, y)[1], y) << "from bottom " << fromBottom << " bottom-up " << bottomUp;
@@ -196,7 +198,7 @@ TEST(PipelineColumns, FillBothBitmapsForEitherTurnAndRowOrder) {
             EXPECT_FALSE(fx.decoder.Row(column, 0));
             EXPECT_EQ(fx.decoder.LastError(), imgerr::kInvalidOperation);
             for (gfx::BitmapHandle bitmap : {fx.decoder.MainBitmap(), fx.decoder.SourceBitmap()}) {
-                const Pixels p = Read(bitmap);
+                const Pixels p = Read(bitmap, bottomUp);
                 ASSERT_TRUE(p.ok);  // a section, not a device bitmap
                 for (int y = 0; y < 4; ++y) {
                     for (int x = 0; x < 3; ++x) {

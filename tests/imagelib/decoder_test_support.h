@@ -134,14 +134,17 @@ inline DecodeSettings Settings(int displayBits) {
     return s;
 }
 
-// A bitmap's pixels and colour table, read through the graphics seam.
+// A bitmap's pixels and colour table, read through the graphics seam. The
+// row order is the one the bitmap was made with: GDI under Wine reports
+// every section's height as positive.
 struct Pixels {
     gfx::DibInfo info;
     bool ok = false;
+    bool bottomUp = false;
     int Width() const { return info.header.width; }
     int Height() const { return std::abs(info.header.height); }
     int Bits() const { return info.header.bitCount; }
-    bool BottomUp() const { return info.header.height > 0; }
+    bool BottomUp() const { return bottomUp; }
     // Row y counted from the top of the picture.
     const uint8_t* Row(int y) const {
         const int m = BottomUp() ? Height() - 1 - y : y;
@@ -154,8 +157,9 @@ struct Pixels {
     }
 };
 
-inline Pixels Read(gfx::BitmapHandle bitmap) {
+inline Pixels Read(gfx::BitmapHandle bitmap, bool bottomUp = false) {
     Pixels p;
+    p.bottomUp = bottomUp;
     p.ok = bitmap && gfx::GetDibInfo(bitmap, &p.info) && p.info.bits;
     return p;
 }

@@ -236,40 +236,76 @@ TEST(WriterSources, PackedImageGivesItsRowsAndColours) {
     EXPECT_FALSE(writer.SetSourceImage(empty));
 }
 
-TEST(WriterSources, DibSectionGivesItsColourTable) {
+// A 2 × 2 8-bit section whose top row starts with index 2 and bottom row
+// with index 1.
+gfx::BitmapHandle SmallSection(bool bottomUp, const RgbQuad* table, int colors) {
     BitmapInfoHeader h{};
     h.size = sizeof h;
     h.width = 2;
-    h.height = -2;
+    h.height = bottomUp ? 2 : -2;
     h.planes = 1;
     h.bitCount = 8;
-    h.clrUsed = 3;
-    const RgbQuad table[3] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
+    h.clrUsed = static_cast<uint32_t>(colors);
     void* bits = nullptr;
     gfx::BitmapHandle dib = gfx::CreateDibSection(h, table, gfx::ColorUse::Rgb, nullptr, &bits);
-    ASSERT_TRUE(dib && bits);
+    if (!dib || !bits) return dib;
     auto* p = static_cast<uint8_t*>(bits);
-    p[0] = 2;  // top row, top-down section
-    p[4] = 1;
+    p[0] = bottomUp ? 1 : 2;
+    p[4] = bottomUp ? 2 : 1;
+    return dib;
+}
 
+std::vector<uint8_t> DumpOf(gfx::BitmapHandle bitmap, uint32_t* count) {
     MemoryStream stream;
     DumpWriter writer;
     writer.SetStream(&stream);
-    ASSERT_TRUE(writer.SetSourceBitmap(dib));
-    ASSERT_EQ(writer.Open(), 0);
-    ASSERT_EQ(writer.Write(2), 0);
-    ASSERT_EQ(writer.Close(), 0);
-    EXPECT_EQ(stream.bytes,
-              Expected(2, 2, 8, {{2, 0, 0, 0}, {1, 0, 0, 0}}, std::vector<RgbQuad>(table, table + 3)));
+    if (!writer.SetSourceBitmap(bitmap) || writer.Open() != 0 || writer.Write(2) != 0 || writer.Close() != 0) return {};
+    if (stream.bytes.size() >= 19) std::memcpy(count, stream.bytes.data() + 15, 4);
+    return stream.bytes;
+}
+
+const RgbQuad kTable[3] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
+
+// GDI may report the used-colour count as 0; then the whole table of 256
+// entries is written.
+std::vector<RgbQuad> TableOf(uint32_t count) {
+    std::vector<RgbQuad> colors(kTable, kTable + 3);
+    if (count == 256) colors.resize(256, RgbQuad{0, 0, 0, 0});
+    return colors;
+}
+
+TEST(WriterSources, DibSectionGivesItsRowsAndColourTable) {
+    gfx::BitmapHandle dib = SmallSection(true, kTable, 3);
+    ASSERT_TRUE(dib);
+    uint32_t count = 0;
+    const std::vector<uint8_t> bytes = DumpOf(dib, &count);
+    EXPECT_EQ(bytes, Expected(2, 2, 8, {{2, 0, 0, 0}, {1, 0, 0, 0}}, TableOf(count))) << count;
     gfx::DeleteBitmap(dib);
 
     // A device-dependent bitmap has no pixels to write.
+    BitmapInfoHeader h{};
+    h.size = sizeof h;
+    h.width = 2;
+    h.height = 2;
+    h.planes = 1;
     h.bitCount = 24;
     gfx::BitmapHandle device = gfx::CreateDeviceBitmap(h, nullptr);
     ASSERT_TRUE(device);
+    DumpWriter writer;
     EXPECT_FALSE(writer.SetSourceBitmap(device));
     gfx::DeleteBitmap(device);
     EXPECT_FALSE(writer.SetSourceBitmap(nullptr));
+}
+
+// Decoders make top-down sections unless asked otherwise; their top row
+// must still be written first.
+TEST(WriterSources, TopDownSectionIsWrittenTopRowFirst) {
+    gfx::BitmapHandle dib = SmallSection(false, kTable, 3);
+    ASSERT_TRUE(dib);
+    uint32_t count = 0;
+    const std::vector<uint8_t> bytes = DumpOf(dib, &count);
+    EXPECT_EQ(bytes, Expected(2, 2, 8, {{2, 0, 0, 0}, {1, 0, 0, 0}}, TableOf(count))) << count;
+    gfx::DeleteBitmap(dib);
 }
 
 }  // namespace
