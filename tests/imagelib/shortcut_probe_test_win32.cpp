@@ -1,0 +1,61 @@
+// Shortcuts to images are probed and loaded through their targets.
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "imagelib/image_document.h"
+#include "imagelib/probes.h"
+#include "tests/fixtures/bmp_fixtures.h"
+#include "tests/fixtures/byte_writer.h"
+
+namespace {
+
+bool MakeShortcut(const std::string& link, const std::string& target) {
+    IShellLinkA* shell = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                  reinterpret_cast<void**>(&shell))))
+        return false;
+    bool ok = false;
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(shell->SetPath(target.c_str())) &&
+        SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        std::wstring wide(link.begin(), link.end());
+        ok = SUCCEEDED(file->Save(wide.c_str(), TRUE));
+        file->Release();
+    }
+    shell->Release();
+    return ok;
+}
+
+TEST(ShortcutProbe, ShortcutToABitmapIsProbedAndLoaded) {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    BmpLayout layout;
+    layout.width = 3;
+    layout.height = 2;
+    layout.pixels = StoreRows({0x102030, 0x405060, 0x708090, 1, 2, 3}, 3, 2, 24, false);
+    char full[MAX_PATH];
+    const std::string target = FixturePath("shortcut_target.bmp");
+    ASSERT_TRUE(WriteFileBytes(target, BuildBmp(layout)));
+    ASSERT_NE(::GetFullPathNameA(target.c_str(), MAX_PATH, full, nullptr), 0u);
+    const std::string link = FixturePath("picture.lnk");
+    char fullLink[MAX_PATH];
+    ASSERT_NE(::GetFullPathNameA(link.c_str(), MAX_PATH, fullLink, nullptr), 0u);
+    ASSERT_TRUE(MakeShortcut(fullLink, full));
+
+    ImageInfo info;
+    ASSERT_TRUE(ProbeFile(fullLink, &info));
+    EXPECT_EQ(info.kind, kind::kBmp);
+    EXPECT_EQ(info.width, 3);
+
+    ImageDocument document(fullLink);
+    ASSERT_TRUE(document.LoadAll(LoadRequest())) << document.ErrorText();
+    EXPECT_EQ(document.Width(), 3);
+    EXPECT_EQ(document.Height(), 2);
+    document.ReleaseAll();
+    ::CoUninitialize();
+}
+
+}  // namespace
