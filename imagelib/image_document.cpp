@@ -181,14 +181,16 @@ ImageKind ImageDocument::Kind() {
 }
 
 int ImageDocument::Width(int n) {
-    if (pages_.empty()) Identify();
+    // A source that failed to identify is not probed again on every call.
+    if (pages_.empty() && kind_ == kind::kNotIdentified) Identify();
     const ImagePage* page = Page(n);
     if (!page) return 0;
     return page->width ? page->width : page->nativeWidth;
 }
 
 int ImageDocument::Height(int n) {
-    if (pages_.empty()) Identify();
+    // A source that failed to identify is not probed again on every call.
+    if (pages_.empty() && kind_ == kind::kNotIdentified) Identify();
     const ImagePage* page = Page(n);
     if (!page) return 0;
     return page->height ? page->height : page->nativeHeight;
@@ -265,10 +267,7 @@ void ImageDocument::SetNative(ImagePage* page, const DecoderInfo& info) {
 }
 
 bool ImageDocument::BeginLoad(const LoadRequest& request) {
-    if (decoder_) {
-        lastError_ = imgerr::kInvalidOperation;
-        return false;
-    }
+    if (decoder_) return false;  // the running load keeps its state and error
     request_ = request;
     // The pages this load concerns lose their old pictures; their decoded
     // size is known again once each page starts.
