@@ -38,6 +38,7 @@ bool GifDecoder::ReadHeader() {
     record_.reset(new AnimationInfo);
     AnimationInfo* animation = Animation();
     DropCanvas();
+    firstFrameShown_ = false;
     frame_ = -1;
     seen_ = false;
     pending_ = FrameControl{};
@@ -193,6 +194,7 @@ GifDecoder::FrameStatus GifDecoder::ReadFrameHeader() {
         screenWidth_ = std::max(screenWidth_, frameWidth_);
         screenHeight_ = std::max(screenHeight_, frameHeight_);
         DropCanvas();
+        firstFrameShown_ = false;  // it no longer covers the screen
     }
     nativeWidth_ = screenWidth_;
     nativeHeight_ = screenHeight_;
@@ -244,35 +246,60 @@ bool GifDecoder::NeedsCanvas() const {
 bool GifDecoder::CreateCanvas() {
     const size_t bytes = static_cast<size_t>(screenWidth_) * static_cast<size_t>(screenHeight_);
     canvas_ = Allocate(bytes);
-    if (!canvas_) return false;
-    if (!backupHoldsFrame_ || !backup_) {
-        backup_ = Allocate(bytes);
-        if (!backup_) {
-            canvas_.reset();
-            return false;
-        }
-        std::memset(backup_.get(), background_, bytes);
+    backup_ = Allocate(bytes);
+    if (!canvas_ || !backup_) {
+        DropCanvas();
+        return false;
     }
-    backupHoldsFrame_ = false;
+    std::memset(backup_.get(), background_, bytes);
+    if (firstFrameShown_ && frame_ > 0) RedrawFirstFrame();
     std::memcpy(canvas_.get(), backup_.get(), bytes);
     return true;
+}
+
+void GifDecoder::RedrawFirstFrame() {
+    firstFrameShown_ = false;
+    uint8_t codeSize = 0;
+    if (!input_.Seek(firstFrameData_) || !input_.ReadAll(&codeSize, 1) || !lzw_.Start(&input_, codeSize)) return;
+    int pass = 0;
+    int row = 0;
+    for (int i = 0; i < screenHeight_; ++i) {
+        lzw_.Decode(backup_.get() + static_cast<size_t>(row) * static_cast<size_t>(screenWidth_), screenWidth_);
+        if (!firstFrameInterlaced_) {
+            ++row;
+            continue;
+        }
+        row += kPassStep[pass];
+        while (row >= screenHeight_ && pass < 3) row = kPassStart[++pass];
+    }
 }
 
 void GifDecoder::DropCanvas() {
     canvas_.reset();
     backup_.reset();
-    backupHoldsFrame_ = false;
 }
 
 bool GifDecoder::BeginDecode() {
     rowBuffer_.reset();
     packed_.reset();
+    const size_t width = static_cast<size_t>(screenWidth_);
+    const size_t bytes = width * static_cast<size_t>(screenHeight_);
+    // The canvas first: making one may decode the first frame again.
+    if (canvas_) {
+        std::memcpy(canvas_.get(), backup_.get(), bytes);
+    } else if (NeedsCanvas()) {
+        if (!CreateCanvas()) return Fail(imgerr::kBadLines);
+    } else if (!is87a_ && frame_ == 0) {
+        firstFrameShown_ = true;
+        firstFrameData_ = frameData_;
+        firstFrameInterlaced_ = interlaced_;
+    }
+
     uint8_t codeSize = 0;
     if (!input_.Seek(frameData_) || !input_.ReadAll(&codeSize, 1) || !lzw_.Start(&input_, codeSize)) {
         return Fail(imgerr::kBadImageHeader);
     }
     frameDataRead_ = false;
-    const size_t width = static_cast<size_t>(screenWidth_);
     rowBuffer_ = Allocate(width);
     packed_ = Allocate((width + 7) / 8);
     if (!rowBuffer_ || !packed_) return Fail(imgerr::kBadLines);
@@ -281,16 +308,6 @@ bool GifDecoder::BeginDecode() {
     FillBlack(MainBitmap());
     FillBlack(SourceBitmap());
     updated_ = ImageRect{0, 0, outputWidth_, outputHeight_};
-
-    const size_t bytes = width * static_cast<size_t>(screenHeight_);
-    if (canvas_) {
-        std::memcpy(canvas_.get(), backup_.get(), bytes);
-    } else if (NeedsCanvas()) {
-        if (!CreateCanvas()) return Fail(imgerr::kBadLines);
-    } else if (!is87a_ && frame_ == 0) {
-        backup_ = Allocate(bytes);
-        backupHoldsFrame_ = backup_ != nullptr;
-    }
 
     aboveRows_ = std::min(top_, screenHeight_);
     steps_ = aboveRows_ + frameHeight_ + std::max(0, screenHeight_ - top_ - frameHeight_);
@@ -318,11 +335,7 @@ void GifDecoder::AdvanceFrameRow() {
 void GifDecoder::ComposeRow(int r) {
     const uint8_t* src = rowBuffer_.get();
     const size_t at = static_cast<size_t>(r) * static_cast<size_t>(screenWidth_);
-    if (!canvas_) {
-        if (backupHoldsFrame_) std::memcpy(backup_.get() + at, src, static_cast<size_t>(screenWidth_));
-        return;
-    }
-    if (left_ >= screenWidth_) return;
+    if (!canvas_ || left_ >= screenWidth_) return;
     const int count = std::min(frameWidth_, screenWidth_ - left_);
     uint8_t* dst = canvas_.get() + at + left_;
     if (hasControl_ && control_.Transparent()) {

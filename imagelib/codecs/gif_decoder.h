@@ -38,6 +38,7 @@ private:
     void ApplyPreviousDisposal();
     bool NeedsCanvas() const;
     bool CreateCanvas();
+    void RedrawFirstFrame();
     void DropCanvas();
     void ComposeRow(int r);
     void AdvanceFrameRow();
@@ -72,9 +73,12 @@ private:
     // Canvas and backup: screen height rows of screen width bytes.
     std::unique_ptr<uint8_t[]> canvas_;
     std::unique_ptr<uint8_t[]> backup_;
-    // A first frame shown without a canvas is kept in the backup so a later
-    // frame that needs one starts from it rather than from the background.
-    bool backupHoldsFrame_ = false;
+    // A first frame shown without a canvas (it covers the screen exactly) is
+    // decoded again into a canvas made for a later frame, which then starts
+    // from it rather than from the background.
+    bool firstFrameShown_ = false;
+    int64_t firstFrameData_ = 0;
+    bool firstFrameInterlaced_ = false;
 
     uint8_t block_[255] = {};
     GifInput input_;

@@ -220,23 +220,28 @@ TEST(GifDecoder, SingleTransparentFrameShowsItsPaletteColour) {
 }
 
 TEST(GifDecoder, FirstFrameWithoutControlStillUnderliesLaterFrames) {
-    GifSpec s = Still(10, 8, 8);
-    GifFrameSpec f1 = Frame(2, 2, 3, 3, 8, 5);
-    f1.control = true;
-    f1.delay = 20;
-    s.frames.push_back(f1);
-    const std::vector<uint8_t> file = MakeGif(s);
-    ImageDocument doc(file.data(), file.size());
-    const auto pages = LoadAllPages(doc);
-    ASSERT_EQ(pages.size(), 2u);
-    std::vector<uint8_t> expected = s.frames[0].pixels;
-    Paint(expected, 10, f1);
-    EXPECT_EQ(pages[1], expected);
-    auto* animation = static_cast<AnimationInfo*>(doc.Animation());
-    ASSERT_NE(animation, nullptr);
-    EXPECT_EQ(animation->ControlOf(0), nullptr);
-    ASSERT_NE(animation->ControlOf(1), nullptr);
-    EXPECT_EQ(animation->ControlOf(1)->delay, 20);
+    for (bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced);
+        GifSpec s = Still(10, 19, 8);
+        s.frames[0].interlaced = interlaced;
+        GifFrameSpec f1 = Frame(2, 2, 3, 3, 8, 5);
+        f1.control = true;
+        f1.delay = 20;
+        s.frames.push_back(f1);
+        const std::vector<uint8_t> file = MakeGif(s);
+        ImageDocument doc(file.data(), file.size());
+        const auto pages = LoadAllPages(doc);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(pages[0], s.frames[0].pixels);
+        std::vector<uint8_t> expected = s.frames[0].pixels;
+        Paint(expected, 10, f1);
+        EXPECT_EQ(pages[1], expected);
+        auto* animation = static_cast<AnimationInfo*>(doc.Animation());
+        ASSERT_NE(animation, nullptr);
+        EXPECT_EQ(animation->ControlOf(0), nullptr);
+        ASSERT_NE(animation->ControlOf(1), nullptr);
+        EXPECT_EQ(animation->ControlOf(1)->delay, 20);
+    }
 }
 
 TEST(GifDecoder, OffsetSingleFrameIsPlacedOnTheBackground) {
