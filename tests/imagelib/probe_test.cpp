@@ -9,6 +9,7 @@
 
 #include "imagelib/probes.h"
 #include "tests/fixtures/byte_writer.h"
+#include "tests/fixtures/jpeg_fixtures.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -346,6 +347,29 @@ TEST(JpegProbe, StreamsTheWalkCannotSizeGoToTheDecoder) {
     EXPECT_FALSE(Probe(Cut(Jpeg(true, {}, 64, 64, 3), 20 + 6)).ok);
     EXPECT_FALSE(Probe(Bytes{0xFF, 0xD8}).ok);
     EXPECT_FALSE(Probe(Bytes{0xFF, 0xD8, 0xFF}).ok);
+}
+
+// A real JPEG whose JFIF segment is replaced by `head` (an Exif APP1, say).
+Bytes RealJpegWithHead(const Bytes& head, int width, int height, int components) {
+    JpegFixture fixture;
+    fixture.width = width;
+    fixture.height = height;
+    fixture.components = components;
+    const Bytes jfif = MakeJpeg(fixture);
+    EXPECT_TRUE(jfif.size() > 6 && jfif[2] == 0xFF && jfif[3] == 0xE0);
+    const size_t app0End = 4 + static_cast<size_t>((jfif[4] << 8) | jfif[5]);
+    ByteWriter w;
+    w.U8(0xFF).U8(0xD8).Bytes(head).Bytes(jfif.data() + app0End, jfif.size() - app0End);
+    return w.Take();
+}
+
+TEST(JpegProbe, ExifAndLongHeadersAreSizedByTheDecoder) {
+    ByteWriter exif;
+    exif.U8(0xFF).U8(0xE1).U16be(2 + 6 + 30).Text("Exif").U8(0).U8(0).Fill(0x2A, 30);
+    ExpectProbe(RealJpegWithHead(exif.Data(), 50, 30, 3), kind::kJpeg, 50, 30, 24);
+    ExpectProbe(RealJpegWithHead(exif.Data(), 21, 13, 1), kind::kJpeg, 21, 13, 8);
+    // The frame header lies past the first 4095 bytes.
+    ExpectProbe(RealJpegWithHead(Segment(0xE2, 6000), 33, 44, 3), kind::kJpeg, 33, 44, 24);
 }
 
 TEST(ProbeEntryPoints, FilesSlicesAndMissingFiles) {
