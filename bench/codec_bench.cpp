@@ -393,6 +393,11 @@ int main(int argc, char** argv) {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
     gSelf = n > 0 ? std::string(self, static_cast<size_t>(n)) : argv[0];
     mkdir(o.dir.c_str(), 0755);
+    // vipsthumbnail reads relative output names against the input's folder.
+    if (char* absolute = realpath(o.dir.c_str(), nullptr)) {
+        o.dir = absolute;
+        std::free(absolute);
+    }
     const std::string out = o.dir + "/out";
     mkdir(out.c_str(), 0755);
     const auto want = [&](const char* part) { return o.only.empty() || o.only == part; };
