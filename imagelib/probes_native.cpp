@@ -11,13 +11,15 @@ namespace probe_platform {
 
 std::string ResolveShortcut(const char* path) { return path ? path : ""; }
 
+// Only regular files: opening a pipe or a device for a look at its header
+// could block or never end.
 bool IsReadable(const char* path) {
-    const int fd = ::open(path, O_RDONLY);
-    if (fd < 0) return false;
     struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
     ::close(fd);
-    return ok;
+    return true;
 }
 
 namespace {
@@ -38,7 +40,8 @@ bool ReadFully(int fd, uint8_t* buffer, size_t max, size_t* got) {
 }  // namespace
 
 bool ReadFileHead(const char* path, uint8_t* buffer, size_t max, size_t* got) {
-    const int fd = ::open(path, O_RDONLY);
+    if (!IsReadable(path)) return false;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return false;
     const bool ok = ReadFully(fd, buffer, max, got);
     ::close(fd);
