@@ -6,6 +6,7 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/imagelib/bmp_decode_util.h"
+#include "tests/imagelib/decoder_test_support.h"
 
 namespace {
 
@@ -204,6 +205,34 @@ TEST(BmpDecoder, DecodesFromAFileAndFromTheFactory) {
     ASSERT_EQ(d.stage, DecodeStage::Done) << d.error;
     EXPECT_EQ(FirstDifference(d.pixels, c.expected), -1);
     std::remove(path.c_str());
+}
+
+// A bitmap inside a larger file: reads stay within the slice, so bytes after
+// it never reach the picture and a slice's end is the data's end.
+TEST(BmpDecoder, DecodesFromASliceOfAnOpenFile) {
+    for (const char* name : {"win_24bit", "rle8_encoded"}) {
+        BmpCase c;
+        for (BmpCase& each : AcceptedBmpCases())
+            if (each.name == name) c = each;
+        std::vector<uint8_t> file(100, 0xEE);
+        file.insert(file.end(), c.file.begin(), c.file.end());
+        file.insert(file.end(), 300, 0x11);
+        const std::string path = FixturePath("bmp_decoder_slice.bin");
+        ASSERT_TRUE(WriteFileBytes(path, file));
+        const gfx::FileHandle handle = decoder_test::OpenHandle(path);
+        BmpDecoder decoder(handle, 100, static_cast<int64_t>(c.file.size()));
+        const DecodedBmp d = DecodeBmp(decoder);
+        EXPECT_EQ(d.stage, DecodeStage::Done) << name << " error " << d.error;
+        EXPECT_EQ(FirstDifference(d.pixels, c.expected), -1) << name;
+
+        // The same slice cut short by one row's worth ends in a row error.
+        BmpDecoder shorter(handle, 100, static_cast<int64_t>(c.file.size()) - 60);
+        EXPECT_EQ(DecodeBmp(shorter).error, imgerr::kBadLines) << name;
+        decoder.Finish();
+        shorter.Finish();
+        decoder_test::CloseHandleOf(handle);
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace
