@@ -132,7 +132,11 @@ public:
     // (handled as 8), 15 and 16 bits are 5-5-5 pixels (handled as 16; widened
     // to 24 bits wherever the pipeline needs full colour), 17 or more bits
     // are blue, green, red. Rows shorter than the output are padded with 0.
+    // A grayscale source of 8 bits or fewer gets a gray ramp as its palette.
     bool Begin(const DecodeSettings& settings);
+    // ReadLines of the format; in the second pass of an optimized palette it
+    // remaps rows from the second bitmap instead (each call reports its rows,
+    // the last one the whole picture). Error 1 once the page is done.
     bool ReadRows(int n, int* rectCount, ImageRect* rects);
     bool Finish();  // EndDecode, then Close
     bool PutRow(const uint8_t* row, int y);
@@ -189,7 +193,8 @@ protected:
     // `thisCall` rows (`total` so far), sets progress to total × 10000 /
     // outputHeight and the updated rectangle to the rows done so far (grown
     // from the bottom when fromBottom), and reports this call's rows as one
-    // rectangle when asked. Calls RowsComplete when total reaches the height.
+    // rectangle when asked. Progress is rounded but stays below 10000 until
+    // the last row. Calls RowsComplete when total reaches the height.
     void ReportRows(int total, int thisCall, bool fromBottom, int* rectCount, ImageRect* rects);
 
     // Header info, set by ReadHeader.
