@@ -22,8 +22,10 @@ constexpr uint16_t kRasterCompressions[] = {6, 7, 34676, 34677};
 // Rows repeated for anisotropic resolutions beyond this are not pixel shapes
 // but broken tags.
 constexpr int kMaxRowRepeat = 16;
-// Whole rasters larger than this are refused rather than allocated (512 MB).
+// Whole rasters larger than this are refused rather than allocated (512 MB),
+// and so are rows longer than 256 MB.
 constexpr int64_t kMaxRasterPixels = int64_t(1) << 27;
+constexpr int64_t kMaxRowBytes = int64_t(1) << 28;
 
 void TiffMessage(const char* module, const char* format, va_list args) {
     char text[512];
@@ -237,8 +239,10 @@ bool TiffDecoder::BeginDecode() {
     if (!tiff_ || !valid_) return Fail(imgerr::kCannotStart);
     cmyk_.reset();
     raster_.clear();
-    const size_t rowBytes = static_cast<size_t>(width_) * 4 + 8;
-    row_.assign(rowBytes, 0);
+    const int64_t packed = (int64_t(samples_) * bits_ * width_ + 7) / 8;
+    const int64_t rowBytes = int64_t(width_) * 4 + 8;
+    if (rowBytes > kMaxRowBytes || packed > kMaxRowBytes) return Fail(imgerr::kCannotStart);
+    row_.assign(static_cast<size_t>(rowBytes), 0);
     if (fullImage_) {
         const int64_t pixels = int64_t(width_) * height_;
         if (pixels > kMaxRasterPixels) return Fail(imgerr::kCannotStart);
@@ -248,7 +252,6 @@ bool TiffDecoder::BeginDecode() {
                                        raster_.data(), ORIENTATION_BOTLEFT, 0))
             return Fail(imgerr::kCannotStart);
     } else {
-        const int64_t packed = (int64_t(samples_) * bits_ * width_ + 7) / 8;
         const int64_t libraryRow = static_cast<int64_t>(TIFFScanlineSize64(tiff_));
         if (libraryRow <= 0 || libraryRow > packed + 64 * 1024) return Fail(imgerr::kCannotStart);
         scanline_.assign(static_cast<size_t>(std::max(packed, libraryRow)), 0);
