@@ -114,7 +114,7 @@ TEST_P(BmpWriterRoundTrip, DecodesToTheSourceColours) {
             }
         }
     }
-    const std::vector<uint8_t> file = WriteBmp("bmp_writer_round_trip.bmp", width, height, true, bits, pixels,
+    const std::vector<uint8_t> file = WriteBmp("bmp_writer_round_trip_" + std::to_string(bits) + ".bmp", width, height, true, bits, pixels,
                                                colorCount ? colors : nullptr, colorCount);
     ASSERT_EQ(file.size(), 54u + 4 * colorCount + static_cast<size_t>(stride) * height);
     EXPECT_EQ(Le32(file, 46), static_cast<uint32_t>(colorCount));
