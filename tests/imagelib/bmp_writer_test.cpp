@@ -114,8 +114,9 @@ TEST_P(BmpWriterRoundTrip, DecodesToTheSourceColours) {
             }
         }
     }
-    const std::vector<uint8_t> file = WriteBmp("bmp_writer_round_trip_" + std::to_string(bits) + ".bmp", width, height, true, bits, pixels,
-                                               colorCount ? colors : nullptr, colorCount);
+    const std::string name = "bmp_writer_round_trip_" + std::to_string(bits) + ".bmp";
+    const std::vector<uint8_t> file =
+        WriteBmp(name, width, height, true, bits, pixels, colorCount ? colors : nullptr, colorCount);
     ASSERT_EQ(file.size(), 54u + 4 * colorCount + static_cast<size_t>(stride) * height);
     EXPECT_EQ(Le32(file, 46), static_cast<uint32_t>(colorCount));
     const DecodedBmp d = DecodeBmp(file);
