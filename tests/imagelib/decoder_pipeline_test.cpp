@@ -452,4 +452,25 @@ TEST(PipelineBitmaps, ShortRowsArePaddedNotOverread) {
     EXPECT_EQ(p.At(3, 0)[2], 0);
 }
 
+#ifndef _WIN32
+// Without DIB sections a 16-bit screen gets dithered 24-bit rows that the
+// driver reduces.
+TEST(PipelineBitmaps, LegacySixteenBitScreenTakesDitheredFullColourRows) {
+    ImageDecoder::SetLegacyDisplay(true);
+    gfx::SetScreenBitsForTesting(16);
+    Fixture fx(Colour24(8, 8), Flat24(30, 30, 30, 8));
+    const bool decoded = fx.decoder.Open() && fx.decoder.Begin(Settings(16)) && DecodeAll(fx.decoder);
+    gfx::SetScreenBitsForTesting(24);
+    ImageDecoder::SetLegacyDisplay(false);
+    ASSERT_TRUE(decoded);
+    gfx::DibInfo info;
+    ASSERT_TRUE(gfx::GetDibInfo(fx.decoder.MainBitmap(), &info));
+    ASSERT_EQ(info.bits, nullptr);
+    const auto* bits = static_cast<const uint8_t*>(gfx::DeviceBitmapBitsForTesting(fx.decoder.MainBitmap()));
+    std::set<int> levels;
+    for (int i = 0; i < 64; ++i) levels.insert((bits[(i / 8) * info.stride + 2 * (i % 8)] & 31));
+    EXPECT_EQ(levels, (std::set<int>{3, 4}));
+}
+#endif
+
 }  // namespace

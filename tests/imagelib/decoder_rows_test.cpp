@@ -319,4 +319,29 @@ TEST(PipelineTwoPass, TurnedSourcesGatherColoursFromTheSecondBitmap) {
     EXPECT_NEAR(shown.blue, 5, 8);
 }
 
+#ifndef _WIN32
+// On a palette screen a device-dependent bitmap holds palette indices; the
+// second pass writes the optimized indices through the device path too.
+TEST(PipelineTwoPass, DeviceBitmapsOnAPaletteScreen) {
+    gfx::SetScreenBitsForTesting(8);
+    Fixture fx(Colour(16, 16), FourColours);
+    DecodeSettings s = Settings(8);
+    s.ditherMode = 3;
+    s.deviceDependent = true;
+    const bool decoded = fx.decoder.Open() && fx.decoder.Begin(s) && DecodeAll(fx.decoder, 5);
+    gfx::SetScreenBitsForTesting(24);
+    ASSERT_TRUE(decoded) << fx.decoder.LastError();
+    const auto* bits = static_cast<const uint8_t*>(gfx::DeviceBitmapBitsForTesting(fx.decoder.MainBitmap()));
+    ASSERT_TRUE(bits);
+    const std::vector<RgbTriple> palette = PaletteEntries(fx.decoder.Palette());
+    uint8_t expected[48];
+    FourColours(12, expected);
+    // Scan line 3 is picture row 12.
+    const RgbTriple shown = palette.at(bits[DibStride(16, 8) * 3 + 12]);
+    EXPECT_NEAR(shown.blue, expected[36], 8);
+    EXPECT_NEAR(shown.green, expected[37], 8);
+    EXPECT_NEAR(shown.red, expected[38], 8);
+}
+#endif
+
 }  // namespace
