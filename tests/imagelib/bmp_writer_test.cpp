@@ -105,7 +105,8 @@ TEST_P(BmpWriterRoundTrip, DecodesToTheSourceColours) {
                 }
                 default: {
                     const int px = bits / 8;
-                    const RgbTriple c{static_cast<uint8_t>(v), static_cast<uint8_t>(v * 2), static_cast<uint8_t>(v * 5)};
+                    const RgbTriple c{static_cast<uint8_t>(v), static_cast<uint8_t>(v * 2),
+                                      static_cast<uint8_t>(v * 5)};
                     row[px * x] = c.blue;
                     row[px * x + 1] = c.green;
                     row[px * x + 2] = c.red;
