@@ -376,6 +376,7 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--thumbs") == 0) return ThumbsChild(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--idle") == 0) return 0;
 
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are measured
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
