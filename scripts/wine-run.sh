@@ -52,18 +52,10 @@ case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
   *) export LC_ALL=C.UTF-8 ;;
 esac
 
-# Creates the prefix once: no crash dialog (it would hang an unattended run),
-# no Mono or Gecko, frames drawn by Wine (there is no window manager), and a
+# Prefix settings: no crash dialog (it would hang an unattended run), no Mono
+# or Gecko, frames drawn by Wine (there is no window manager), and a
 # CJK-capable font behind the UI fonts so Chinese renders as glyphs.
-EnsurePrefix() {
-  [[ -f "$WINEPREFIX/.pixora-ready" ]] && return 0
-  exec 8>"$STATE/prefix.lock"
-  flock 8
-  if [[ ! -f "$WINEPREFIX/.pixora-ready" ]]; then
-    rm -rf "$WINEPREFIX"
-    local reg="$STATE/prefix-settings.reg" log="$STATE/prefix-init.log"
-    cat >"$reg" <<'REG'
-REGEDIT4
+PREFIX_SETTINGS='REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
@@ -80,13 +72,30 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
 "SimSun"="WenQuanYi Micro Hei"
 "Tahoma"="WenQuanYi Micro Hei"
-REG
-    if ! (unset DISPLAY; wineboot -i && wine regedit /S "$(winepath -w "$reg")" &&
-          wineserver -w) >"$log" 2>&1; then
+'
+SETTINGS_ID="$(printf '%s' "$PREFIX_SETTINGS" | sha256sum | cut -c1-16)"
+READY="$WINEPREFIX/.pixora-ready"
+
+# Creates the prefix once (about 15 s) and applies the settings again when
+# they change.
+EnsurePrefix() {
+  [[ "$(cat "$READY" 2>/dev/null)" == "$SETTINGS_ID" ]] && return 0
+  exec 8>"$STATE/prefix.lock"
+  flock 8
+  if [[ "$(cat "$READY" 2>/dev/null)" != "$SETTINGS_ID" ]]; then
+    local reg="$STATE/prefix-settings.reg" log="$STATE/prefix-init.log"
+    printf '%s' "$PREFIX_SETTINGS" >"$reg"
+    local fresh=0
+    [[ -f "$READY" ]] || { rm -rf "$WINEPREFIX"; fresh=1; }
+    # Only a fresh prefix waits for its server: a running session's server
+    # is persistent and would never end.
+    if ! (unset DISPLAY; { ((fresh == 0)) || wineboot -i; } &&
+          wine regedit /S "$(winepath -w "$reg")" && { ((fresh == 0)) || wineserver -w; }) \
+         >"$log" 2>&1; then
       cat "$log" >&2
-      Die "could not create the Wine prefix $WINEPREFIX"
+      Die "could not prepare the Wine prefix $WINEPREFIX"
     fi
-    touch "$WINEPREFIX/.pixora-ready"
+    echo "$SETTINGS_ID" >"$READY"
   fi
   exec 8>&-
 }
@@ -113,6 +122,13 @@ StartXvfb() {
   Die "Xvfb did not start"
 }
 
+# KillWhenDone PID COMMAND...: a detached watchdog ends PID (an Xvfb) once
+# COMMAND returns, so an aborted run (ctest killed, a timeout) leaves no Xvfb.
+KillWhenDone() {
+  local pid="$1"; shift
+  setsid bash -c '"$@"; kill '"$pid"' 2>/dev/null' watchdog "$@" </dev/null >/dev/null 2>&1 &
+}
+
 SESSION="$STATE/session"
 
 case "$mode" in
@@ -126,9 +142,14 @@ case "$mode" in
     fi
     # One warm server for every test of the run: parallel programs share it
     # and none pays Wine's cold start.
+    # It lingers 60 s after the last program, so an aborted run cleans up
+    # by itself; the watchdog then ends Xvfb too.
     timeout 20 wineserver -w >/dev/null 2>&1
-    wineserver -p </dev/null >/dev/null 2>&1
+    wineserver -p60 </dev/null >/dev/null 2>&1
     wine cmd /c exit </dev/null >/dev/null 2>&1
+    if [[ -f "$SESSION.xvfb" ]]; then
+      KillWhenDone "$(cat "$SESSION.xvfb")" wineserver -w
+    fi
     echo "wine session ready${DISPLAY:+ on display $DISPLAY}"
     exit 0 ;;
   stop-session)
@@ -159,6 +180,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
     if ((listing == 0)); then
       own_xvfb="$STATE/xvfb.$$.pid"
       export DISPLAY="$(StartXvfb "$own_xvfb")" || exit 1
+      KillWhenDone "$(cat "$own_xvfb")" bash -c "while kill -0 $$ 2>/dev/null; do sleep 1; done"
     fi
   fi
 fi
