@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "output/file_system.h"
+#include "tests/fixtures/bmp_fixtures.h"
+#include "tests/fixtures/byte_writer.h"
+#include "tests/win32/harness/gui_harness.h"
+#include "viewer/viewer_commands.h"
+#include "viewer/viewer_window.h"
+
+namespace {
+
+std::vector<uint8_t> SolidBmp(int width, int height, uint32_t rgb) {
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bits = 24;
+    layout.pixels = StoreRows(std::vector<uint32_t>(static_cast<size_t>(width) * height, rgb), width, height, 24, false);
+    return BuildBmp(layout);
+}
+
+// A folder of pictures under the temporary folder: a.bmp … e.bmp, a text
+// file that is no image, and a sequence file.
+std::string MakePictureFolder(const char* name) {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof(temp), temp);
+    std::string folder = std::string(temp) + name;
+    MakeFolderPath(folder.c_str());
+    const char* files[] = {"b.bmp", "a.bmp", "d.bmp", "c.bmp", "e.bmp"};
+    uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF};
+    for (int i = 0; i < 5; ++i) WriteFileBytes(folder + "\\" + files[i], SolidBmp(64 + i * 16, 48, colours[i]));
+    WriteFileBytes(folder + "\\notes.txt", {'h', 'i'});
+    WriteFileBytes(folder + "\\big.bmp", SolidBmp(1600, 1200, 0x808080));
+    return folder;
+}
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options.AutoSizeWindow = 0;
+        options.SSReadAhead = 1;
+        viewer = std::make_unique<ViewerWindow>(GetModuleHandleA(nullptr), options);
+        ASSERT_TRUE(viewer->Create(nullptr, nullptr));
+        // Tests run in parallel: each gets a folder of its own.
+        folder = MakePictureFolder(
+            (std::string("PixoraViewer_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).c_str());
+    }
+    void TearDown() override { viewer.reset(); }
+
+    // Runs the program's loop until the viewer has nothing left to decode.
+    void Settle(DWORD timeoutMs = 10000) {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < timeoutMs) {
+            gui::PumpMessages(0);
+            if (!viewer->IdleNeeded()) break;
+            viewer->IdleStep();
+        }
+        gui::PumpMessages(30);
+    }
+    bool Open(std::vector<std::string> names, int show = 0, int mode = placement::kReplace, unsigned flags = 0) {
+        StringList list;
+        for (const std::string& n : names) list.Add(n.c_str());
+        bool ok = viewer->OpenList(list, show, mode, flags);
+        Settle();
+        return ok;
+    }
+    std::string CurrentName() {
+        ImageDocument* d = viewer->CurrentDocument();
+        return d ? FileNamePart(d->FileName()) : "";
+    }
+    static const char* FileNamePart(const char* path) {
+        const char* slash = std::strrchr(path, '\\');
+        return slash ? slash + 1 : path;
+    }
+
+    Options options;
+    std::unique_ptr<ViewerWindow> viewer;
+    std::string folder;
+};
+
+TEST_F(ViewerTest, PatternOpensMatchesInNameOrderAndNavigates) {
+    ASSERT_TRUE(Open({folder + "\\*.bmp"}));
+    ASSERT_EQ(viewer->List().Count(), 6);
+    EXPECT_EQ(CurrentName(), "a.bmp");
+    EXPECT_STREQ(viewer->StatusText(0), "1/6");
+    EXPECT_NE(std::string(viewer->StatusText(3)).find("x16M bmp"), std::string::npos) << viewer->StatusText(3);
+    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u) << viewer->StatusText(5);
+    EXPECT_TRUE(IsWindowVisible(viewer->Window()));
+    EXPECT_FALSE(viewer->CommandEnabled(cmd::kPreviousImage));
+    viewer->OnCommand(cmd::kNextImage);
+    Settle();
+    EXPECT_EQ(CurrentName(), "b.bmp");
+    EXPECT_STREQ(viewer->StatusText(0), "2/6");
+    viewer->OnCommand(cmd::kLastImage);
+    Settle();
+    EXPECT_EQ(CurrentName(), "e.bmp");
+    EXPECT_FALSE(viewer->CommandEnabled(cmd::kNextImage));
+    viewer->OnCommand(cmd::kFirstImage);
+    Settle();
+    EXPECT_EQ(CurrentName(), "a.bmp");
+    char title[256];
+    GetWindowTextA(viewer->Window(), title, sizeof(title));
+    EXPECT_EQ(std::string(title), "a.bmp - Pixora 32 v2.3");
+}
+
+TEST_F(ViewerTest, ExpandFolderShowsTheNamedFileAmongItsImages) {
+    ASSERT_TRUE(Open({folder + "\\c.bmp"}, 0, placement::kReplace, openflag::kExpandFolder));
+    EXPECT_EQ(viewer->List().Count(), 6);  // the text file stays out
+    EXPECT_EQ(CurrentName(), "c.bmp");
+    EXPECT_STREQ(viewer->StatusText(0), "4/6");
+}
+
+TEST_F(ViewerTest, PlacementModesAndDuplicates) {
+    ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp"}));
+    ASSERT_TRUE(Open({folder + "\\c.bmp"}, 0, placement::kInsertAfter));
+    EXPECT_EQ(CurrentName(), "c.bmp");
+    EXPECT_EQ(viewer->CurrentIndex(), 1);
+    ASSERT_TRUE(Open({folder + "\\d.bmp"}, 0, placement::kAppend));
+    EXPECT_EQ(viewer->List().Count(), 4);
+    EXPECT_EQ(viewer->CurrentIndex(), 3);
+    // Opening a listed file again with replace-duplicates moves it.
+    ASSERT_TRUE(Open({folder + "\\a.bmp"}, 0, placement::kAppend, openflag::kReplaceDuplicates));
+    EXPECT_EQ(viewer->List().Count(), 4);
+    EXPECT_EQ(CurrentName(), "a.bmp");
+    EXPECT_EQ(viewer->CurrentIndex(), 3);
+}
+
+TEST_F(ViewerTest, BrokenFileStaysInTheListWithItsError) {
+    WriteFileBytes(folder + "\\broken.bmp", {'B', 'M', 1, 2, 3});
+    ASSERT_TRUE(Open({folder + "\\broken.bmp", folder + "\\a.bmp"}));
+    EXPECT_EQ(viewer->List().Count(), 2);
+    EXPECT_FALSE(std::string(viewer->StatusText(3)).empty());
+    viewer->OnCommand(cmd::kNextImage);
+    Settle();
+    EXPECT_EQ(CurrentName(), "a.bmp");
+}
+
+TEST_F(ViewerTest, ZoomStepsAndFit) {
+    ASSERT_TRUE(Open({folder + "\\a.bmp"}));
+    EXPECT_STREQ(viewer->StatusText(4), "100%");
+    viewer->OnCommand(cmd::kZoomIn);
+    EXPECT_STREQ(viewer->StatusText(4), "150%");
+    viewer->OnCommand(cmd::kZoomOut);
+    viewer->OnCommand(cmd::kZoomOut);
+    EXPECT_STREQ(viewer->StatusText(4), "70%");
+    viewer->OnCommand(cmd::kActualSize);
+    viewer->OnCommand(cmd::kLockZoom);
+    EXPECT_STREQ(viewer->StatusText(4), "*100%");
+    viewer->OnCommand(cmd::kLockZoom);
+    // A big picture shrinks to the window with AutoShrink.
+    options.AutoShrink = 1;
+    ASSERT_TRUE(Open({folder + "\\big.bmp"}));
+    EXPECT_LT(viewer->ZoomFactor(), 1.0);
+    RECT client;
+    GetClientRect(viewer->View().Window(), &client);
+    EXPECT_LE(client.right, 1600 * viewer->ZoomFactor() + 2);
+}
+
+TEST_F(ViewerTest, CloseCurrentAndCloseAll) {
+    ASSERT_TRUE(Open({folder + "\\*.bmp"}));
+    viewer->OnCommand(cmd::kClose);
+    Settle();
+    EXPECT_EQ(viewer->List().Count(), 5);
+    EXPECT_EQ(CurrentName(), "b.bmp");
+    viewer->OnCommand(cmd::kCloseAll);
+    EXPECT_EQ(viewer->List().Count(), 0);
+    char none[64] = {};
+    LoadStringA(GetModuleHandleA(nullptr), 163, none, sizeof(none));
+    EXPECT_STREQ(viewer->StatusText(0), none);
+    char title[256];
+    GetWindowTextA(viewer->Window(), title, sizeof(title));
+    EXPECT_STREQ(title, "Pixora 32 v2.3");
+}
+
+TEST_F(ViewerTest, SequenceFilesOpenTheirEntries) {
+    std::string seq = folder + "\\list.qis";
+    std::string text = "\"" + folder + "\\e.bmp\"\r\n" + folder + "\\a.bmp trailing\r\n \tignored\r\n";
+    WriteFileBytes(seq, std::vector<uint8_t>(text.begin(), text.end()));
+    ASSERT_TRUE(Open({seq}));
+    ASSERT_EQ(viewer->List().Count(), 2);
+    EXPECT_EQ(CurrentName(), "e.bmp");
+}
+
+TEST_F(ViewerTest, SlideShowForwardWithoutWrapStopsAtTheEnd) {
+    options.SSDelayMS = 50;
+    options.SSWrap = 0;
+    ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp", folder + "\\c.bmp"}));
+    viewer->OnCommand(cmd::kSlideShow);
+    EXPECT_TRUE(viewer->SlideShowRunning());
+    const DWORD start = GetTickCount();
+    while (viewer->SlideShowRunning() && GetTickCount() - start < 5000) Settle(100);
+    EXPECT_FALSE(viewer->SlideShowRunning());
+    EXPECT_EQ(CurrentName(), "c.bmp");
+}
+
+TEST_F(ViewerTest, ReadAheadIsDecodedBeforeItIsShown) {
+    ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp"}));
+    ImageDocument* ahead = viewer->ReadAheadDocument();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_STREQ(FileNamePart(ahead->FileName()), "b.bmp");
+    EXPECT_TRUE(ahead->MainBitmap() != nullptr);
+    viewer->OnCommand(cmd::kNextImage);
+    EXPECT_EQ(viewer->CurrentDocument(), ahead);
+    EXPECT_FALSE(ahead->IsLoading());
+}
+
+TEST_F(ViewerTest, FullScreenInAndOutWithScreenshots) {
+    ASSERT_TRUE(Open({folder + "\\*.bmp"}));
+    // Other tests' windows may share the screen: stay in front for the pictures.
+    SetWindowPos(viewer->Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    viewer->OnCommand(cmd::kNextImage);
+    Settle();
+    EXPECT_TRUE(gui::SaveScreenshot(viewer->Window(), gui::ScreenshotPath("viewer_window.bmp")));
+    viewer->OnCommand(cmd::kFullScreen);
+    Settle();
+    EXPECT_TRUE(viewer->IsFullScreen());
+    RECT r;
+    GetWindowRect(viewer->Window(), &r);
+    EXPECT_LE(r.left, 0);
+    EXPECT_GE(r.right, GetSystemMetrics(SM_CXSCREEN));
+    RECT v;
+    GetWindowRect(viewer->View().Window(), &v);
+    EXPECT_EQ(v.right - v.left, 64);
+    EXPECT_EQ(v.bottom - v.top, 48);
+    EXPECT_TRUE(IsWindowVisible(viewer->View().Window()));
+    // The frame's border lies outside the screen: capture the screen itself.
+    EXPECT_TRUE(gui::SaveScreenshot(GetDesktopWindow(), gui::ScreenshotPath("viewer_full_screen.bmp")));
+    viewer->OnCommand(cmd::kFullScreen);
+    Settle();
+    EXPECT_FALSE(viewer->IsFullScreen());
+    EXPECT_TRUE(GetWindowLongA(viewer->Window(), GWL_STYLE) & WS_CAPTION);
+}
+
+}  // namespace

@@ -1,0 +1,447 @@
+// The viewer frame's bars, menus and texts: tool bar, status bar with its
+// owner-drawn progress part, command states, the context menu and the
+// cursor snapping of the tool-bar buttons.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/options.h"
+#include "output/file_system.h"
+#include "output/locale_format.h"
+#include "viewer/viewer_commands.h"
+#include "viewer/viewer_window.h"
+#include "viewer/zoom_rules.h"
+
+namespace {
+
+constexpr int kNoImages = 163;  // "没有影像"
+
+struct Button {
+    int image;  // -1: separator
+    int command;
+};
+
+const Button kButtons[] = {
+    {19, cmd::kBrowse},       {23, cmd::kOpen},        {-1, 0},
+    {26, cmd::kPreviousPage}, {27, cmd::kNextPage},    {-1, 0},
+    {20, cmd::kPreviousImage}, {21, cmd::kNextImage},  {22, cmd::kSlideShow},
+    {-1, 0},                  {4, cmd::kReload},       {25, cmd::kZoomOut},
+    {29, cmd::kActualSize},   {24, cmd::kZoomIn},      {3, cmd::kPrint},
+    {0, cmd::kWallpaper},     {-1, 0},                 {7, cmd::kCopyTo},
+    {8, cmd::kMoveTo},        {-1, 0},                 {9, cmd::kDelete},
+    {-1, 0},                  {11, cmd::kRename},      {12, cmd::kDescribe},
+    {-1, 0},                  {2, cmd::kOptions},      {-1, 0},
+    {5, cmd::kAbout},         {6, cmd::kHelpContents},
+};
+
+bool IsNavigationCommand(int command) {
+    switch (command) {
+    case cmd::kNextImage: case cmd::kPreviousImage: case cmd::kFirstImage: case cmd::kLastImage:
+    case cmd::kNextPage: case cmd::kPreviousPage: case cmd::kFirstPage: case cmd::kLastPage:
+    case cmd::kZoomIn: case cmd::kZoomOut: case cmd::kActualSize: case cmd::kFit:
+    case cmd::kSlideShow: case cmd::kSlideNext: case cmd::kSlidePrevious:
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ViewerWindow::CreateBars() {
+    toolBar_ = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
+                               WS_CHILD | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT | CCS_TOP | (toolBarShown_ ? WS_VISIBLE : 0),
+                               0, 0, 0, 0, frame_, reinterpret_cast<HMENU>(viewer_res::kToolBarId), instance_, nullptr);
+    if (toolBar_) {
+        SendMessageA(toolBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+        SendMessageA(toolBar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
+        TBADDBITMAP bitmap = {instance_, static_cast<UINT_PTR>(viewer_res::kToolBarBitmap)};
+        SendMessageA(toolBar_, TB_ADDBITMAP, 40, reinterpret_cast<LPARAM>(&bitmap));
+        TBBUTTON buttons[sizeof(kButtons) / sizeof(kButtons[0])] = {};
+        int n = 0;
+        for (const Button& b : kButtons) {
+            TBBUTTON& t = buttons[n++];
+            t.iBitmap = b.image < 0 ? 0 : b.image;
+            t.idCommand = b.command;
+            t.fsState = TBSTATE_ENABLED;
+            t.fsStyle = b.image < 0 ? BTNS_SEP : (b.command == cmd::kSlideShow ? BTNS_CHECK : BTNS_BUTTON);
+        }
+        SendMessageA(toolBar_, TB_ADDBUTTONSA, n, reinterpret_cast<LPARAM>(buttons));
+        SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
+    }
+    statusBar_ = CreateWindowExA(0, STATUSCLASSNAMEA, "",
+                                 WS_CHILD | SBARS_SIZEGRIP | SBARS_TOOLTIPS | (statusBarShown_ ? WS_VISIBLE : 0), 0, 0,
+                                 0, 0, frame_, reinterpret_cast<HMENU>(viewer_res::kStatusBarId), instance_, nullptr);
+}
+
+void ViewerWindow::RemoveDisabledCommands() {
+    HMENU menu = menuBar_;
+    auto hide = [&](int command) {
+        if (toolBar_) SendMessageA(toolBar_, TB_HIDEBUTTON, command, TRUE);
+    };
+    auto remove = [&](int command) {
+        if (menu) DeleteMenu(menu, command, MF_BYCOMMAND);
+    };
+    if (options_.DisableOpen) {
+        remove(cmd::kOpen);
+        remove(cmd::kClose);
+        remove(cmd::kCloseAll);
+        hide(cmd::kOpen);
+    }
+    if (options_.DisableOptions) {
+        remove(cmd::kOptions);
+        hide(cmd::kOptions);
+    }
+    if (options_.DisableWallpaper && menu) {
+        // The Tools menu's wallpaper and external-programs submenus.
+        HMENU tools = GetSubMenu(menu, 4);
+        if (tools) {
+            DeleteMenu(tools, 2, MF_BYPOSITION);
+            DeleteMenu(tools, 1, MF_BYPOSITION);
+        }
+        hide(cmd::kWallpaper);
+    }
+    if (options_.DisableBrowser) {
+        remove(cmd::kBrowse);
+        hide(cmd::kBrowse);
+    }
+    if (options_.DisablePrint) {
+        remove(cmd::kPrint);
+        remove(cmd::kPageSetup);
+        hide(cmd::kPrint);
+    }
+    if (options_.DisableFileOps) {
+        for (int c : {cmd::kCopyTo, cmd::kMoveTo, cmd::kDelete, cmd::kRename, cmd::kDescribe}) hide(c);
+    }
+}
+
+bool ViewerWindow::CommandEnabled(int command) const {
+    ImageDocument* d = CurrentDocument();
+    const bool shown = d && d->Width() > 0;
+    const bool gif = d && d->Kind() == kind::kGif;
+    const int pages = d ? d->PageCount() : 0;
+    const int page = d ? d->CurrentPageIndex() : 0;
+    const int n = list_.Count();
+    const int percent = ShownPercent(zoomFactor_);
+    const bool files = n > 0;
+    switch (command) {
+    case cmd::kPrint: return shown && !options_.DisablePrint;
+    case cmd::kCopyTo: case cmd::kMoveTo: case cmd::kDelete: case cmd::kRename: case cmd::kDescribe:
+        return files && !options_.DisableFileOps;
+    case cmd::kNextImage: return files && current_ < n - 1;
+    case cmd::kPreviousImage: return files && current_ > 0;
+    case cmd::kFirstImage: case cmd::kLastImage: return n > 1;
+    case cmd::kNextPage: return shown && !gif && page < pages - 1;
+    case cmd::kPreviousPage: return shown && !gif && page > 0;
+    case cmd::kFirstPage: case cmd::kLastPage: return shown && !gif && pages >= 2;
+    case cmd::kZoomIn: return shown && percent < 5000 && !(GetPlatformId() == VER_PLATFORM_WIN32_WINDOWS && zoomFactor_ >= 10);
+    case cmd::kZoomOut: return shown && percent > 5;
+    case cmd::kActualSize: return shown && percent != 100;
+    case cmd::kFit: case cmd::kReload: case cmd::kSaveAs: return shown;
+    case cmd::kSlideShow: case cmd::kSlideNext: case cmd::kSlidePrevious: return n > 1;
+    case cmd::kWallpaper: case cmd::kWallpaperCentred: case cmd::kWallpaperTiled:
+        return shown && !options_.DisableWallpaper;
+    case cmd::kClose: case cmd::kCloseAll: case cmd::kOpenDefault: case cmd::kEditDefault: case cmd::kOpenWith:
+    case cmd::kEditWith:
+        return files;
+    case cmd::kOptions: return !options_.DisableOptions;
+    default: return true;
+    }
+}
+
+bool ViewerWindow::CommandChecked(int command) const {
+    switch (command) {
+    case cmd::kSlideShow: return slideRunning_;
+    case cmd::kShowStatusBar: return options_.ViewerStatBar != 0;
+    case cmd::kShowToolBar: return options_.ViewerToolBar != 0;
+    case cmd::kShowMenuBar: return options_.ViewerMenu != 0;
+    case cmd::kToggleAutoShrink: return options_.AutoShrink != 0;
+    case cmd::kToggleAutoZoom: return options_.AutoZoom != 0;
+    case cmd::kLockZoom: return zoomLocked_;
+    case cmd::kFullScreen: return IsFullScreen();
+    default: return false;
+    }
+}
+
+void ViewerWindow::RefreshStates() {
+    static const int kCommands[] = {
+        cmd::kPrint, cmd::kCopyTo, cmd::kMoveTo, cmd::kDelete, cmd::kRename, cmd::kDescribe, cmd::kNextImage,
+        cmd::kPreviousImage, cmd::kFirstImage, cmd::kLastImage, cmd::kNextPage, cmd::kPreviousPage,
+        cmd::kFirstPage, cmd::kLastPage, cmd::kZoomIn, cmd::kZoomOut, cmd::kActualSize, cmd::kFit, cmd::kReload,
+        cmd::kSaveAs, cmd::kSlideShow, cmd::kSlideNext, cmd::kSlidePrevious, cmd::kWallpaper,
+        cmd::kWallpaperCentred, cmd::kWallpaperTiled, cmd::kClose, cmd::kCloseAll, cmd::kOpenDefault,
+        cmd::kEditDefault, cmd::kOpenWith, cmd::kEditWith, cmd::kOptions};
+    for (int c : kCommands) {
+        const bool on = CommandEnabled(c);
+        if (menuBar_) EnableMenuItem(menuBar_, c, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+        if (toolBar_) SendMessageA(toolBar_, TB_ENABLEBUTTON, c, on);
+    }
+    static const int kChecks[] = {cmd::kSlideShow,       cmd::kShowStatusBar,   cmd::kShowToolBar,
+                                  cmd::kShowMenuBar,     cmd::kToggleAutoShrink, cmd::kToggleAutoZoom,
+                                  cmd::kLockZoom,        cmd::kFullScreen};
+    for (int c : kChecks) {
+        if (menuBar_) CheckMenuItem(menuBar_, c, MF_BYCOMMAND | (CommandChecked(c) ? MF_CHECKED : MF_UNCHECKED));
+    }
+    if (toolBar_) {
+        SendMessageA(toolBar_, TB_CHECKBUTTON, cmd::kSlideShow, slideRunning_);
+        ImageDocument* d = CurrentDocument();
+        const bool pages = d && d->Width() > 0 && d->Kind() != kind::kGif && d->PageCount() >= 2;
+        SendMessageA(toolBar_, TB_HIDEBUTTON, cmd::kPreviousPage, !pages);
+        SendMessageA(toolBar_, TB_HIDEBUTTON, cmd::kNextPage, !pages);
+    }
+}
+
+void ViewerWindow::SetStatusPart(int part, const char* text) {
+    std::snprintf(status_[part], sizeof(status_[part]), "%s", text ? text : "");
+}
+
+void ViewerWindow::RefreshStatus() {
+    ImageDocument* d = CurrentDocument();
+    char text[300];
+    // 1: position.
+    if (list_.Empty()) {
+        char none[64] = {};
+        LoadStringA(instance_, kNoImages, none, sizeof(none));
+        SetStatusPart(0, none);
+    } else {
+        std::snprintf(text, sizeof(text), "%d/%d", current_ + 1, list_.Count());
+        if (d && d->Kind() == kind::kGif && d->PageCount() > 1) {
+            std::snprintf(text + std::strlen(text), sizeof(text) - std::strlen(text), " [%d frames]",
+                          d->PageCount());
+        } else if (d && d->PageCount() > 1) {
+            std::snprintf(text + std::strlen(text), sizeof(text) - std::strlen(text), " [page %d/%d]",
+                          d->CurrentPageIndex() + 1, d->PageCount());
+        }
+        SetStatusPart(0, text);
+    }
+    // 2: file name, with its small shell icon.
+    if (statusIcon_) {
+        DestroyIcon(statusIcon_);
+        statusIcon_ = nullptr;
+    }
+    if (d) {
+        const bool fullPath = options_.ViewerShowFullPath || GetKeyState('P') < 0;
+        char title[MAX_PATH] = {};
+        if (fullPath || GetFileTitleA(d->FileName(), title, sizeof(title)) != 0)
+            std::snprintf(title, sizeof(title), "%s", d->FileName());
+        SetStatusPart(1, title);
+        SHFILEINFOA info = {};
+        if (SHGetFileInfoA(d->FileName(), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON)) statusIcon_ = info.hIcon;
+    } else {
+        SetStatusPart(1, "");
+    }
+    // 3: size.
+    text[0] = 0;
+    DWORD size = 0;
+    if (d && options_.ViewerShowSize && GetFileTimeAndSize(d->FileName(), nullptr, &size))
+        FormatFileSize(size, text, sizeof(text));
+    SetStatusPart(2, text);
+    // 4: picture description.
+    text[0] = 0;
+    if (d) {
+        if (d->LastError() != imgerr::kNone) {
+            std::snprintf(text, sizeof(text), "%s", d->ErrorText());
+        } else if (d->Kind() >= 0) {
+            DescribeImage(text, sizeof(text), nullptr, d->Kind(), d->NativeWidth(), d->NativeHeight(),
+                          d->ColorClassOf(), false, false);
+        }
+    }
+    SetStatusPart(3, text);
+    // 5: zoom.
+    text[0] = 0;
+    if (d) {
+        const int percent = ShownPercent(zoomFactor_);
+        const int decoded = d->Width();
+        if (GetKeyState('Z') < 0 && GetKeyState(VK_SHIFT) < 0 && d->NativeWidth() > 0) {
+            const int s = static_cast<int>((decoded * 100.0) / d->NativeWidth() + 0.5);
+            std::snprintf(text, sizeof(text), "%s%d%% (s=%d%% z=%d%%)", zoomLocked_ ? "*" : "", percent, s,
+                          view_.Zoom());
+        } else {
+            std::snprintf(text, sizeof(text), "%s%d%%", zoomLocked_ ? "*" : "", percent);
+        }
+    }
+    SetStatusPart(4, text);
+    // 6: progress (owner-drawn).
+    text[0] = 0;
+    ImageDocument* loading = d && d->IsLoading() ? d : nullptr;
+    if (loading) {
+        std::snprintf(text, sizeof(text), "Loading...");
+    } else if (d && (d->MainBitmap() || d->SourceBitmap())) {
+        const uint32_t ms = d->DecodeMilliseconds() + 50;
+        std::snprintf(text, sizeof(text), "Loaded in %u.%01u s", ms / 1000, (ms % 1000) / 100);
+    }
+    SetStatusPart(5, text);
+    // 7: description.
+    SetStatusPart(6, description_.c_str());
+
+    if (!statusBar_) return;
+    HDC dc = GetDC(statusBar_);
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(statusBar_, WM_GETFONT, 0, 0)));
+    auto widthOf = [&](const char* s) {
+        SIZE extent = {0, 0};
+        GetTextExtentPoint32A(dc, s, static_cast<int>(std::strlen(s)), &extent);
+        return static_cast<int>(extent.cx) + 10;
+    };
+    int edges[7];
+    int logical[7];
+    int parts = 0;
+    int x = 0;
+    for (int i = 0; i < 7; ++i) {
+        if (i == 2 && !options_.ViewerShowSize) continue;
+        int w;
+        if (i == 5)
+            w = widthOf("Loaded in 99.9 s");
+        else
+            w = widthOf(status_[i]);
+        if (i == 1 && statusIcon_) w += GetSystemMetrics(SM_CXSMICON) + 5;
+        x += w;
+        logical[parts] = i;
+        edges[parts++] = i == 6 ? -1 : x;
+    }
+    SelectObject(dc, oldFont);
+    ReleaseDC(statusBar_, dc);
+    SendMessageA(statusBar_, SB_SETPARTS, parts, reinterpret_cast<LPARAM>(edges));
+    for (int p = 0; p < parts; ++p) {
+        const int i = logical[p];
+        if (i == 5) {
+            SendMessageA(statusBar_, SB_SETTEXTA, p | SBT_OWNERDRAW, 0);
+        } else {
+            SendMessageA(statusBar_, SB_SETTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
+            if (i == 1) SendMessageA(statusBar_, SB_SETICON, p, reinterpret_cast<LPARAM>(statusIcon_));
+            if (i == 6) SendMessageA(statusBar_, SB_SETTIPTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
+        }
+    }
+}
+
+void ViewerWindow::DrawProgressPart(const DRAWITEMSTRUCT& item) {
+    ImageDocument* d = CurrentDocument();
+    ImageDocument* loading = d && d->IsLoading() ? d : (readAhead_ && readAhead_->IsLoading() ? readAhead_ : nullptr);
+    RECT r = item.rcItem;
+    HDC dc = item.hDC;
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    if (loading) {
+        const int progress = std::clamp(loading->Progress(), 0, 10000);
+        const int width = r.right - r.left - 2;
+        const int filled = (width * progress + 9999) / 10000;
+        if (filled > 0) {
+            RECT bar = {r.left + 1, r.top + 1, r.left + 1 + filled, r.bottom - 1};
+            DrawEdge(dc, &bar, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        }
+    }
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextA(dc, status_[5], -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+}
+
+void ViewerWindow::Layout() {
+    if (!frame_) return;
+    RECT client;
+    GetClientRect(frame_, &client);
+    const bool full = IsFullScreen();
+    int top = 0, bottom = client.bottom;
+    if (toolBar_ && IsWindowVisible(toolBar_)) {
+        SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
+        RECT r;
+        GetWindowRect(toolBar_, &r);
+        top = r.bottom - r.top + 2;
+    }
+    if (statusBar_ && IsWindowVisible(statusBar_)) {
+        SendMessageA(statusBar_, WM_SIZE, 0, 0);
+        RECT r;
+        GetWindowRect(statusBar_, &r);
+        bottom -= r.bottom - r.top;
+    }
+    const int margin = full ? 0 : 1;
+    const int areaW = std::max(0, static_cast<int>(client.right) - 2 * margin);
+    const int areaH = std::max(0, bottom - top - 2 * margin);
+    ImageDocument* d = CurrentDocument();
+    SIZE frame = view_.FrameSize();
+    if (!d || frame.cx == 0) {
+        view_.Place(0, 0, 0, 0);
+        return;
+    }
+    const int z = view_.Zoom();
+    const int w = std::min(areaW, static_cast<int>((frame.cx * z + 99) / 100));
+    const int h = std::min(areaH, static_cast<int>((frame.cy * z + 99) / 100));
+    const int x = margin + (areaW - w) / 2;
+    const int y = top + margin + (areaH - h) / 2;
+    view_.Place(x, y, w, h);
+}
+
+void ViewerWindow::ShowContextMenu(POINT screen) {
+    HMENU root = LoadMenuA(instance_, MAKEINTRESOURCEA(viewer_res::kContextMenu));
+    if (!root) return;
+    HMENU menu = GetSubMenu(root, 0);
+    ImageDocument* d = CurrentDocument();
+    const bool file = d != nullptr;
+    auto removeCommand = [&](int command) { DeleteMenu(menu, command, MF_BYCOMMAND); };
+    // Removes the item at the position of `command` and the separator after it.
+    auto removeGroup = [&](std::initializer_list<int> commands) {
+        int last = -1;
+        for (int c : commands) {
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                if (static_cast<int>(GetMenuItemID(menu, i)) == c) last = i;
+            }
+        }
+        for (int c : commands) removeCommand(c);
+        if (last >= 0) {
+            const int after = last - static_cast<int>(commands.size()) + 1;
+            MENUITEMINFOA info = {};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_FTYPE;
+            if (GetMenuItemInfoA(menu, after, TRUE, &info) && (info.fType & MFT_SEPARATOR))
+                DeleteMenu(menu, after, MF_BYPOSITION);
+        }
+    };
+    auto removeSubmenuWith = [&](int command) {
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            HMENU sub = GetSubMenu(menu, i);
+            if (sub && GetMenuState(sub, command, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
+                DeleteMenu(menu, i, MF_BYPOSITION);
+                return;
+            }
+        }
+    };
+    if (!file || options_.DisableWallpaper) removeSubmenuWith(cmd::kWallpaperCentred);
+    if (!file) removeSubmenuWith(cmd::kOpenDefault);
+    if (!file || options_.DisableFileOps) removeSubmenuWith(cmd::kCopyTo);
+    if (options_.DisableBrowser) removeCommand(cmd::kBrowse);
+    if (options_.DisableOptions) removeCommand(cmd::kOptions);
+    if (!file || options_.DisablePrint) removeCommand(cmd::kPrint);
+    if (!file) removeCommand(cmd::kReload);
+    if (options_.DisableOpen) removeCommand(cmd::kOpen);
+    if (!file) removeGroup({cmd::kZoomIn, cmd::kZoomOut, cmd::kActualSize, cmd::kFit});
+    if (list_.Count() < 2) removeGroup({cmd::kNextImage, cmd::kPreviousImage, cmd::kSlideShow});
+    if (!d || d->PageCount() < 2) removeGroup({cmd::kNextPage, cmd::kPreviousPage});
+    for (int c : {cmd::kPreviousImage, cmd::kNextImage, cmd::kPreviousPage, cmd::kNextPage, cmd::kZoomIn,
+                  cmd::kZoomOut})
+        EnableMenuItem(menu, c, MF_BYCOMMAND | (CommandEnabled(c) ? MF_ENABLED : MF_GRAYED));
+    for (int c : {cmd::kSlideShow, cmd::kFullScreen, cmd::kLockZoom})
+        CheckMenuItem(menu, c, MF_BYCOMMAND | (CommandChecked(c) ? MF_CHECKED : MF_UNCHECKED));
+    if (!options_.DisableBrowser) SetMenuDefaultItem(menu, cmd::kBrowse, FALSE);
+    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, frame_, nullptr);
+    DestroyMenu(root);
+    if (chosen) OnCommand(chosen);
+}
+
+bool ViewerWindow::SnapCursorBefore(int command, RECT* button) {
+    if (!options_.SnapToButtons || !toolBar_ || !IsNavigationCommand(command) || !IsWindowVisible(toolBar_))
+        return false;
+    if (!SendMessageA(toolBar_, TB_GETRECT, command, reinterpret_cast<LPARAM>(button))) return false;
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(toolBar_, &p);
+    return PtInRect(button, p) != FALSE;
+}
+
+void ViewerWindow::SnapCursorAfter(int command, const RECT&) {
+    RECT r;
+    if (!SendMessageA(toolBar_, TB_GETRECT, command, reinterpret_cast<LPARAM>(&r))) return;
+    POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(toolBar_, &centre);
+    SetCursorPos(centre.x, centre.y);
+}

@@ -1,0 +1,237 @@
+#include "viewer/viewer_image_view.h"
+
+#include <algorithm>
+
+#include "app/options.h"
+#include "viewer/viewer_commands.h"
+#include "viewer/viewer_window.h"
+#include "viewer/zoom_rules.h"
+
+namespace {
+constexpr UINT kEdgeInterval = 30;
+}
+
+void ViewerImageView::CancelSelection() {
+    if (selecting_) {
+        if (bandDrawn_) DrawBand();
+        selecting_ = false;
+        ReleaseCapture();
+    }
+    if (edgeTimer_) {
+        KillTimer(window_, viewer_res::kEdgeTimer);
+        edgeTimer_ = false;
+    }
+    if (selectionMode_ && GetCapture() == window_) ReleaseCapture();
+    selectionMode_ = false;
+    lastDrag_ = {32767, 32767};
+}
+
+RECT ViewerImageView::NormalisedBand() const {
+    RECT r = {std::min(bandStart_.x, bandEnd_.x), std::min(bandStart_.y, bandEnd_.y),
+              std::max(bandStart_.x, bandEnd_.x), std::max(bandStart_.y, bandEnd_.y)};
+    return r;
+}
+
+void ViewerImageView::DrawBand() {
+    RECT r = NormalisedBand();
+    if (r.right - r.left <= 2 && r.bottom - r.top <= 2) {
+        bandDrawn_ = false;
+        return;
+    }
+    OffsetRect(&r, -scrollX_, -scrollY_);
+    HDC dc = GetDC(window_);
+    DrawFocusRect(dc, &r);
+    ReleaseDC(window_, dc);
+    bandDrawn_ = !bandDrawn_;
+}
+
+RECT ViewerImageView::SelectionOnScreen() const {
+    const RECT& s = viewer_->selection_;
+    ImageDocument* d = document_;
+    RECT r = {0, 0, 0, 0};
+    if (!d || IsRectEmpty(&s)) return r;
+    const double f = viewer_->zoomFactor_;
+    const double w = d->NativeWidth() * f, h = d->NativeHeight() * f;
+    r.left = static_cast<LONG>(s.left * w / 10000) - scrollX_;
+    r.right = static_cast<LONG>(s.right * w / 10000) - scrollX_;
+    r.top = static_cast<LONG>(s.top * h / 10000) - scrollY_;
+    r.bottom = static_cast<LONG>(s.bottom * h / 10000) - scrollY_;
+    return r;
+}
+
+bool ViewerImageView::InsideSelection(POINT client) const {
+    RECT r = SelectionOnScreen();
+    return !IsRectEmpty(&r) && PtInRect(&r, client);
+}
+
+void ViewerImageView::EndBand(bool keep) {
+    if (bandDrawn_) DrawBand();
+    selecting_ = false;
+    if (edgeTimer_) {
+        KillTimer(window_, viewer_res::kEdgeTimer);
+        edgeTimer_ = false;
+    }
+    ReleaseCapture();
+    selectionMode_ = false;
+    if (!keep) return;
+    RECT r = NormalisedBand();
+    const SIZE frame = FrameSize();
+    r.left = std::max<LONG>(0, r.left);
+    r.top = std::max<LONG>(0, r.top);
+    r.right = std::min<LONG>(r.right, frame.cx * zoom_ / 100);
+    r.bottom = std::min<LONG>(r.bottom, frame.cy * zoom_ / 100);
+    if (r.right - r.left <= 2 && r.bottom - r.top <= 2) return;
+    ImageDocument* d = document_;
+    if (!d) return;
+    if (viewer_->zoomToSelectionArmed_) {
+        viewer_->zoomToSelectionArmed_ = false;
+        viewer_->ZoomToSelection(r);
+        return;
+    }
+    // Zoomed-picture pixels are full-image pixels times the zoom factor.
+    const double f = viewer_->zoomFactor_;
+    RECT units = {SelectionUnits(r.left, d->NativeWidth(), f), SelectionUnits(r.top, d->NativeHeight(), f),
+                  SelectionUnits(r.right, d->NativeWidth(), f), SelectionUnits(r.bottom, d->NativeHeight(), f)};
+    viewer_->selection_ = units;
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void ViewerImageView::EdgeScroll() {
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(window_, &p);
+    RECT client;
+    GetClientRect(window_, &client);
+    int dx = 0, dy = 0;
+    if (p.x <= 1) dx = -client.right / 20;
+    if (p.x >= client.right - 2) dx = client.right / 20;
+    if (p.y <= 1) dy = -client.bottom / 20;
+    if (p.y >= client.bottom - 2) dy = client.bottom / 20;
+    if (dx == 0 && dy == 0) {
+        KillTimer(window_, viewer_res::kEdgeTimer);
+        edgeTimer_ = false;
+        return;
+    }
+    if (bandDrawn_) DrawBand();
+    ScrollBy(dx, dy);
+    bandEnd_ = {p.x + scrollX_, p.y + scrollY_};
+    DrawBand();
+}
+
+void ViewerImageView::Paint(HDC dc, const RECT& update) {
+    ImageView::Paint(dc, update);
+    RECT r = SelectionOnScreen();
+    if (IsRectEmpty(&r)) return;
+    HPEN pen = CreatePen(PS_DOT, 1, RGB(255, 255, 255));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const int oldBk = SetBkColor(dc, RGB(0, 0, 0));
+    const int oldMode = SetBkMode(dc, OPAQUE);
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    SetBkMode(dc, oldMode);
+    SetBkColor(dc, oldBk);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    if (bandDrawn_) {
+        bandDrawn_ = false;
+        DrawBand();
+    }
+}
+
+void ViewerImageView::MouseMove(int x, int y, UINT keys) {
+    POINT p = {x, y};
+    if (selecting_) {
+        if (bandDrawn_) DrawBand();
+        bandEnd_ = {x + scrollX_, y + scrollY_};
+        DrawBand();
+        SetCursor(viewer_->selectCursor_);
+        RECT client;
+        GetClientRect(window_, &client);
+        const bool edge = x <= 1 || y <= 1 || x >= client.right - 2 || y >= client.bottom - 2;
+        if (edge && !edgeTimer_) {
+            SetTimer(window_, viewer_res::kEdgeTimer, kEdgeInterval, nullptr);
+            edgeTimer_ = true;
+        } else if (!edge && edgeTimer_) {
+            KillTimer(window_, viewer_res::kEdgeTimer);
+            edgeTimer_ = false;
+        }
+        lastDrag_ = p;
+        return;
+    }
+    if (!CursorAllowed(p)) return;
+    const bool full = viewer_->IsFullScreen();
+    if (selectionMode_ || (keys & MK_SHIFT)) {
+        SetCursor(viewer_->selectCursor_);
+    } else if (InsideSelection(p)) {
+        SetCursor(viewer_->overSelectionCursor_);
+    } else if (full && viewer_->options_.BlankCursor && IsRectEmpty(&viewer_->selection_) &&
+               !(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
+        SetCursor(nullptr);
+    } else {
+        ImageView::MouseMove(x, y, keys);
+    }
+}
+
+LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        RECT client;
+        GetClientRect(window_, &client);
+        if (!PtInRect(&client, p)) {
+            ReleaseCapture();
+            SetRectEmpty(&viewer_->selection_);
+            selectionMode_ = false;
+            InvalidateRect(window_, nullptr, FALSE);
+            return 0;
+        }
+        if (selectionMode_ || (wParam & MK_SHIFT) || !Scrollable()) {
+            selecting_ = true;
+            bandDrawn_ = false;
+            bandStart_ = bandEnd_ = {p.x + scrollX_, p.y + scrollY_};
+            SetCapture(window_);
+            SetCursor(viewer_->selectCursor_);
+            return 0;
+        }
+        if (InsideSelection(p)) return 0;
+        break;
+    }
+    case WM_LBUTTONUP:
+        if (selecting_) {
+            bandEnd_ = {p.x + scrollX_, p.y + scrollY_};
+            EndBand(true);
+            return 0;
+        }
+        if (InsideSelection(p) && !dragging_) {
+            viewer_->ZoomToSelection(SelectionOnScreen());
+            return 0;
+        }
+        if (!dragging_ && ((wParam & MK_SHIFT) || !Scrollable()) && !IsRectEmpty(&viewer_->selection_)) {
+            SetRectEmpty(&viewer_->selection_);
+            InvalidateRect(window_, nullptr, FALSE);
+        }
+        break;
+    case WM_MBUTTONDOWN:
+        viewer_->OnCommand(cmd::kFullScreen);
+        return 0;
+    case WM_RBUTTONDOWN:
+        if (wParam & MK_LBUTTON) {
+            SetRectEmpty(&viewer_->selection_);
+            if (selecting_) EndBand(false);
+            viewer_->OnCommand(cmd::kFullScreen);
+            return 0;
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == viewer_res::kEdgeTimer) {
+            EdgeScroll();
+            return 0;
+        }
+        break;
+    case WM_CAPTURECHANGED:
+        if (selecting_ && reinterpret_cast<HWND>(lParam) != window_) EndBand(false);
+        break;
+    }
+    return ImageView::HandleMessage(message, wParam, lParam);
+}

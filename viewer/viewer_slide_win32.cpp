@@ -1,0 +1,141 @@
+// The slide show: the timer, its ticks (waiting for the read-ahead picture
+// when asked), the slide-next and slide-previous steps, and the reaction to
+// a changed set of options.
+#include <cstdlib>
+
+#include "app/options.h"
+#include "viewer/viewer_commands.h"
+#include "viewer/viewer_window.h"
+
+namespace {
+
+int ProcessRandom() { return std::rand() & 0x7FFF; }
+
+int Reverse(int mode) {
+    switch (mode) {
+    case direction::kForward: return direction::kBackward;
+    case direction::kBackward: return direction::kForward;
+    default: return direction::kRandomBackward;
+    }
+}
+
+}  // namespace
+
+void ViewerWindow::StartSlideShow() {
+    const int n = list_.Count();
+    if (n < 2) return;
+    if (!order_.HasRandomOrder() ||
+        (options_.SSSequenceMode == direction::kRandom && order_.RandomPosition(current_) == n - 1)) {
+        std::srand(GetTickCount());
+        order_.BuildRandom(n, current_, ProcessRandom);
+    }
+    if (!SetTimer(frame_, viewer_res::kSlideTimer, options_.SSDelayMS, nullptr)) return;
+    direction_ = options_.SSSequenceMode;
+    wrap_ = options_.SSWrap != 0;
+    ChooseReadAhead();
+    slideRunning_ = true;
+    RefreshStates();
+}
+
+void ViewerWindow::StopSlideShow() {
+    if (frame_) KillTimer(frame_, viewer_res::kSlideTimer);
+    const bool was = slideRunning_;
+    slideRunning_ = false;
+    waitingForReadAhead_ = false;
+    if (was) RefreshStates();
+}
+
+void ViewerWindow::SlideTick() {
+    RECT button = {};
+    const bool snap = SnapCursorBefore(cmd::kSlideShow, &button);
+    ImageDocument* d = CurrentDocument();
+    if (d && d->IsLoading()) return;  // the periodic timer ticks again
+    if (options_.SSAutoFlipReady && readAhead_ && readAhead_->IsLoading()) {
+        waitingForReadAhead_ = true;
+        KillTimer(frame_, viewer_res::kSlideTimer);
+        return;
+    }
+    waitingForReadAhead_ = false;
+    direction_ = options_.SSSequenceMode;
+    wrap_ = options_.SSWrap != 0;
+    std::srand(GetTickCount());
+    const int next = order_.NextIndex(direction_, wrap_, list_.Count(), current_, ProcessRandom);
+    if (next != current_) {
+        ShowIndex(next);
+        AfterMove();
+    } else {
+        AfterMove();
+    }
+    exitAfterDelete_ = false;
+    if (snap) SnapCursorAfter(cmd::kSlideShow, button);
+}
+
+void ViewerWindow::SlideStep(bool previous) {
+    const int n = list_.Count();
+    if (n < 2) return;
+    const bool random = options_.SSSequenceMode == direction::kRandom;
+    if (random && !options_.SSWrap) {
+        if (!previous && order_.HasRandomOrder() && order_.RandomPosition(current_) == n - 1) return;
+        if (previous && (!order_.HasRandomOrder() || order_.RandomPosition(current_) == 0)) return;
+    }
+    if (slideRunning_) KillTimer(frame_, viewer_res::kSlideTimer);
+    waitingForReadAhead_ = false;
+    direction_ = previous ? Reverse(options_.SSSequenceMode) : options_.SSSequenceMode;
+    wrap_ = options_.SSWrap != 0;
+    std::srand(GetTickCount());
+    const int next = order_.NextIndex(direction_, wrap_, n, current_, ProcessRandom);
+    if (next != current_) ShowIndex(next);
+    AfterMove();
+    if (slideRunning_) SetTimer(frame_, viewer_res::kSlideTimer, options_.SSDelayMS, nullptr);
+}
+
+void ViewerWindow::ApplyOptions(const Options& before) {
+    view_.SetDeviceDependent(options_.UseDDB != 0);
+    view_.SetDither(options_.Dither8, options_.Dither16);
+    view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
+    toolBarShown_ = options_.ViewerToolBar != 0;
+    statusBarShown_ = options_.ViewerStatBar != 0;
+    if (toolBar_) ShowWindow(toolBar_, toolBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
+    if (statusBar_) ShowWindow(statusBar_, statusBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
+    bool reload = false;
+    if (frame_ && IsWindowVisible(frame_)) {
+        if (before.FullScreenMode != options_.FullScreenMode) {
+            const int wanted = options_.FullScreenMode;
+            ToggleFullScreen();
+            options_.FullScreenMode = wanted;
+        }
+        if ((before.AutoSizeWindow != options_.AutoSizeWindow || before.ViewerToolBar != options_.ViewerToolBar ||
+             before.ViewerStatBar != options_.ViewerStatBar) &&
+            !zoomLocked_ && !IsZoomed(frame_) && !IsFullScreen())
+            ApplyFit(false, false), AutoSize();
+        exitAfterDelete_ = options_.ExitAfterDelete != 0;
+        ImageDocument* d = CurrentDocument();
+        const bool deep = d && d->CurrentPage() && d->CurrentPage()->colorClass > 8;
+        if ((before.Dither8 != options_.Dither8 || before.Dither16 != options_.Dither16) && deep) reload = true;
+        if (before.GammaCorrect != options_.GammaCorrect || before.GammaValue != options_.GammaValue ||
+            before.UseDDB != options_.UseDDB)
+            reload = true;
+        if (before.DisableGIFAnim != options_.DisableGIFAnim) {
+            view_.SetAnimate(!options_.DisableGIFAnim);
+            if (readAhead_ && readAhead_->Kind() == kind::kGif) reload = true;
+        }
+        if (before.AutoShrink != options_.AutoShrink || before.AutoZoom != options_.AutoZoom) {
+            if (readAhead_ && !readAhead_->IsLoading()) readAhead_->ReleaseAll();
+            ComputeMaximumDecodeSize();
+            if (!zoomLocked_) ApplyFit(false);
+        }
+        SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    if (before.ViewerMenu != options_.ViewerMenu && !IsFullScreen()) {
+        SetMenu(frame_, options_.ViewerMenu ? menuBar_ : nullptr);
+        if (options_.AutoSizeWindow) AutoSize();
+    }
+    if (reload) {
+        Reload();
+        if (readAhead_ && !readAhead_->IsLoading()) readAhead_->ReleaseAll();
+    }
+    Layout();
+    RefreshStatus();
+    UpdateTitle();
+}

@@ -1,0 +1,196 @@
+// ViewerWindow: the program's viewer (window class "QRNViewer"). It holds a
+// ViewList, shows one file at a time in a ViewerImageView, navigates between
+// files and pages, zooms and fits, shows full screen, runs slide shows and
+// decodes the shown and the read-ahead file in steps from the program's idle
+// processing. One object lives for the whole run; its window starts hidden.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <memory>
+
+#include "app/string_list.h"
+#include "viewer/slide_order.h"
+#include "viewer/view_list.h"
+#include "viewer/viewer_image_view.h"
+
+struct Options;
+
+// How an opened list is placed into the current one.
+namespace placement {
+constexpr int kReplace = 0;
+constexpr int kAppend = 1;
+constexpr int kInsertBefore = 2;
+constexpr int kInsertAfter = 3;
+}  // namespace placement
+
+namespace openflag {
+constexpr unsigned kExpandFolder = 1;       // one name brings in its folder's images
+constexpr unsigned kReplaceDuplicates = 2;  // names already listed move instead of doubling
+}  // namespace openflag
+
+class ViewerWindow {
+public:
+    static constexpr const char* kClassName = "QRNViewer";
+
+    ViewerWindow(HINSTANCE instance, Options& options);
+    virtual ~ViewerWindow();
+    ViewerWindow(const ViewerWindow&) = delete;
+    ViewerWindow& operator=(const ViewerWindow&) = delete;
+
+    // Registers the class and creates the (hidden) frame. False, after the
+    // "Failed to create Viewer window!" box, when it cannot be created.
+    bool Create(HWND owner, HICON classIcon);
+    HWND Window() const { return frame_; }
+
+    // Opens names; `show` is the index of the name to show first.
+    bool OpenList(const StringList& names, int show, int placementMode, unsigned flags);
+    bool ShowIndex(int index);
+    void CloseCurrent();
+    void CloseAll();
+    // The start-up timer (armed when the viewer starts empty).
+    void StartStartupTimer();
+
+    bool IdleNeeded() const;
+    void IdleStep();
+    bool TranslateAccelerator(MSG* msg);
+    void ApplyOptions(const Options& before);
+
+    void SetCameFromBrowser(bool on) { cameFromBrowser_ = on; }
+    bool CameFromBrowser() const { return cameFromBrowser_; }
+
+    // State for tests and for the application.
+    ViewList& List() { return list_; }
+    int CurrentIndex() const { return current_; }
+    ImageDocument* CurrentDocument() const { return list_.At(current_); }
+    ImageDocument* ReadAheadDocument() const { return readAhead_; }
+    double ZoomFactor() const { return zoomFactor_; }
+    bool ZoomLocked() const { return zoomLocked_; }
+    bool SlideShowRunning() const { return slideRunning_; }
+    bool IsFullScreen() const;
+    ViewerImageView& View() { return view_; }
+    HWND StatusBar() const { return statusBar_; }
+    HWND ToolBar() const { return toolBar_; }
+    // The text of status-bar part n as last set.
+    const char* StatusText(int part) const;
+    bool CommandEnabled(int command) const;
+    bool CommandChecked(int command) const;
+
+    // Commands (menu ids) as the frame dispatches them.
+    void OnCommand(int command);
+
+protected:
+    // Hooks the application fills in.
+    virtual void FileDeleted(const char* path);
+    virtual void FileChanged(const char* path);
+    virtual void ListBecameNonEmpty();
+    virtual void UpdateTitle();
+    virtual void AboutBox();
+    virtual void Exit();
+    virtual void Browse(bool selectCurrentFile);
+    virtual void OptionsDialog();
+    virtual void SlideShowStartStop();
+    virtual void Reload();
+    virtual void Escape();
+
+    // A command whose work is not part of the viewer yet says so.
+    void NotAvailable(int command);
+
+    HINSTANCE instance_;
+    Options& options_;
+
+private:
+    friend class ViewerImageView;
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Frame parts (viewer_frame_win32.cpp).
+    void CreateBars();
+    void RemoveDisabledCommands();
+    void Layout();
+    void RefreshStates();
+    void RefreshStatus();
+    void SetStatusPart(int part, const char* text);
+    void DrawProgressPart(const DRAWITEMSTRUCT& item);
+    void SetFrameTitle();
+    void ShowContextMenu(POINT screen);
+    bool SnapCursorBefore(int command, RECT* button);
+    void SnapCursorAfter(int command, const RECT& button);
+
+    // Files (viewer_files_win32.cpp).
+    void GoTo(int index);
+    void ShowPage(int page);
+    void ChooseReadAhead();
+    void BeginReadAhead();
+    void ForgetReadAhead();
+    void ResetOrder();
+    void ReleaseOthers();
+    void DropFiles(HDROP drop);
+    void SaveSequence();
+    void ReloadCurrent();
+
+    // Geometry (viewer_zoom_win32.cpp).
+    SIZE AvailableArea(bool forFit) const;
+    void ComputeMaximumDecodeSize();
+    void ApplyZoom();
+    void ApplyFit(bool fromUserResize, bool command = false);
+    void ZoomStep(bool in);
+    void SetZoomPercent(int percent);
+    void AutoSize();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    void ToggleFullScreen();
+    void ZoomToSelection(const RECT& zoomedRect);
+
+    // Slide show (viewer_slide_win32.cpp).
+    void StartSlideShow();
+    void StopSlideShow();
+    void SlideTick();
+    void SlideStep(bool previous);
+    void AfterMove();
+    int ReadAheadMaxWidth() const { return readAheadMax_.cx; }
+
+    HWND frame_ = nullptr;
+    HWND toolBar_ = nullptr;
+    HWND statusBar_ = nullptr;
+    HMENU menuBar_ = nullptr;
+    HACCEL accelerators_ = nullptr;
+    HICON statusIcon_ = nullptr;
+    HCURSOR selectCursor_ = nullptr;
+    HCURSOR overSelectionCursor_ = nullptr;
+    ViewerImageView view_;
+    ViewList list_;
+    ImageDocument* readAhead_ = nullptr;
+    SIZE readAheadMax_ = {0, 0};
+    bool waitingForReadAhead_ = false;
+    int current_ = 0;
+    SlideOrder order_;
+    int direction_ = 0;
+    bool wrap_ = false;
+    bool slideRunning_ = false;
+    bool cameFromBrowser_ = true;
+    bool hasPrevious_ = false;
+    bool hasNext_ = false;
+    bool arrows_[4] = {};  // up, down, left, right
+    DWORD lastScrollTick_ = 0;
+    int meanScrollInterval_ = 0;
+    std::string description_;
+    bool exitAfterDelete_ = false;
+    bool toolBarShown_ = true;
+    bool statusBarShown_ = true;
+    bool placementRestored_ = false;
+    bool autoSized_ = false;
+    bool userResized_ = false;
+    double zoomFactor_ = 1.0;
+    bool zoomLocked_ = false;
+    RECT selection_ = {0, 0, 0, 0};  // 1/10000 of the full image
+    bool zoomToSelectionArmed_ = false;
+    char sequenceFile_[MAX_PATH] = {};
+    bool displayChangePending_ = false;
+    bool fullScreenPlacementSaved_ = false;
+    WINDOWPLACEMENT fullScreenPlacement_ = {};
+    DWORD loadStart_ = 0;
+    int showCommand_ = SW_SHOWDEFAULT;
+    char status_[7][300] = {};
+};

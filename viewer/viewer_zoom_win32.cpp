@@ -1,0 +1,245 @@
+// The viewer's geometry: zoom factor and steps, the fit rule, the maximum
+// decode size, window auto-sizing, full-screen display and zooming to a
+// selection.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/options.h"
+#include "output/file_system.h"
+#include "output/window_helpers.h"
+#include "viewer/viewer_commands.h"
+#include "viewer/viewer_window.h"
+#include "viewer/zoom_rules.h"
+
+namespace {
+
+constexpr char kPlacementValue[] = "ViewerWndPos";
+
+int BarHeight(HWND bar) {
+    if (!bar || !IsWindowVisible(bar)) return 0;
+    RECT r;
+    GetWindowRect(bar, &r);
+    return r.bottom - r.top;
+}
+
+bool Windows95() { return GetPlatformId() == VER_PLATFORM_WIN32_WINDOWS; }
+
+}  // namespace
+
+SIZE ViewerWindow::AvailableArea(bool forFit) const {
+    if (IsFullScreen()) return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (options_.AutoSizeWindow && !IsZoomed(frame_) && !(forFit && userResized_)) {
+        const int frameW = GetSystemMetrics(SM_CXFRAME);
+        const int frameH = GetSystemMetrics(SM_CYFRAME);
+        const int width = GetSystemMetrics(SM_CXMAXIMIZED) - 4 * frameW - 3;
+        const int height = GetSystemMetrics(SM_CYMAXIMIZED) - 4 * frameH - BarHeight(statusBar_) -
+                           GetSystemMetrics(SM_CYCAPTION) - (options_.ViewerMenu ? GetSystemMetrics(SM_CYMENU) : 0) -
+                           BarHeight(toolBar_) - 3;
+        return {std::max(1, width), std::max(1, height)};
+    }
+    RECT client;
+    GetClientRect(frame_, &client);
+    return {std::max<LONG>(1, client.right - 2),
+            std::max<LONG>(1, client.bottom - 2 - BarHeight(toolBar_) - BarHeight(statusBar_))};
+}
+
+void ViewerWindow::ComputeMaximumDecodeSize() {
+    ImageDocument* d = CurrentDocument();
+    SIZE max = {0, 0};
+    if (options_.AutoShrink && !zoomLocked_) max = AvailableArea(true);
+    if (d && zoomFactor_ < 1.0) {
+        const ZoomSize reduced = ReducedDecodeSize(zoomFactor_, {d->NativeWidth(), d->NativeHeight()});
+        max = {reduced.width, reduced.height};
+    }
+    view_.SetMaximumSize(max.cx, max.cy);
+}
+
+void ViewerWindow::ApplyZoom() {
+    ImageDocument* d = CurrentDocument();
+    if (d) {
+        const ZoomSize full{d->NativeWidth(), d->NativeHeight()};
+        const ZoomSize decoded{d->Width(), d->Height()};
+        view_.SetZoom(ViewPercent(zoomFactor_, full, decoded));
+        ZoomSize needed;
+        if (NeedsLargerDecode(zoomFactor_, full, decoded, &needed) &&
+            (needed.width != view_.Request().maxWidth || needed.height != view_.Request().maxHeight)) {
+            view_.SetMaximumSize(needed.width, needed.height);
+            Reload();
+            view_.SetZoom(ViewPercent(zoomFactor_, full, {d->Width(), d->Height()}));
+        }
+    }
+    Layout();
+    RefreshStates();
+    RefreshStatus();
+}
+
+void ViewerWindow::ApplyFit(bool fromUserResize, bool command) {
+    ImageDocument* d = CurrentDocument();
+    if (!d) return;
+    const ZoomSize full{d->NativeWidth(), d->NativeHeight()};
+    if (full.width == 0 || full.height == 0) return;
+    // The Fit command shrinks and enlarges; otherwise the options decide.
+    const SIZE area = AvailableArea(!fromUserResize);
+    zoomFactor_ = FitFactor(zoomFactor_, full, {area.cx, area.cy}, command || options_.AutoShrink,
+                            command || options_.AutoZoom, Windows95());
+    ApplyZoom();
+    if (command && options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(frame_)) AutoSize();
+}
+
+void ViewerWindow::ZoomStep(bool in) {
+    const int percent = ShownPercent(zoomFactor_);
+    SetZoomPercent(in ? ZoomInPercent(percent) : ZoomOutPercent(percent));
+}
+
+void ViewerWindow::SetZoomPercent(int percent) {
+    zoomFactor_ = percent / 100.0;
+    ApplyZoom();
+    if (options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(frame_))
+        AutoSize();
+    else
+        autoSized_ = false;
+}
+
+void ViewerWindow::AutoSize() {
+    if (!frame_) return;
+    if (IsFullScreen()) LeaveFullScreen();
+    if (IsZoomed(frame_)) ShowWindow(frame_, SW_RESTORE);
+    const SIZE zoomed = view_.ZoomedSize();
+    const int toolBar = toolBarShown_ ? BarHeight(toolBar_) + 2 : 0;
+    const int status = statusBarShown_ ? BarHeight(statusBar_) : 0;
+    RECT r = {0, 0, std::min<LONG>(32000, zoomed.cx + 2), std::min<LONG>(32000, zoomed.cy + toolBar + status + 2)};
+    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, options_.ViewerMenu ? TRUE : FALSE);
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const int minWidth = (toolBarShown_ || statusBarShown_) ? 455 : 330;
+    int width = std::max<int>(minWidth, r.right - r.left);
+    int height = std::max<int>(200, r.bottom - r.top);
+    width = std::min<int>(width, work.right - work.left);
+    height = std::min<int>(height, work.bottom - work.top);
+    WINDOWPLACEMENT saved = {};
+    saved.length = sizeof(saved);
+    DWORD size = sizeof(saved);
+    HKEY key;
+    bool haveSaved = false;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kOptionsKeyPath, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        haveSaved = RegQueryValueExA(key, kPlacementValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&saved), &size) ==
+                        ERROR_SUCCESS &&
+                    size == sizeof(saved);
+        RegCloseKey(key);
+    }
+    int x, y;
+    if (options_.AutoCenterWindow) {
+        const RECT& c = haveSaved ? saved.rcNormalPosition : work;
+        x = (c.left + c.right) / 2 - width / 2;
+        y = (c.top + c.bottom) / 2 - height / 2;
+    } else if (haveSaved) {
+        x = saved.rcNormalPosition.left;
+        y = saved.rcNormalPosition.top;
+    } else {
+        WINDOWPLACEMENT now = {};
+        now.length = sizeof(now);
+        GetWindowPlacement(frame_, &now);
+        x = now.rcNormalPosition.left;
+        y = now.rcNormalPosition.top;
+    }
+    x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+    y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
+    SetWindowPos(frame_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(frame_, SW_SHOWNA);
+    autoSized_ = true;
+    Layout();
+}
+
+void ViewerWindow::EnterFullScreen() {
+    if (IsFullScreen()) return;
+    if (!(autoSized_ && !IsZoomed(frame_))) {
+        fullScreenPlacement_.length = sizeof(fullScreenPlacement_);
+        fullScreenPlacementSaved_ = GetWindowPlacement(frame_, &fullScreenPlacement_) != FALSE;
+    } else {
+        fullScreenPlacementSaved_ = false;
+    }
+    SetMenu(frame_, nullptr);
+    LONG style = GetWindowLongA(frame_, GWL_STYLE);
+    style &= ~(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
+    SetWindowLongA(frame_, GWL_STYLE, style);
+    if (toolBar_) ShowWindow(toolBar_, SW_HIDE);
+    if (statusBar_) ShowWindow(statusBar_, SW_HIDE);
+    view_.SetHideCursor(options_.BlankCursor != 0);
+    const int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
+    SetWindowPos(frame_, nullptr, -fx, -fy, GetSystemMetrics(SM_CXSCREEN) + 2 * fx,
+                 GetSystemMetrics(SM_CYSCREEN) + 2 * fy, SWP_NOZORDER | SWP_FRAMECHANGED);
+    options_.FullScreenMode = 1;
+    Layout();
+    RefreshStates();
+}
+
+void ViewerWindow::LeaveFullScreen() {
+    if (!IsFullScreen()) return;
+    LONG style = GetWindowLongA(frame_, GWL_STYLE);
+    style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    SetWindowLongA(frame_, GWL_STYLE, style);
+    if (toolBar_) ShowWindow(toolBar_, options_.ViewerToolBar ? SW_SHOW : SW_HIDE);
+    if (statusBar_) ShowWindow(statusBar_, options_.ViewerStatBar ? SW_SHOW : SW_HIDE);
+    view_.SetHideCursor(false);
+    if (options_.ViewerMenu) SetMenu(frame_, menuBar_);
+    if (fullScreenPlacementSaved_) {
+        WINDOWPLACEMENT p = fullScreenPlacement_;
+        if (p.showCmd != SW_SHOWMAXIMIZED) {
+            RECT work;
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+            RECT& n = p.rcNormalPosition;
+            const LONG w = std::min(n.right - n.left, work.right - work.left);
+            const LONG h = std::min(n.bottom - n.top, work.bottom - work.top);
+            n.left = std::max(work.left, std::min(n.left, work.right - w));
+            n.top = std::max(work.top, std::min(n.top, work.bottom - h));
+            n.right = n.left + w;
+            n.bottom = n.top + h;
+            p.showCmd = SW_SHOWNORMAL;
+        }
+        SetWindowPlacement(frame_, &p);
+    } else if (options_.AutoSizeWindow) {
+        SetWindowPos(frame_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        AutoSize();
+    } else {
+        RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_, SW_SHOWNORMAL);
+    }
+    SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
+    options_.FullScreenMode = 0;
+    Layout();
+    RefreshStates();
+}
+
+void ViewerWindow::ToggleFullScreen() {
+    if (IsFullScreen())
+        LeaveFullScreen();
+    else
+        EnterFullScreen();
+    if (!zoomLocked_) ApplyFit(true);
+}
+
+void ViewerWindow::ZoomToSelection(const RECT& r) {
+    const SIZE area = AvailableArea(true);
+    double multiplier = std::min(static_cast<double>(area.cx) / (r.right - r.left + 1),
+                                 static_cast<double>(area.cy) / (r.bottom - r.top + 1));
+    multiplier = std::min(multiplier, Windows95() ? 10.0 : 100.0);
+    const double oldZoom = view_.Zoom();
+    zoomFactor_ *= multiplier;
+    ApplyZoom();
+    view_.SetZoom(static_cast<int>(zoomFactor_ * 100.0));
+    // Centre the selection in the view.
+    const double scale = view_.Zoom() / oldZoom;
+    RECT client;
+    GetClientRect(view_.Window(), &client);
+    const int cx = static_cast<int>((r.left + r.right) / 2.0 * scale);
+    const int cy = static_cast<int>((r.top + r.bottom) / 2.0 * scale);
+    view_.ScrollBy(cx - client.right / 2 - view_.ScrollX(), cy - client.bottom / 2 - view_.ScrollY());
+    SetRectEmpty(&selection_);
+    Layout();
+    RefreshStatus();
+}
