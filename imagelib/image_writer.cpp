@@ -104,7 +104,10 @@ const uint8_t* ImageWriter::SourceRow(int r) const {
 }
 
 int32_t ImageWriter::Open() {
-    if (open_) ReleaseSink();
+    if (open_) {
+        Flush();  // what was written so far stays on disk
+        ReleaseSink();
+    }
     rowsWritten_ = 0;
     progress_ = 0;
     failed_ = false;
