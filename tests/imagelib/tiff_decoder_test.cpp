@@ -30,6 +30,7 @@ int Expected(const TiffFixture& f, int page, int x, int y, int ch) {
             return maxValue - sample(0);
         }
         case 2:
+        case 6:  // YCbCr fixtures are written from RGB samples
             return sample(2 - ch);
         case 5:
             return std::max(0, 255 - sample(2 - ch) - sample(3));
@@ -131,10 +132,12 @@ TEST(TiffDecoder, TilesAndJpegAreReadAsOneRaster) {
     jpeg.rowsPerStrip = 16;
     jpeg.width = 40;
     jpeg.height = 32;
+    TiffFixture ycc = jpeg;
+    ycc.photometric = 6;
     const struct {
         TiffFixture f;
         int tolerance;
-    } cases[] = {{tiled, 0}, {tiledGray, 0}, {tiledLzw, 0}, {jpeg, 12}};
+    } cases[] = {{tiled, 0}, {tiledGray, 0}, {tiledLzw, 0}, {jpeg, 12}, {ycc, 64}};  // YCbCr halves the chroma of a sharp pattern
     for (const auto& c : cases) {
         const std::vector<uint8_t> data = MakeTiff(c.f);
         ASSERT_FALSE(data.empty()) << Name(c.f);
