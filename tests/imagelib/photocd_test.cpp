@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "imagelib/codecs/photocd.h"
+#include "imagelib/codecs/photocd_library.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/codec_cases.h"
 #include "tests/fixtures/photocd_fixtures.h"
@@ -26,6 +27,12 @@ Decoded Decode(const std::vector<uint8_t>& file, int maxWidth = 0, int maxHeight
 
 RgbTriple At(const DecodedPicture& p, int x, int y) { return p.pixels[static_cast<size_t>(y) * p.width + x]; }
 
+}  // namespace
+
+void PrintTo(const RgbTriple& c, std::ostream* os) { *os << int(c.red) << "," << int(c.green) << "," << int(c.blue); }
+
+namespace {
+
 TEST(PhotoCd, UprightImageDecodesTheLargestBaseResolution) {
     const Decoded d = Decode(BuildPhotoCd(0));
     ASSERT_TRUE(d.picture.ok) << d.picture.error;
@@ -34,7 +41,7 @@ TEST(PhotoCd, UprightImageDecodesTheLargestBaseResolution) {
     ASSERT_EQ(d.picture.height, 512);
     for (int y = 0; y < 512; y += 7)
         for (int x = 0; x < 768; x += 5)
-            ASSERT_TRUE(At(d.picture, x, y) == PhotoCdStoredColor(3, x, y)) << x << "," << y;
+            ASSERT_EQ(At(d.picture, x, y), PhotoCdStoredColor(3, x, y)) << x << "," << y;
     // Both rows of a pair and both pixels of a chrominance sample.
     EXPECT_TRUE(At(d.picture, 1, 1) == PhotoCdStoredColor(3, 1, 1));
     EXPECT_TRUE(At(d.picture, 767, 511) == PhotoCdStoredColor(3, 767, 511));
@@ -123,14 +130,18 @@ TEST(PhotoCd, BrokenFilesStopWithTheirErrors) {
 TEST(PhotoCd, WithoutTheLibraryAFileReportsTheBaseSize) {
     const std::string path = FixturePath("base.pcd");
     ASSERT_TRUE(WriteFileBytes(path, BuildPhotoCd(0)));
+    SetPhotoCdLibraryName("PCDLib32-not-installed.dll");
     ImageSource source;
     source.type = SourceType::FileName;
     source.fileName = path.c_str();
-    PhotoCdDecoder decoder(source);
-    ASSERT_TRUE(decoder.Open());
-    EXPECT_EQ(decoder.Info().nativeWidth, 768);
-    EXPECT_EQ(decoder.Info().nativeHeight, 512);
-    decoder.Close();
+    {
+        PhotoCdDecoder decoder(source);
+        EXPECT_TRUE(decoder.Open());
+        EXPECT_EQ(decoder.Info().nativeWidth, 768);
+        EXPECT_EQ(decoder.Info().nativeHeight, 512);
+        decoder.Close();
+    }
+    SetPhotoCdLibraryName(nullptr);
 }
 
 }  // namespace
