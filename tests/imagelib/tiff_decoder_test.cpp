@@ -137,7 +137,7 @@ TEST(TiffDecoder, TilesAndJpegAreReadAsOneRaster) {
     const struct {
         TiffFixture f;
         int tolerance;
-    } cases[] = {{tiled, 0}, {tiledGray, 0}, {tiledLzw, 0}, {jpeg, 12}, {ycc, 64}};  // YCbCr halves the chroma of a sharp pattern
+    } cases[] = {{tiled, 0}, {tiledGray, 0}, {tiledLzw, 0}, {jpeg, 12}, {ycc, 16}};
     for (const auto& c : cases) {
         const std::vector<uint8_t> data = MakeTiff(c.f);
         ASSERT_FALSE(data.empty()) << Name(c.f);
