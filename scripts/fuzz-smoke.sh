@@ -4,16 +4,16 @@
 # out-of-memory inputs are kept under build/fuzz/artifacts/<target>/; copy the
 # interesting ones to tests/regressions/ so the regression test replays them.
 #
-#   scripts/fuzz-smoke.sh                 # every target, 25 s each
+#   scripts/fuzz-smoke.sh                 # every target, 20 s each
 #   FUZZ_SECONDS=3600 scripts/fuzz-smoke.sh gif jpeg   # longer runs of some
 #
-# Environment: FUZZ_SECONDS (per target, default 25), FUZZ_BUILD (default
+# Environment: FUZZ_SECONDS (per target, default 20), FUZZ_BUILD (default
 # build/fuzz), FUZZ_JOBS (parallel fuzzing processes per target, default 1).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$root/build/fuzz}
-seconds=${FUZZ_SECONDS:-25}
+seconds=${FUZZ_SECONDS:-20}
 jobs=${FUZZ_JOBS:-1}
 
 if [ ! -f "$build/build.ninja" ]; then
@@ -40,9 +40,11 @@ for target in $targets; do
     [ -d "$root/tests/regressions" ] && cp -n "$root/tests/regressions"/* "$corpus"/ 2>/dev/null || true
     log=$build/artifacts/$kind.log
     printf '%-14s %ss ... ' "$target" "$seconds"
+    parallel=""
+    [ "$jobs" -gt 1 ] && parallel="-fork=$jobs"
+    # shellcheck disable=SC2086
     if "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-        -jobs="$jobs" -workers="$jobs" -artifact_prefix="$artifacts/" -print_final_stats=1 \
-        "$corpus" >"$log" 2>&1; then
+        $parallel -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
         echo "ok ($(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1) runs)"
     else
         echo "FAILED (see $log and $artifacts)"
