@@ -163,6 +163,7 @@ void ImageDecoder::FreeOutput() {
     sourceBitmap_ = nullptr;
     paletteHandle_ = nullptr;
     ownsMain_ = ownsSource_ = ownsPalette_ = false;
+    if (pipeline_ && pipeline_->retiredPalette) gfx::DeletePalette(pipeline_->retiredPalette);
     pipeline_.reset();
 }
 

@@ -399,7 +399,10 @@ bool ImageDecoder::ApplyOptimizedPalette() {
     p.paletteUsed = p.optimizer->Palette(p.palette);
     gfx::PaletteHandle palette = CreateGammaPalette(p.palette, p.paletteUsed);
     if (!palette) return Fail(imgerr::kNoPalette);
-    if (ownsPalette_) gfx::DeletePalette(paletteHandle_);
+    if (ownsPalette_) {
+        if (p.retiredPalette) gfx::DeletePalette(p.retiredPalette);
+        p.retiredPalette = paletteHandle_;
+    }
     paletteHandle_ = palette;
     ownsPalette_ = true;
     if (!settings_.deviceDependent) {

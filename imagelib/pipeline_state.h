@@ -55,4 +55,7 @@ struct ImageDecoder::Pipeline {
     int pass = 1;
     bool paletteApplied = false;
     int remapRow = 0;
+    // The first-pass palette, kept until the decode ends: callers may still
+    // hold its handle.
+    gfx::PaletteHandle retiredPalette = nullptr;
 };

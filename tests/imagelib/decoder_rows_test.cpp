@@ -253,6 +253,7 @@ TEST(PipelineTwoPass, ProgressRisesToHalfThenTheOptimizedPaletteFinishes) {
         ASSERT_TRUE(fx.decoder.Open() && fx.decoder.Begin(s));
         ASSERT_TRUE(fx.decoder.Optimizing());
         const std::vector<RgbQuad> before = ColorTable(fx.decoder.MainBitmap(), 256);
+        const gfx::PaletteHandle preview = fx.decoder.Palette();
 
         int last = 0;
         for (int i = 0; i < 4; ++i) {
@@ -280,6 +281,10 @@ TEST(PipelineTwoPass, ProgressRisesToHalfThenTheOptimizedPaletteFinishes) {
         ASSERT_FALSE(after.empty());
         EXPECT_NE(std::memcmp(before.data(), after.data(), 4 * sizeof(RgbQuad)), 0);
         EXPECT_LE(PaletteEntries(fx.decoder.Palette()).size(), 236u);
+        // The preview palette stays valid while the decode lasts: the caller
+        // may still be showing the first pass with it.
+        EXPECT_NE(fx.decoder.Palette(), preview);
+        EXPECT_EQ(PaletteEntries(preview).size(), 240u);
         const Pixels main = Read(fx.decoder.MainBitmap());
         const Pixels second = Read(fx.decoder.SourceBitmap());
         for (int y = 0; y < 16; y += 5) {
