@@ -58,6 +58,7 @@ public:
         deliveredBits_ = depth_ == 8 ? 8 : 24;
         runLength_ = imageType > 8;
         topDown_ = (descriptor & 0x20) != 0;
+        rightToLeft_ = (descriptor & 0x10) != 0;
         paletteSize_ = (imageType == 2 || imageType == 10) ? 0 : (mapType == 1 ? mapLength : 0);
         std::memset(palette_, 0, sizeof(palette_));
 
@@ -103,6 +104,18 @@ public:
 
 protected:
     const uint8_t* NextRow() override {
+        const uint8_t* row = ConvertRow();
+        if (!row || !rightToLeft_) return row;
+        // Rows stored right to left are mirrored into picture order.
+        const size_t bytes = deliveredBits_ / 8;
+        uint8_t* out = row_.data();
+        if (row != out) std::memcpy(out, row, bytes * nativeWidth_);
+        for (int i = 0, j = nativeWidth_ - 1; i < j; ++i, --j)
+            std::swap_ranges(out + i * bytes, out + (i + 1) * bytes, out + j * bytes);
+        return out;
+    }
+
+    const uint8_t* ConvertRow() {
         if (!ReadStoredRow()) return nullptr;
         const int width = nativeWidth_;
         const uint8_t* in = stored_.data();
@@ -175,6 +188,7 @@ private:
     int depth_ = 8;
     bool runLength_ = false;
     bool topDown_ = false;
+    bool rightToLeft_ = false;
     int64_t pixelStart_ = 0;
     int pixelBytes_ = 1;
     size_t rowBytes_ = 0;
