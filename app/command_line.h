@@ -10,3 +10,17 @@ bool CommandLineWaitsForDde(const char* line);
 // Cuts line into tokens in place (terminators become NULs); tokens points
 // into line. "/p" (any case) sets *printMode and is not an argument.
 void TokenizeCommandLine(char* line, StringList* tokens, bool* printMode);
+
+#ifdef _WIN32
+#include <string>
+
+// Classifies one argument: a trailing backslash is dropped (drive roots keep
+// it), the name is made a full path whose last component is spelt as on disk
+// (a pattern keeps its last component). Returns true for an existing folder;
+// files, missing names and patterns are files. A name that cannot be made a
+// full path stays as given.
+bool ClassifyArgument(const char* argument, std::string* path);
+
+// ClassifyArgument over every argument, in order, into two owning lists.
+void ClassifyArguments(const StringList& arguments, StringList* files, StringList* folders);
+#endif

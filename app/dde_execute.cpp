@@ -46,3 +46,19 @@ bool ParseDdeExecute(const char* text, size_t length, bool defaultAdd, bool defa
     request->viewAll = viewAll;
     return true;
 }
+
+std::string BuildOpenExecute(const StringList& names) {
+    if (names.Empty()) return std::string();
+    std::string s = names.Count() > 1 ? "[open-add-noviewall(" : "[open-add(";
+    for (size_t i = 0; i < names.Count(); ++i) {
+        s += '"';
+        s += names[i];
+        s += "\" ";
+    }
+    s += ")]";
+    return s;
+}
+
+std::string BuildSingleOpenExecute(const char* path) {
+    return std::string("[open-add(\"") + (path ? path : "") + "\")]";
+}

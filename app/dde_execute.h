@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "app/string_list.h"
 
@@ -21,3 +22,10 @@ constexpr size_t kDdeCommandWordMax = 31;
 // quoted name is missing, or the command word is longer than 31 characters.
 bool ParseDdeExecute(const char* text, size_t length, bool defaultAdd, bool defaultViewAll,
                      DdeOpenRequest* request);
+
+// The execute string another instance is sent: "[open-add(" with
+// "-noviewall" added for several names (one name leaves view-all to the
+// receiver), each name as "\"%s\" ", then ")]". Empty for no names.
+std::string BuildOpenExecute(const StringList& names);
+// The camera's form: one quoted path without the trailing blank.
+std::string BuildSingleOpenExecute(const char* path);

@@ -1,0 +1,20 @@
+// Printing from the command line ("/p"): the list of files to print and the
+// hand-over to the print run.
+#pragma once
+
+#include <windows.h>
+
+#include "app/string_list.h"
+
+struct PrintOptions;
+
+// Plain files are taken unchanged; each pattern ("*" or "?" in its last
+// component) becomes the files of its folder that match it, as full paths,
+// folders skipped, ordered by name without regard to case (the browser's
+// file-list order takes over once the browser exists).
+void BuildPrintList(const StringList& files, StringList* out);
+
+// Prints files without an owner window, starting from *settings and copying
+// the print dialog's choices back. False when nothing was printed. This
+// build has no print run: it says so.
+bool PrintFileList(HINSTANCE instance, const StringList& files, PrintOptions* settings);

@@ -1,0 +1,221 @@
+#include "app/program.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/app_viewer.h"
+#include "app/browser_host.h"
+#include "app/command_line.h"
+#include "app/dde_server.h"
+#include "app/message_loop.h"
+#include "app/options.h"
+#include "app/print_files.h"
+#include "output/file_system.h"
+#include "output/message_boxes.h"
+#include "resources/resource.h"
+
+namespace {
+
+constexpr char kProgram[] = "Pixora 32";
+constexpr char kHelpFile[] = "Pixora32.hlp";
+
+UINT gWheelRollMessage = 0;
+
+class Program final : public DdeServerHost {
+public:
+    explicit Program(HINSTANCE instance)
+        : instance_(instance), options_(AppOptions()), browser_(instance, options_) {}
+
+    int Run(const char* commandLine, int showCommand);
+
+    // DdeServerHost
+    bool AcceptsConversation() override {
+        return DdeAcceptsConversation(browser_.Exists() && browser_.Visible(), options_.StartupMode,
+                                      !viewer_ || viewer_->List().Empty());
+    }
+    bool DefaultAddToList() const override { return options_.StartupMode == 2; }
+    bool DefaultViewAll() const override { return options_.ViewAll != 0; }
+    void OpenFromDde(const DdeOpenRequest& request) override;
+
+private:
+    enum class Route { kContinue, kEnd };
+
+    bool CheckEnvironment();
+    bool Initialise();
+    Route ProcessCommandLine(std::string& line);
+    void ShowCannotOpen(const char* what);
+    void Shutdown();
+
+    HINSTANCE instance_;
+    Options& options_;
+    BrowserHost browser_;
+    std::unique_ptr<AppViewer> viewer_;
+    DdeServer dde_;
+    bool oleInitialised_ = false;
+    HICON largeIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    UINT savedErrorMode_ = 0;
+};
+
+bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
+
+int Program::Run(const char* commandLine, int showCommand) {
+    if (showCommand == SW_SHOWNORMAL) showCommand = SW_SHOWDEFAULT;
+    if (!CheckEnvironment() || !Initialise()) return 0;
+
+    viewer_ = std::make_unique<AppViewer>(instance_, options_, browser_);
+    if (!viewer_->Create(nullptr, largeIcon_)) {
+        Shutdown();
+        return 0;
+    }
+    viewer_->SetCameFromBrowser(false);
+
+    std::string line(commandLine ? commandLine : "");
+    const bool waitsForDde = CommandLineWaitsForDde(line.c_str());
+    if (!options_.DisableBrowser && IsBlank(line)) {
+        if (browser_.Create(showCommand)) {
+            viewer_->SetCameFromBrowser(true);
+            browser_.OpenStartFolder();
+        } else {
+            // Without a browser the program would have no window at all.
+            viewer_->StartStartupTimer();
+        }
+    } else if (ProcessCommandLine(line) == Route::kEnd) {
+        Shutdown();
+        return 1;
+    }
+    if (options_.DisableBrowser || waitsForDde) viewer_->StartStartupTimer();
+
+    const int code = RunMessageLoop(viewer_.get(), &browser_);
+    Shutdown();
+    return code;
+}
+
+bool Program::CheckEnvironment() {
+    if (LOBYTE(LOWORD(GetVersion())) < 4)
+        MessageBoxFromString(instance_, nullptr, IDS_NEEDS_WINDOWS_VERSION, kProgram, MB_OK);
+    if (ScreenBitsPerPixel() < 8) {
+        MessageBoxFromString(instance_, nullptr, IDS_NEEDS_256_COLOURS, kProgram, MB_OK);
+        return false;
+    }
+    return true;
+}
+
+bool Program::Initialise() {
+    gWheelRollMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    std::srand(GetTickCount());
+    if (!dde_.Start(this)) MessageBoxA(nullptr, "DDE registration failed", kProgram, MB_OK);
+
+    InitCommonControls();
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    if (FAILED(OleInitialize(nullptr))) {
+        MessageBoxA(nullptr, "OLE initialization failed", kProgram, MB_OK);
+        OleUninitialize();
+        dde_.Stop();
+        return false;
+    }
+    oleInitialised_ = true;
+
+    options_.LoadGroupA();
+    options_.LoadGroupB();
+    largeIcon_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_PIXORA));
+    smallIcon_ = static_cast<HICON>(LoadImageA(instance_, MAKEINTRESOURCEA(IDI_PIXORA_SMALL), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    // An empty floppy or CD drive gives an error code, not a system dialog.
+    savedErrorMode_ = SetErrorMode(SEM_FAILCRITICALERRORS);
+    return true;
+}
+
+Program::Route Program::ProcessCommandLine(std::string& line) {
+    // The names arrive by DDE.
+    if (CommandLineWaitsForDde(line.c_str())) return Route::kContinue;
+
+    // Tokenising cuts the line: from here on line.c_str() ends with the
+    // first argument, which is what the "cannot open" message shows.
+    StringList tokens(false);
+    bool printMode = false;
+    TokenizeCommandLine(&line[0], &tokens, &printMode);
+    StringList files;
+    StringList folders;
+    ClassifyArguments(tokens, &files, &folders);
+
+    if (printMode) {
+        if (files.Empty()) {
+            MessageBoxFromString(instance_, nullptr, IDS_NOTHING_TO_PRINT, kProgram, MB_OK | MB_ICONINFORMATION);
+            return Route::kEnd;
+        }
+        StringList printList;
+        BuildPrintList(files, &printList);
+        PrintFileList(instance_, printList, &options_.Print);
+        return Route::kEnd;
+    }
+
+    if (!files.Empty()) {
+        const unsigned flags = options_.ViewAll ? openflag::kExpandFolder : 0;
+        if (!viewer_->OpenList(files, 0, placement::kReplace, flags)) {
+            ShowCannotOpen(line.c_str());
+            return Route::kEnd;
+        }
+        return Route::kContinue;
+    }
+
+    if (!options_.DisableBrowser) {
+        if (folders.Empty()) {
+            ShowCannotOpen(line.c_str());
+            return Route::kEnd;
+        }
+        viewer_->SetCameFromBrowser(true);
+        if (!browser_.Create(SW_SHOWDEFAULT) || !browser_.BrowseTo(folders[0])) {
+            ShowCannotOpen(line.c_str());
+            return Route::kEnd;
+        }
+        return Route::kContinue;
+    }
+
+    if (!folders.Empty()) SetCurrentDirectoryA(folders[0]);
+    return Route::kContinue;
+}
+
+void Program::ShowCannotOpen(const char* what) {
+    char text[1100] = {};  // wvsprintfA writes at most 1025 bytes
+    LoadFormattedString(text, instance_, IDS_CANNOT_OPEN, what);
+    MessageBoxA(nullptr, text, kProgram, MB_OK | MB_ICONWARNING);
+}
+
+void Program::OpenFromDde(const DdeOpenRequest& request) {
+    if (!viewer_) return;
+    const int placementMode = request.addToList ? placement::kAppend : placement::kReplace;
+    viewer_->OpenList(request.names, 0, placementMode, request.viewAll ? openflag::kExpandFolder : 0);
+    // The user asked the shell for these files: the window that took them
+    // comes to the front.
+    if (IsWindowVisible(viewer_->Window())) SetForegroundWindow(viewer_->Window());
+}
+
+void Program::Shutdown() {
+    dde_.Stop();
+    viewer_.reset();
+    browser_.Destroy();
+    if (largeIcon_) DestroyIcon(largeIcon_);
+    if (smallIcon_) DestroyIcon(smallIcon_);
+    largeIcon_ = smallIcon_ = nullptr;
+    if (oleInitialised_) OleUninitialize();
+    oleInitialised_ = false;
+    WinHelpA(GetDesktopWindow(), kHelpFile, HELP_QUIT, 0);
+    SetErrorMode(savedErrorMode_);
+    options_.SaveGroupB();
+}
+
+}  // namespace
+
+int RunProgram(HINSTANCE instance, const char* commandLine, int showCommand) {
+    Program program(instance);
+    return program.Run(commandLine, showCommand);
+}
+
+UINT WheelRollMessage() { return gWheelRollMessage; }
