@@ -42,8 +42,18 @@ TEST(ChineseWindow, CaptionAndChildTextReadBackExactlyAndShowAsGlyphs) {
     GetWindowTextA(label, ansi, sizeof(ansi));
     EXPECT_STREQ(ansi, kCannotCreateBrowser);
 
-    const std::string shot = gui::ScreenshotPath("chinese_window.bmp");
-    ASSERT_TRUE(gui::SaveScreenshot(window.get(), shot)) << shot;
+    gui::Screenshot shot;
+    ASSERT_TRUE(gui::CaptureWindow(window.get(), &shot));
+    const std::string path = gui::ScreenshotPath("chinese_window.bmp");
+    EXPECT_TRUE(gui::WriteBmp(shot, path)) << path;
+    // A real copy of the screen, not the black image PrintWindow gives:
+    // an empty corner of the client area shows the class background.
+    RECT client, frame;
+    GetClientRect(window.get(), &client);
+    GetWindowRect(window.get(), &frame);
+    POINT corner = {client.right - 6, client.bottom - 6};
+    ClientToScreen(window.get(), &corner);
+    EXPECT_EQ(shot.At(corner.x - frame.left, corner.y - frame.top), GetSysColor(COLOR_BTNFACE));
 }
 
 // Missing glyphs draw as identical boxes, so two different Chinese texts

@@ -29,9 +29,23 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
 // WM_COMMAND with the given id and notification code, as a menu or control sends it.
 LRESULT SendCommand(HWND window, WORD id, WORD code = 0, HWND control = nullptr);
 
+// A window's pixels as shown on screen: 24-bit BGR rows, bottom row first,
+// each padded to 4 bytes (the layout of a BMP file).
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bits;
+    // Colour at (x, y) from the top-left corner, as a COLORREF.
+    COLORREF At(int x, int y) const;
+};
+
 // Brings the window to the front, lets it paint and copies its rectangle from
-// the screen into a 24-bit BMP file (PrintWindow returns black under Wine).
+// the screen (PrintWindow returns black under Wine). False when nothing could
+// be copied.
+bool CaptureWindow(HWND window, Screenshot* shot);
+// CaptureWindow into a 24-bit BMP file.
 bool SaveScreenshot(HWND window, const std::string& path);
+bool WriteBmp(const Screenshot& shot, const std::string& path);
 // Path of a screenshot under the build tree's screenshots folder (created).
 std::string ScreenshotPath(const std::string& name);
 
@@ -56,6 +70,28 @@ public:
 
 private:
     HWND hwnd_ = nullptr;
+};
+
+// Another program started by a test, terminated with the object if it is
+// still running. For driving the real Pixora32.exe from outside.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts `program` (UTF-8 path) with the command-line tail `arguments`.
+    bool Start(const std::string& program, const std::string& arguments = "");
+    // The first visible top-level window of class `className` that belongs
+    // to the process, waiting up to `timeoutMs`; nullptr when none shows.
+    HWND WaitForWindow(const wchar_t* className, DWORD timeoutMs) const;
+    // Waits for the process to end; false on timeout.
+    bool WaitForExit(DWORD timeoutMs, DWORD* exitCode = nullptr) const;
+    DWORD id() const { return info_.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION info_ = {};
 };
 
 // The font the program uses for its controls.

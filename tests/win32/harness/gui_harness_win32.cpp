@@ -120,7 +120,14 @@ LRESULT SendCommand(HWND window, WORD id, WORD code, HWND control) {
     return SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
 }
 
-bool SaveScreenshot(HWND window, const std::string& path) {
+COLORREF Screenshot::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return CLR_INVALID;
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    const uint8_t* p = bits.data() + stride * static_cast<size_t>(height - 1 - y) + static_cast<size_t>(x) * 3;
+    return RGB(p[2], p[1], p[0]);
+}
+
+bool CaptureWindow(HWND window, Screenshot* shot) {
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(window);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
@@ -158,8 +165,16 @@ bool SaveScreenshot(HWND window, const std::string& path) {
     SelectObject(memory.get(), old);
     if (!copied) return false;
 
-    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
-    const uint32_t imageSize = stride * static_cast<uint32_t>(height);
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    const uint8_t* pixels = static_cast<const uint8_t*>(bits);
+    shot->width = width;
+    shot->height = height;
+    shot->bits.assign(pixels, pixels + stride * static_cast<size_t>(height));
+    return true;
+}
+
+bool WriteBmp(const Screenshot& shot, const std::string& path) {
+    const uint32_t imageSize = static_cast<uint32_t>(shot.bits.size());
     std::vector<uint8_t> file;
     file.reserve(54 + imageSize);
     file.push_back('B');
@@ -168,8 +183,8 @@ bool SaveScreenshot(HWND window, const std::string& path) {
     Put32(file, 0);
     Put32(file, 54);
     Put32(file, 40);
-    Put32(file, static_cast<uint32_t>(width));
-    Put32(file, static_cast<uint32_t>(height));
+    Put32(file, static_cast<uint32_t>(shot.width));
+    Put32(file, static_cast<uint32_t>(shot.height));
     Put16(file, 1);
     Put16(file, 24);
     Put32(file, BI_RGB);
@@ -178,9 +193,13 @@ bool SaveScreenshot(HWND window, const std::string& path) {
     Put32(file, 2835);
     Put32(file, 0);
     Put32(file, 0);
-    const uint8_t* pixels = static_cast<const uint8_t*>(bits);
-    file.insert(file.end(), pixels, pixels + imageSize);
+    file.insert(file.end(), shot.bits.begin(), shot.bits.end());
     return WriteFileBytes(path, file);
+}
+
+bool SaveScreenshot(HWND window, const std::string& path) {
+    Screenshot shot;
+    return CaptureWindow(window, &shot) && WriteBmp(shot, path);
 }
 
 std::string ScreenshotPath(const std::string& name) {
@@ -218,6 +237,59 @@ HWND TestWindow::AddChild(const wchar_t* className, const std::wstring& text, DW
                                  GetModuleHandleW(nullptr), nullptr);
     if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont()), FALSE);
     return child;
+}
+
+ChildProcess::~ChildProcess() {
+    if (info_.hProcess) {
+        if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(info_.hProcess, 1);
+            WaitForSingleObject(info_.hProcess, 5000);
+        }
+        CloseHandle(info_.hProcess);
+    }
+    if (info_.hThread) CloseHandle(info_.hThread);
+}
+
+bool ChildProcess::Start(const std::string& program, const std::string& arguments) {
+    if (info_.hProcess) return false;
+    std::wstring commandLine = L"\"" + Wide(program) + L"\"";
+    if (!arguments.empty()) commandLine += L" " + Wide(arguments);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    return CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &info_) != FALSE;
+}
+
+HWND ChildProcess::WaitForWindow(const wchar_t* className, DWORD timeoutMs) const {
+    struct Search {
+        DWORD processId;
+        const wchar_t* className;
+        HWND found;
+    } search = {info_.dwProcessId, className, nullptr};
+    auto visit = [](HWND hwnd, LPARAM param) -> BOOL {
+        Search* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        wchar_t name[64] = {};
+        GetClassNameW(hwnd, name, 64);
+        if (owner == s->processId && IsWindowVisible(hwnd) && lstrcmpW(name, s->className) == 0) {
+            s->found = hwnd;
+            return FALSE;
+        }
+        return TRUE;
+    };
+    if (!info_.hProcess) return nullptr;
+    PumpUntil([&] {
+        EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    }, timeoutMs);
+    return search.found;
+}
+
+bool ChildProcess::WaitForExit(DWORD timeoutMs, DWORD* exitCode) const {
+    if (!info_.hProcess || WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
+    if (exitCode) GetExitCodeProcess(info_.hProcess, exitCode);
+    return true;
 }
 
 HFONT GuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
