@@ -4,11 +4,52 @@
 // through SetDeviceBitmapRow behaves as it would against a display driver.
 #include "imagelib/gfx.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace gfx {
+
+// Zeroed pixel memory. Large blocks are aligned to 2 MB and offered to the
+// kernel as huge pages: first-touch page faults otherwise dominate the cost
+// of decoding a big picture.
+class PixelBlock {
+public:
+    PixelBlock() = default;
+    ~PixelBlock() { std::free(data_); }
+    PixelBlock(const PixelBlock&) = delete;
+    PixelBlock& operator=(const PixelBlock&) = delete;
+
+    bool Allocate(size_t bytes) {
+        constexpr size_t kHuge = size_t{2} << 20;
+        std::free(data_);
+        data_ = nullptr;
+        size_ = 0;
+        if (bytes >= kHuge) {
+            const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+            data_ = static_cast<uint8_t*>(std::aligned_alloc(kHuge, rounded));
+#ifdef MADV_HUGEPAGE
+            if (data_) madvise(data_, rounded, MADV_HUGEPAGE);
+#endif
+        } else {
+            data_ = static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1));
+        }
+        if (!data_) return false;
+        std::memset(data_, 0, bytes);
+        size_ = bytes;
+        return true;
+    }
+    uint8_t* data() { return data_; }
+    const uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+
+private:
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
 
 struct NativeBitmap {
     BitmapInfoHeader header{};
@@ -16,7 +57,7 @@ struct NativeBitmap {
     int colorCount = 0;
     int32_t stride = 0;
     bool deviceDependent = false;
-    std::vector<uint8_t> pixels;
+    PixelBlock pixels;
 };
 
 struct NativePalette {
@@ -67,8 +108,7 @@ bool AllocatePixels(NativeBitmap* bitmap) {
     const int64_t height = std::abs(static_cast<int64_t>(bitmap->header.height));
     const int64_t bytes = static_cast<int64_t>(bitmap->stride) * height;
     if (bitmap->stride <= 0 || height <= 0 || bytes > kMaxPixelBytes) return false;
-    bitmap->pixels.assign(static_cast<size_t>(bytes), 0);
-    return true;
+    return bitmap->pixels.Allocate(static_cast<size_t>(bytes));
 }
 
 bool ValidHeader(const BitmapInfoHeader& header) {

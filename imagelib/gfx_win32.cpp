@@ -3,10 +3,41 @@
 #include "imagelib/gfx.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace gfx {
 
 namespace {
+
+// GetObject reports a DIB section's height as positive whatever its row
+// order, so the sections made top-down are remembered here, keyed by handle
+// and checked against their pixel address (a handle value can be reused).
+class TopDownSections {
+public:
+    void Add(HBITMAP bitmap, void* bits) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sections_[bitmap] = bits;
+    }
+    void Remove(HBITMAP bitmap) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sections_.erase(bitmap);
+    }
+    bool Contains(HBITMAP bitmap, const void* bits) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = sections_.find(bitmap);
+        return it != sections_.end() && it->second == bits;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<HBITMAP, void*> sections_;
+};
+
+TopDownSections& TopDown() {
+    static TopDownSections sections;
+    return sections;
+}
 
 // A BITMAPINFO with room for a full colour table.
 struct BitmapInfo256 {
@@ -97,6 +128,7 @@ BitmapHandle CreateDibSection(const BitmapInfoHeader& header, const void* colorT
     if (!screen.get()) return nullptr;
     HBITMAP bitmap = ::CreateDIBSection(screen.get(), reinterpret_cast<BITMAPINFO*>(&info), Usage(use), &pixels,
                                         nullptr, 0);
+    if (bitmap && header.height < 0) TopDown().Add(bitmap, pixels);
     if (bitmap && bits) *bits = pixels;
     return bitmap;
 }
@@ -126,6 +158,7 @@ bool GetDibInfo(BitmapHandle bitmap, DibInfo* out) {
         std::memcpy(&out->header, &section.dsBmih, sizeof(BitmapInfoHeader));
         out->bits = section.dsBm.bmBits;
         out->stride = section.dsBm.bmWidthBytes;
+        if (out->header.height > 0 && TopDown().Contains(bitmap, out->bits)) out->header.height = -out->header.height;
         for (int i = 0; i < 3; ++i) out->masks[i] = section.dsBitfields[i];
         return true;
     }
@@ -157,7 +190,9 @@ int SetDibColorTable(BitmapHandle bitmap, int first, int count, const RgbQuad* e
 }
 
 void DeleteBitmap(BitmapHandle bitmap) {
-    if (bitmap) ::DeleteObject(bitmap);
+    if (!bitmap) return;
+    TopDown().Remove(bitmap);
+    ::DeleteObject(bitmap);
 }
 
 PaletteHandle CreatePalette(const RgbTriple* entries, int count) {

@@ -137,12 +137,6 @@ INSTANTIATE_TEST_SUITE_P(Depths, BmpWriterRoundTrip, ::testing::Values(1, 4, 8, 
 TEST(BmpWriter, WritesADecodedBitmapTheRightWayUp) {
     for (const char* name : {"win_24bit", "win_8bit"}) {
         for (bool bottomUp : {false, true}) {
-#ifdef _WIN32
-            // Known fault: GDI reports a top-down section with a positive
-            // height, so SetSourceBitmap takes its rows as bottom-up and the
-            // file comes out upside down.
-            if (!bottomUp) continue;
-#endif
             BmpCase c;
             for (BmpCase& each : AcceptedBmpCases())
                 if (each.name == name) c = each;
