@@ -179,7 +179,8 @@ if [[ -z "${DISPLAY:-}" ]]; then
     # Listing tests needs no windows; everything else gets a display.
     if ((listing == 0)); then
       own_xvfb="$STATE/xvfb.$$.pid"
-      export DISPLAY="$(StartXvfb "$own_xvfb")" || exit 1
+      display="$(StartXvfb "$own_xvfb")" || exit 1
+      export DISPLAY="$display"
       KillWhenDone "$(cat "$own_xvfb")" bash -c "while kill -0 $$ 2>/dev/null; do sleep 1; done"
     fi
   fi
@@ -194,7 +195,9 @@ cat "$errlog" >&2
 rm -f "$errlog"
 
 if [[ -n "$own_xvfb" ]]; then
-  timeout 10 wineserver -w >/dev/null 2>&1 || wineserver -k >/dev/null 2>&1
+  # Let Wine's desktop process go before its display does; a server shared
+  # with other programs of this tree is left running.
+  timeout 5 wineserver -w >/dev/null 2>&1
   pid="$(cat "$own_xvfb")"
   Alive "$pid" && kill "$pid"
   rm -f "$own_xvfb"
