@@ -135,8 +135,8 @@ inline DecodeSettings Settings(int displayBits) {
 }
 
 // A bitmap's pixels and colour table, read through the graphics seam. The
-// row order is the one the bitmap was made with: GDI under Wine reports
-// every section's height as positive.
+// row order is the one the bitmap was made with, not the header's sign
+// (GDI reports every section's height as positive).
 struct Pixels {
     gfx::DibInfo info;
     bool ok = false;
