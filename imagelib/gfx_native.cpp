@@ -219,7 +219,9 @@ bool SetDeviceBitmapRow(BitmapHandle bitmap, int scanLine, const BitmapInfoHeade
     const uint8_t* src = static_cast<const uint8_t*>(row);
     uint8_t* dst = bitmap->pixels.data() + static_cast<size_t>(scanLine) * bitmap->stride;
     const uint16_t* indices = static_cast<const uint16_t*>(colorTable);
-    const int width = std::min(header.width, bitmap->header.width);
+    // Copies: the header fields are packed and may be misaligned.
+    const int32_t requested = header.width, own = bitmap->header.width;
+    const int width = std::min(requested, own);
     for (int x = 0; x < width; ++x) {
         switch (bitmap->header.bitCount) {
             case 8:
