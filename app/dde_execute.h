@@ -29,3 +29,10 @@ bool ParseDdeExecute(const char* text, size_t length, bool defaultAdd, bool defa
 std::string BuildOpenExecute(const StringList& names);
 // The camera's form: one quoted path without the trailing blank.
 std::string BuildSingleOpenExecute(const char* path);
+
+// A new conversation is accepted only while the browser is hidden (or does
+// not exist) and the viewer may take more files: images open in the running
+// window (StartupMode other than 0) or the viewer is still empty.
+inline bool DdeAcceptsConversation(bool browserVisible, int startupMode, bool viewListEmpty) {
+    return !browserVisible && (startupMode != 0 || viewListEmpty);
+}

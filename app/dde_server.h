@@ -14,13 +14,6 @@ constexpr char kDdeTopic[] = "System";
 // Executes larger than this are refused unread.
 constexpr DWORD kDdeExecuteMax = 1024 * 1024;
 
-// A new conversation is accepted only while the browser is hidden (or does
-// not exist) and the viewer may take more files: images open in the running
-// window (StartupMode other than 0) or the viewer is still empty.
-inline bool DdeAcceptsConversation(bool browserVisible, int startupMode, bool viewListEmpty) {
-    return !browserVisible && (startupMode != 0 || viewListEmpty);
-}
-
 // What the server asks of the program.
 class DdeServerHost {
 public:
