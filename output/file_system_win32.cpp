@@ -131,25 +131,23 @@ int ScreenBitsPerPixel() {
     return bits;
 }
 
-DWORD GetPlatformId() {
+namespace {
+
+OSVERSIONINFOA VersionInfo() {
     OSVERSIONINFOA info = {};
     info.dwOSVersionInfoSize = sizeof(info);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     GetVersionExA(&info);
 #pragma GCC diagnostic pop
-    return info.dwPlatformId;
+    return info;
 }
 
-bool IsNewShell() {
-    OSVERSIONINFOA info = {};
-    info.dwOSVersionInfoSize = sizeof(info);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    GetVersionExA(&info);
-#pragma GCC diagnostic pop
-    return info.dwMajorVersion > 3;
-}
+}  // namespace
+
+DWORD GetPlatformId() { return VersionInfo().dwPlatformId; }
+
+bool IsNewShell() { return VersionInfo().dwMajorVersion > 3; }
 
 HBITMAP CopyBitmapRect(HBITMAP bitmap, int x, int y, int width, int height) {
     HDC screen = GetDC(nullptr);
