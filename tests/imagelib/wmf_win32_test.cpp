@@ -87,7 +87,11 @@ TEST(MetafileDecoder, OptimizedPaletteRunsItsSecondPass) {
     EXPECT_EQ(decoder->Progress(), 10000);
     const auto pixels = BitmapPixels(*decoder);
     const int w = decoder->Info().outputWidth;
-    EXPECT_TRUE(pixels[size_t(decoder->Info().outputHeight / 2) * w + 5] == (RgbTriple{255, 0, 0}));
+    const RgbTriple shown = pixels[size_t(decoder->Info().outputHeight / 2) * w + 5];
+    // The optimized palette holds the centre of red's histogram cell.
+    EXPECT_GE(shown.red, 240);
+    EXPECT_LE(shown.green, 16);
+    EXPECT_LE(shown.blue, 16);
 }
 
 TEST(MetafileDecoder, BadChecksumIsABadHeader) {
