@@ -65,6 +65,43 @@ TEST(WindowsHelpers, MakeFolderPathCreatesNestedFolders) {
     EXPECT_GE(totalBytes, freeBytes);
 }
 
+// Closes the first message box with `caption` that appears within a few
+// seconds and hands back its text.
+std::string DismissBox(const char* caption) {
+    for (int i = 0; i < 300; ++i) {
+        if (HWND box = FindWindowA("#32770", caption)) {
+            char text[512] = {};
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            return text;
+        }
+        Sleep(10);
+    }
+    return "";
+}
+
+TEST(WindowsHelpers, MakeFolderPathReportsWhatItCannotCreate) {
+    // A file stands where a folder of the path should be.
+    std::string blocker = ScratchFolder("PixoraBlocker");
+    RemoveDirectoryA(blocker.c_str());
+    HANDLE h = CreateFileA(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    std::string shown;
+    HANDLE watcher = CreateThread(
+        nullptr, 0,
+        [](void* out) -> DWORD {
+            *static_cast<std::string*>(out) = DismissBox("Create Directory");
+            return 0;
+        },
+        &shown, 0, nullptr);
+    EXPECT_FALSE(MakeFolderPath((blocker + "\\inner").c_str()));
+    WaitForSingleObject(watcher, 5000);
+    CloseHandle(watcher);
+    EXPECT_EQ(shown, "Could not create path:\n" + blocker + "\nInvalid path");
+    DeleteFileA(blocker.c_str());
+}
+
 TEST(WindowsHelpers, LocaleFormats) {
     char out[64];
     FormatNumber(1234567, out, sizeof(out));
