@@ -184,18 +184,20 @@ TEST(PngDecoder, ReducedLoadsFollowTheBandRule) {
 }
 
 TEST(PngDecoder, EveryTruncationFailsCleanlyOrCompletes) {
-    PngFixture gray, interlaced, palette, rgba;
-    interlaced.colorType = 2;
-    interlaced.interlaced = true;
+    std::vector<PngFixture> fixtures = AllColourTypesAndDepths();
+    PngFixture keyed, palette;
+    keyed.colorType = 2;
+    keyed.transparency = keyed.background = true;
     palette.colorType = 3;
-    palette.depth = 4;
-    rgba.colorType = 6;
-    rgba.depth = 16;
-    for (const PngFixture& f : {gray, interlaced, palette, rgba}) {
+    palette.transparency = true;
+    fixtures.push_back(keyed);
+    fixtures.push_back(palette);
+    for (const PngFixture& f : fixtures) {
         const std::vector<uint8_t> data = MakePng(f);
         const size_t idat = FindPngChunk(data, "IDAT");
         ASSERT_GT(idat, 0u);
-        for (size_t length = 0; length < data.size(); ++length) {
+        const size_t step = std::max<size_t>(1, data.size() / 400);
+        for (size_t length = 0; length < data.size(); length += step) {
             PngDecoder decoder(data.data(), length);
             const DecodedPicture p = DecodePicture(decoder, 7);
             if (p.complete) continue;

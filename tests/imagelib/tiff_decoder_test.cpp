@@ -71,17 +71,21 @@ TiffFixture Fixture(int bits, int samples, int photometric, int compression = 1)
     return f;
 }
 
-TEST(TiffDecoder, StripLayoutsDecodeToTheirSamples) {
+// One of every strip layout the row reader handles.
+std::vector<TiffFixture> StripFixtures() {
     TiffFixture rgba = Fixture(8, 3, 2);
     rgba.extraAlpha = true;
-    const TiffFixture cases[] = {
+    return {
         Fixture(1, 1, 1),    Fixture(1, 1, 0),       Fixture(2, 1, 1),        Fixture(4, 1, 0),
         Fixture(8, 1, 1),    Fixture(8, 1, 0),       Fixture(16, 1, 1),       Fixture(16, 1, 0),
         Fixture(4, 1, 3),    Fixture(8, 1, 3),       Fixture(8, 3, 2),        Fixture(16, 3, 2),
         rgba,                Fixture(8, 4, 5),       Fixture(8, 3, 2, 5),     Fixture(8, 1, 1, 32773),
         Fixture(8, 3, 2, 8), Fixture(1, 1, 0, 4),    Fixture(1, 1, 0, 3),     Fixture(4, 1, 3, 5),
     };
-    for (const TiffFixture& f : cases) {
+}
+
+TEST(TiffDecoder, StripLayoutsDecodeToTheirSamples) {
+    for (const TiffFixture& f : StripFixtures()) {
         const std::vector<uint8_t> data = MakeTiff(f);
         ASSERT_FALSE(data.empty()) << Name(f);
         TiffDecoder decoder(data.data(), data.size());
@@ -215,15 +219,21 @@ TEST(TiffDecoder, PagesAreDirectories) {
 }
 
 TEST(TiffDecoder, EveryTruncationFailsCleanlyOrDecodes) {
-    TiffFixture strips = Fixture(8, 3, 2, 5);
-    TiffFixture fax = Fixture(1, 1, 0, 4);
+    std::vector<TiffFixture> fixtures = StripFixtures();
     TiffFixture tiled = Fixture(8, 1, 1, 8);
     tiled.tileSize = 16;
+    TiffFixture jpeg = Fixture(8, 3, 2, 7);
+    jpeg.rowsPerStrip = 16;
     TiffFixture pages = Fixture(4, 1, 3);
     pages.pages = 2;
-    for (const TiffFixture& f : {strips, fax, tiled, pages}) {
+    TiffFixture fax = Fixture(1, 1, 0, 4);
+    fax.xResolution = 204;
+    fax.yResolution = 98;
+    fixtures.insert(fixtures.end(), {tiled, jpeg, pages, fax});
+    for (const TiffFixture& f : fixtures) {
         const std::vector<uint8_t> data = MakeTiff(f);
-        for (size_t length = 0; length < data.size(); ++length) {
+        const size_t step = std::max<size_t>(1, data.size() / 400);
+        for (size_t length = 0; length < data.size(); length += step) {
             TiffDecoder decoder(data.data(), length);
             const DecodedPicture p = DecodePicture(decoder, PlainSettings(), 4);
             if (p.complete) continue;
@@ -243,6 +253,28 @@ size_t FindTag(const std::vector<uint8_t>& d, uint16_t tag) {
         if ((d[at] | d[at + 1] << 8) == tag) return at;
     }
     return 0;
+}
+
+TEST(TiffDecoder, UnreadableStripsKeepThePreviousRow) {
+    // libtiff writes the directory after the pixels, so plain truncation loses
+    // the directory; here the last strip points past the end instead.
+    for (int compression : {1, 5}) {
+        TiffFixture f = Fixture(8, 1, 1, compression);
+        f.rowsPerStrip = 4;  // 13 rows: strips of rows 0-3, 4-7, 8-11, 12
+        std::vector<uint8_t> data = MakeTiff(f);
+        const size_t tag = FindTag(data, 273);
+        ASSERT_GT(tag, 0u);
+        uint32_t table;
+        std::memcpy(&table, &data[tag + 8], 4);
+        const uint32_t far = 0x7FFFFF00;
+        std::memcpy(&data[table + 4 * 3], &far, 4);
+        const DecodedPicture p = Decode(data);
+        ASSERT_TRUE(p.complete) << compression;
+        for (int x = 0; x < f.width; ++x) {
+            EXPECT_EQ(p.At(x, 11)[0], Expected(f, 0, x, 11, 0));
+            EXPECT_EQ(p.At(x, 12)[0], p.At(x, 11)[0]) << "column " << x;
+        }
+    }
 }
 
 TEST(TiffDecoder, DamagedHeadersAndUndecodableData) {
