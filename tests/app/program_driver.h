@@ -33,7 +33,8 @@ private:
 
 // The program's settings key: removed when the test starts and ends.
 void ResetSettings();
-void SetSetting(const char* name, int32_t value);
+// A numeric setting stored in `bytes` bytes (flags such as DisableBrowser take 1).
+void SetSetting(const char* name, int32_t value, DWORD bytes = 4);
 
 // A top-level window of process pid of that class (visible ones only when
 // asked), polled until timeoutMs passes; null when none appeared.

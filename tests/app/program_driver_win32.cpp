@@ -97,12 +97,12 @@ ProgramLock::~ProgramLock() {
 
 void ResetSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, kOptionsKeyPath); }
 
-void SetSetting(const char* name, int32_t value) {
+void SetSetting(const char* name, int32_t value, DWORD bytes) {
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, kOptionsKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
         return;
-    RegSetValueExA(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+    RegSetValueExA(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&value), bytes);  // little-endian: the low bytes
     RegCloseKey(key);
 }
 

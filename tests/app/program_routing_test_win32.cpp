@@ -1,0 +1,184 @@
+// The real program started with command lines: where each one goes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "resources/resource.h"
+#include "tests/app/program_driver.h"
+#include "tests/win32/harness/gui_harness.h"
+
+namespace {
+
+using driver::Program;
+
+class Routing : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = driver::ScratchFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
+        for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) ASSERT_TRUE(driver::WriteImage(dir_ + "\\" + name));
+    }
+
+    // The text string 510 shows for what.
+    static std::string CannotOpen(const std::string& what) {
+        std::string format = gui::Utf8(gui::LoadResourceString(IDS_CANNOT_OPEN));
+        const size_t at = format.find("%s");
+        return at == std::string::npos ? format : format.replace(at, 2, what);
+    }
+
+    // Runs a command line that must end with a message box: its text, and
+    // the exit code after OK.
+    static std::string EndsWithBox(const std::string& arguments, DWORD* exitCode) {
+        Program program;
+        if (!program.Start(arguments)) return "(not started)";
+        HWND box = program.WaitForMessageBox();
+        if (!box) return "(no message box)";
+        const std::string text = driver::MessageBoxText(box);
+        EXPECT_EQ(gui::WindowText(box), "Pixora 32");
+        EXPECT_EQ(driver::CountWindows(L"QRNViewer", program.Pid()), 0) << "no window while ending";
+        driver::PressOk(box);
+        *exitCode = program.WaitForExit(10000);
+        return text;
+    }
+
+    driver::ProgramLock lock_;
+    std::string dir_;
+};
+
+TEST_F(Routing, PrintWithoutFilesSaysSo) {
+    DWORD code = 0;
+    EXPECT_EQ(EndsWithBox("/P", &code), gui::Utf8(gui::LoadResourceString(IDS_NOTHING_TO_PRINT)));
+    EXPECT_EQ(code, 1u);
+}
+
+TEST_F(Routing, PrintWithFilesEndsWithoutViewer) {
+    DWORD code = 0;
+    const std::string text = EndsWithBox("\"" + dir_ + "\\a.bmp\" /p", &code);
+    EXPECT_NE(text.find("Printing"), std::string::npos) << text;
+    EXPECT_EQ(code, 1u);
+}
+
+TEST_F(Routing, FolderWithoutBrowserCannotBeOpened) {
+    DWORD code = 0;
+    // The message shows the command line up to the end of its first argument.
+    EXPECT_EQ(EndsWithBox("\"" + dir_ + "\\\" more", &code), CannotOpen("\"" + dir_ + "\\"));
+    EXPECT_EQ(code, 1u);
+}
+
+TEST_F(Routing, NothingUsableCannotBeOpened) {
+    DWORD code = 0;
+    EXPECT_EQ(EndsWithBox("\"\" \"", &code), CannotOpen("\"\" \""));
+    EXPECT_EQ(code, 1u);
+}
+
+TEST_F(Routing, FileOpensTheViewer) {
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + dir_ + "\\b.bmp\""));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(driver::WaitForTitle(viewer, "b.bmp"));
+    // ViewAll (on by default) brings in the folder's other images.
+    EXPECT_EQ(driver::WaitForStatus(viewer, 0, "2/3"), "2/3");
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(Routing, WithoutViewAllOnlyTheNamedFiles) {
+    driver::SetSetting("ViewAll", 0);
+    Program program;
+    ASSERT_TRUE(program.Start(dir_ + "\\c.bmp " + dir_ + "\\a.bmp"));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(driver::WaitForTitle(viewer, "c.bmp"));
+    EXPECT_EQ(driver::WaitForStatus(viewer, 0, "1/2"), "1/2");
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(Routing, PatternOpensEveryMatch) {
+    driver::SetSetting("ViewAll", 0);
+    ASSERT_TRUE(CreateDirectoryA((dir_ + "\\sub.bmp").c_str(), nullptr));
+    Program program;
+    ASSERT_TRUE(program.Start(dir_ + "\\*.BMP"));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(driver::WaitForStatus(viewer, 0, "1/3"), "1/3");
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(Routing, QuotedChineseNameWithBlanks) {
+    const std::string name = "\xE5\x81\x87\xE6\x97\xA5 \xE7\x85\xA7\xE7\x89\x87.bmp";  // 假日 照片.bmp
+    ASSERT_TRUE(driver::WriteImage(dir_ + "\\" + name));
+    driver::SetSetting("ViewAll", 0);
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + dir_ + "\\" + name + "\""));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(driver::WaitForTitle(viewer, name)) << gui::WindowText(viewer);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// "/v" anywhere, even inside a name, ignores the arguments: the empty
+// viewer appears once the start-up wait is over.
+TEST_F(Routing, WaitForDdeShowsTheEmptyViewer) {
+    for (const std::string& arguments : {std::string("/v"), dir_ + "\\a.bmp x/vy"}) {
+        Program program;
+        ASSERT_TRUE(program.Start(arguments));
+        const DWORD start = GetTickCount();
+        HWND viewer = program.WaitForViewer();
+        ASSERT_TRUE(viewer) << arguments;
+        EXPECT_GE(GetTickCount() - start, 400u) << "shown before the wait ended";
+        EXPECT_EQ(gui::WindowText(viewer).find(".bmp"), std::string::npos) << gui::WindowText(viewer);
+        EXPECT_EQ(program.Close(), 0u);
+    }
+}
+
+TEST_F(Routing, NoArgumentsWithoutBrowserShowsTheEmptyViewer) {
+    Program program;
+    ASSERT_TRUE(program.Start(""));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(Routing, DisabledBrowserTakesAFolderAsCurrentFolder) {
+    driver::SetSetting("DisableBrowser", 1, 1);
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + dir_ + "\""));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer) << "no 510: the empty viewer shows instead";
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// Odd quoting, missing files and names longer than MAX_PATH end in the
+// viewer or in a message box, never in a crash.
+TEST_F(Routing, OddCommandLinesNeverCrash) {
+    const std::string cases[] = {
+        "\"" + dir_ + "\\unterminated",
+        "\"\"\"\"\"\"",
+        "a\"b\"c\"",
+        dir_ + "\\missing.jpg",
+        std::string(3000, 'x') + ".jpg",
+        "\"" + dir_ + "\\" + std::string(600, 'y') + "\\z.jpg\"",
+        std::string(2000, '\\'),
+        "* ? *.* \\\\?\\ :::",
+    };
+    for (const std::string& arguments : cases) {
+        Program program;
+        ASSERT_TRUE(program.Start(arguments));
+        const DWORD start = GetTickCount();
+        HWND box = nullptr, viewer = nullptr;
+        while (!box && !viewer && GetTickCount() - start < 10000) {
+            box = driver::WaitForWindow(program.Pid(), L"#32770", true, 0);
+            viewer = driver::WaitForWindow(program.Pid(), L"QRNViewer", true, 0);
+            if (!box && !viewer) Sleep(20);
+        }
+        ASSERT_TRUE(box || viewer) << arguments.substr(0, 60);
+        // The viewer may report a file it cannot load with a box of its own.
+        if (box) driver::PressOk(box);
+        DWORD code = viewer ? program.Close() : program.WaitForExit(10000);
+        if (code == STILL_ACTIVE) code = program.Close();
+        EXPECT_TRUE(code == 0 || code == 1) << arguments.substr(0, 60) << " ended with " << code;
+    }
+}
+
+}  // namespace
