@@ -128,6 +128,7 @@ private:
     void ReleaseOthers();
     void DropFiles(HDROP drop);
     void SaveSequence();
+    void OpenFilesCommand();
     void ReloadCurrent();
 
     // Geometry (viewer_zoom_win32.cpp).

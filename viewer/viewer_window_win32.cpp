@@ -358,6 +358,8 @@ void ViewerWindow::OnCommand(int command) {
         WinHelpA(frame_, "Pixora32.hlp", HELP_CONTEXT, 3);
         break;
     case cmd::kOpen:
+        OpenFilesCommand();
+        break;
     case cmd::kSaveAs:
     case cmd::kCopyTo:
     case cmd::kMoveTo:
