@@ -44,7 +44,8 @@ TEST(Program, ShowsTheViewerWindowAndExitsWhenClosed) {
     ASSERT_TRUE(program.Start(ProgramPath()));
     HWND viewer = program.WaitForWindow(L"QRNViewer", 15000);
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(gui::WindowText(viewer), "Pixora 32");
+    // The title may carry the version after the name.
+    EXPECT_EQ(gui::WindowText(viewer).rfind("Pixora 32", 0), 0u) << gui::WindowText(viewer);
 
     PostMessageW(viewer, WM_CLOSE, 0, 0);
     DWORD exitCode = 1;
