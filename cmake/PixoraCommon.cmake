@@ -20,6 +20,16 @@ if(WIN32)
   set(PIXORA_WINE_FIXTURE WineSession)
 endif()
 
+# pixora_screen_depth_test(NAME TARGET DEPTH FILTER): runs the GoogleTest
+# program TARGET's tests matching FILTER under Wine on a private Xvfb of
+# DEPTH bits (8 gives a palette device, 16 a high-colour one).
+function(pixora_screen_depth_test name target depth filter)
+  if(WIN32)
+    add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "PIXORA_XVFB_DEPTH=${depth}" TIMEOUT 300)
+  endif()
+endfunction()
+
 # pixora_sources(OUT DIR...) collects *.cpp of the folders, leaving out
 # *_win32.cpp on other platforms and *_native.cpp on Windows (also with a
 # suffix after the platform word, as in options_win32_test.cpp).

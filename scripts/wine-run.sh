@@ -9,7 +9,8 @@
 #   wine-run.sh --stop-session TREE      stop what --start-session started
 #
 # The build tree is $PIXORA_WINE_TREE, or the nearest folder above the
-# program that holds a CMakeCache.txt.
+# program that holds a CMakeCache.txt. PIXORA_XVFB_DEPTH=8|16 runs the
+# program on a private Xvfb of that colour depth.
 set -uo pipefail
 
 Die() { printf 'wine-run: %s\n' "$*" >&2; exit 125; }
@@ -43,6 +44,15 @@ STATE="$TREE/wine"
 mkdir -p "$STATE"
 # Always our own prefix: an inherited one would share a wineserver between trees.
 export WINEPREFIX="$STATE/prefix"
+# PIXORA_XVFB_DEPTH=8 or 16 runs the program on a private Xvfb of that depth
+# (8 gives a palette device). Such runs use a prefix of their own, since a
+# Wine desktop belongs to the display its server first saw.
+DEPTH="${PIXORA_XVFB_DEPTH:-24}"
+case "$DEPTH" in
+  24) ;;
+  8|16) export WINEPREFIX="$STATE/prefix-depth$DEPTH" ;;
+  *) Die "PIXORA_XVFB_DEPTH must be 8, 16 or 24" ;;
+esac
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
@@ -106,7 +116,7 @@ Alive() { [[ -n "${1:-}" ]] && kill -0 "$1" 2>/dev/null; }
 StartXvfb() {
   local pidfile="$1" numfile="$STATE/xvfb.$$.num" i
   rm -f "$numfile"
-  setsid Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp \
+  setsid Xvfb -displayfd 3 -screen 0 "1600x1200x$DEPTH" -nolisten tcp \
     3>"$numfile" </dev/null >"$STATE/xvfb.log" 2>&1 &
   echo $! >"$pidfile"
   for ((i = 0; i < 200; i++)); do
@@ -168,8 +178,9 @@ esac
 
 EnsurePrefix
 own_xvfb=""
+[[ "$DEPTH" == 24 ]] || unset DISPLAY
 if [[ -z "${DISPLAY:-}" ]]; then
-  if [[ -f "$SESSION.display" ]] && Alive "$(cat "$SESSION.xvfb" 2>/dev/null)"; then
+  if [[ "$DEPTH" == 24 && -f "$SESSION.display" ]] && Alive "$(cat "$SESSION.xvfb" 2>/dev/null)"; then
     export DISPLAY="$(cat "$SESSION.display")"
   else
     listing=0
