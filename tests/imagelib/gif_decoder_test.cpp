@@ -240,7 +240,7 @@ TEST(GifDecoder, FirstFrameWithoutControlStillUnderliesLaterFrames) {
         ASSERT_NE(animation, nullptr);
         EXPECT_EQ(animation->ControlOf(0), nullptr);
         ASSERT_NE(animation->ControlOf(1), nullptr);
-        EXPECT_EQ(animation->ControlOf(1)->delay, 20);
+        EXPECT_EQ(int{animation->ControlOf(1)->delay}, 20);
     }
 }
 
@@ -284,18 +284,18 @@ TEST(GifDecoder, AnimationRecordKeepsTimingAndGeometry) {
     EXPECT_EQ(doc.CurrentPageIndex(), 0);
     auto* animation = static_cast<AnimationInfo*>(doc.Animation());
     ASSERT_NE(animation, nullptr);
-    EXPECT_EQ(animation->screen.width, 20);
-    EXPECT_EQ(animation->screen.height, 12);
-    EXPECT_EQ(animation->screen.background, 3);
+    EXPECT_EQ(int{animation->screen.width}, 20);
+    EXPECT_EQ(int{animation->screen.height}, 12);
+    EXPECT_EQ(int{animation->screen.background}, 3);
     EXPECT_EQ(animation->loopCount, 0);
     ASSERT_EQ(animation->FrameCount(), 4);
     ASSERT_EQ(animation->controls.size(), 4u);
-    EXPECT_EQ(animation->controls[0].delay, 10);
-    EXPECT_EQ(animation->controls[3].delay, 15);
+    EXPECT_EQ(int{animation->controls[0].delay}, 10);
+    EXPECT_EQ(int{animation->controls[3].delay}, 15);
     EXPECT_EQ(animation->controls[2].Disposal(), 2);
     EXPECT_TRUE(animation->controls[1].Transparent());
-    EXPECT_EQ(animation->frames[3].left, 10);
-    EXPECT_EQ(animation->frames[3].top, 4);
+    EXPECT_EQ(int{animation->frames[3].left}, 10);
+    EXPECT_EQ(int{animation->frames[3].top}, 4);
     EXPECT_TRUE(animation->frames[2].HasLocalTable());
 }
 

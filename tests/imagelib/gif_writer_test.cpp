@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -21,13 +22,15 @@ std::vector<RgbQuad> Quads(int n) {
     return quads;
 }
 
-// Writes top-down 8-bit rows (width padded to 4 bytes) and returns the file.
+// Writes top-down rows (padded to 4 bytes) and returns the file; pixels are
+// one byte each, so only 8-bit pictures keep all of them.
 std::vector<uint8_t> WriteGif(const std::string& name, int width, int height, const std::vector<uint8_t>& pixels,
                               int colors, int bits = 8, int32_t* status = nullptr) {
     const int stride = DibStride(width, bits);
     std::vector<uint8_t> rows(static_cast<size_t>(stride) * height);
     for (int y = 0; y < height; ++y) {
-        std::copy_n(pixels.begin() + static_cast<long>(y) * width, width, rows.begin() + static_cast<long>(y) * stride);
+        std::copy_n(pixels.begin() + static_cast<long>(y) * width, std::min(width, stride),
+                    rows.begin() + static_cast<long>(y) * stride);
     }
     const std::vector<RgbQuad> quads = Quads(colors);
     const std::string path = FixturePath(name);
