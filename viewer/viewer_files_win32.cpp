@@ -6,7 +6,6 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
-#include <commdlg.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -415,17 +414,24 @@ void ViewerWindow::SaveSequence() {
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
     if (!GetSaveFileNameA(&ofn)) return;
     std::snprintf(sequenceFile_, sizeof(sequenceFile_), "%s", path);
+    WriteSequenceFile(path);
+    GetFolderOfPath(path, options_.OpenFolder, sizeof(options_.OpenFolder));
+}
+
+bool ViewerWindow::WriteSequenceFile(const char* path) {
+    char title[128] = {};
+    LoadStringA(instance_, kSaveSequenceTitle, title, sizeof(title));
     FILE* file = std::fopen(path, "wb");
     if (!file) {
         ShowLastError(frame_, title);
-        return;
+        return false;
     }
     StringList names(false);
     for (int i = 0; i < list_.Count(); ++i) names.Add(list_.At(i)->FileName());
     const bool ok = WriteSequenceLines(file, names);
     if (!ok) ShowLastError(frame_, title);
     std::fclose(file);
-    GetFolderOfPath(path, options_.OpenFolder, sizeof(options_.OpenFolder));
+    return ok;
 }
 
 void ViewerWindow::ReloadCurrent() {

@@ -68,6 +68,8 @@ public:
     double ZoomFactor() const { return zoomFactor_; }
     bool ZoomLocked() const { return zoomLocked_; }
     bool SlideShowRunning() const { return slideRunning_; }
+    bool WaitingForReadAhead() const { return waitingForReadAhead_; }
+    const SlideOrder& Order() const { return order_; }
     bool IsFullScreen() const;
     ViewerImageView& View() { return view_; }
     HWND StatusBar() const { return statusBar_; }
@@ -76,6 +78,10 @@ public:
     const char* StatusText(int part) const;
     bool CommandEnabled(int command) const;
     bool CommandChecked(int command) const;
+    // Writes the list to a sequence file; false (after the system's error
+    // text) when it cannot be written. The save command asks for the path.
+    bool WriteSequenceFile(const char* path);
+    const char* SequenceFile() const { return sequenceFile_; }
 
     // Commands (menu ids) as the frame dispatches them.
     void OnCommand(int command);

@@ -11,79 +11,15 @@
 #include "output/file_system.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
+#include "tests/viewer/viewer_fixture.h"
 #include "tests/win32/harness/gui_harness.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_window.h"
 
 namespace {
 
-std::vector<uint8_t> SolidBmp(int width, int height, uint32_t rgb) {
-    BmpLayout layout;
-    layout.width = width;
-    layout.height = height;
-    layout.bits = 24;
-    layout.pixels = StoreRows(std::vector<uint32_t>(static_cast<size_t>(width) * height, rgb), width, height, 24, false);
-    return BuildBmp(layout);
-}
-
-// A folder of pictures under the temporary folder: a.bmp … e.bmp, a text
-// file that is no image, and a sequence file.
-std::string MakePictureFolder(const char* name) {
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof(temp), temp);
-    std::string folder = std::string(temp) + name;
-    MakeFolderPath(folder.c_str());
-    const char* files[] = {"b.bmp", "a.bmp", "d.bmp", "c.bmp", "e.bmp"};
-    uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF};
-    for (int i = 0; i < 5; ++i) WriteFileBytes(folder + "\\" + files[i], SolidBmp(64 + i * 16, 48, colours[i]));
-    WriteFileBytes(folder + "\\notes.txt", {'h', 'i'});
-    WriteFileBytes(folder + "\\big.bmp", SolidBmp(1600, 1200, 0x808080));
-    return folder;
-}
-
-class ViewerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        options.AutoSizeWindow = 0;
-        options.SSReadAhead = 1;
-        viewer = std::make_unique<ViewerWindow>(GetModuleHandleA(nullptr), options);
-        ASSERT_TRUE(viewer->Create(nullptr, nullptr));
-        // Tests run in parallel: each gets a folder of its own.
-        folder = MakePictureFolder(
-            (std::string("PixoraViewer_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).c_str());
-    }
-    void TearDown() override { viewer.reset(); }
-
-    // Runs the program's loop until the viewer has nothing left to decode.
-    void Settle(DWORD timeoutMs = 10000) {
-        const DWORD start = GetTickCount();
-        while (GetTickCount() - start < timeoutMs) {
-            gui::PumpMessages(0);
-            if (!viewer->IdleNeeded()) break;
-            viewer->IdleStep();
-        }
-        gui::PumpMessages(30);
-    }
-    bool Open(std::vector<std::string> names, int show = 0, int mode = placement::kReplace, unsigned flags = 0) {
-        StringList list;
-        for (const std::string& n : names) list.Add(n.c_str());
-        bool ok = viewer->OpenList(list, show, mode, flags);
-        Settle();
-        return ok;
-    }
-    std::string CurrentName() {
-        ImageDocument* d = viewer->CurrentDocument();
-        return d ? FileNamePart(d->FileName()) : "";
-    }
-    static const char* FileNamePart(const char* path) {
-        const char* slash = std::strrchr(path, '\\');
-        return slash ? slash + 1 : path;
-    }
-
-    Options options;
-    std::unique_ptr<ViewerWindow> viewer;
-    std::string folder;
-};
+using viewer_test::FileNamePart;
+using viewer_test::ViewerTest;
 
 TEST_F(ViewerTest, PatternOpensMatchesInNameOrderAndNavigates) {
     ASSERT_TRUE(Open({folder + "\\*.bmp"}));

@@ -1,0 +1,182 @@
+// A real viewer window for tests: its own options, its own folder of
+// pictures, the program's idle loop, and a watcher that answers the message
+// boxes a command shows so that a test never hangs on one.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/options.h"
+#include "output/file_system.h"
+#include "tests/fixtures/bmp_fixtures.h"
+#include "tests/fixtures/byte_writer.h"
+#include "tests/win32/harness/gui_harness.h"
+#include "viewer/viewer_commands.h"
+#include "viewer/viewer_window.h"
+
+namespace viewer_test {
+
+inline std::vector<uint8_t> SolidBmp(int width, int height, uint32_t rgb) {
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bits = 24;
+    layout.pixels = StoreRows(std::vector<uint32_t>(static_cast<size_t>(width) * height, rgb), width, height, 24, false);
+    return BuildBmp(layout);
+}
+
+inline std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+inline std::string ReadAll(const std::string& path) {
+    std::string text;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+inline const char* FileNamePart(const char* path) {
+    const char* slash = std::strrchr(path, '\\');
+    return slash ? slash + 1 : path;
+}
+
+// Closes every message box (or other dialog) this process shows while it
+// lives, remembering their texts.
+class DialogWatcher {
+public:
+    DialogWatcher() : thread_([this] { Run(); }) {}
+    ~DialogWatcher() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::vector<std::string> Texts() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return texts_;
+    }
+
+private:
+    void Run() {
+        while (!stop_) {
+            EnumWindows(
+                [](HWND w, LPARAM self) -> BOOL {
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(w, &pid);
+                    char cls[32] = {};
+                    GetClassNameA(w, cls, sizeof(cls));
+                    if (pid == GetCurrentProcessId() && std::strcmp(cls, "#32770") == 0 && IsWindowVisible(w))
+                        reinterpret_cast<DialogWatcher*>(self)->Close(w);
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(this));
+            Sleep(20);
+        }
+    }
+    void Close(HWND dialog) {
+        for (HWND seen : closed_)
+            if (seen == dialog) return;
+        closed_.push_back(dialog);
+        char text[1024] = {};
+        GetDlgItemTextA(dialog, 0xFFFF, text, sizeof(text));  // a message box's text
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            texts_.push_back(text);
+        }
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        PostMessageA(dialog, WM_CLOSE, 0, 0);
+    }
+
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::string> texts_;
+    std::vector<HWND> closed_;  // watcher thread only
+    std::thread thread_;
+};
+
+// A folder of pictures under the temporary folder: a.bmp … e.bmp (a 80,
+// b 64, c 112, d 96, e 128 pixels wide, 48 high), a text file that is no
+// image and big.bmp (1600 × 1200).
+inline std::string MakePictureFolder(const std::string& name) {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof(temp), temp);
+    std::string folder = std::string(temp) + name;
+    MakeFolderPath(folder.c_str());
+    const char* files[] = {"b.bmp", "a.bmp", "d.bmp", "c.bmp", "e.bmp"};
+    const int widths[] = {64, 80, 96, 112, 128};
+    uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF};
+    for (int i = 0; i < 5; ++i) WriteFileBytes(folder + "\\" + files[i], SolidBmp(widths[i], 48, colours[i]));
+    WriteFileBytes(folder + "\\notes.txt", {'h', 'i'});
+    WriteFileBytes(folder + "\\big.bmp", SolidBmp(1600, 1200, 0x808080));
+    return folder;
+}
+
+class ViewerTest : public ::testing::Test {
+protected:
+    // Options a test wants before the window exists; the defaults otherwise.
+    virtual void Configure() {}
+
+    void SetUp() override {
+        options.AutoSizeWindow = 0;
+        options.SSReadAhead = 1;
+        Configure();
+        viewer = std::make_unique<ViewerWindow>(GetModuleHandleA(nullptr), options);
+        ASSERT_TRUE(viewer->Create(nullptr, nullptr));
+        // Tests run in parallel: each gets a folder of its own.
+        folder = MakePictureFolder(std::string("PixoraViewer_") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override { viewer.reset(); }
+
+    // Runs the program's loop until the viewer has nothing left to decode.
+    void Settle(DWORD timeoutMs = 10000) {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < timeoutMs) {
+            gui::PumpMessages(0);
+            if (!viewer->IdleNeeded()) break;
+            viewer->IdleStep();
+        }
+        gui::PumpMessages(30);
+    }
+    bool OpenNoSettle(const std::vector<std::string>& names, int show = 0, int mode = placement::kReplace,
+                      unsigned flags = 0) {
+        StringList list;
+        for (const std::string& n : names) list.Add(n.c_str());
+        return viewer->OpenList(list, show, mode, flags);
+    }
+    bool Open(const std::vector<std::string>& names, int show = 0, int mode = placement::kReplace,
+              unsigned flags = 0) {
+        const bool ok = OpenNoSettle(names, show, mode, flags);
+        Settle();
+        return ok;
+    }
+    std::string CurrentName() {
+        ImageDocument* d = viewer->CurrentDocument();
+        return d ? FileNamePart(d->FileName()) : "";
+    }
+    std::vector<std::string> ListNames() {
+        std::vector<std::string> names;
+        for (int i = 0; i < viewer->List().Count(); ++i) names.push_back(FileNamePart(viewer->List().At(i)->FileName()));
+        return names;
+    }
+    // The slide timer's tick, as the frame receives it.
+    void Tick() { SendMessageA(viewer->Window(), WM_TIMER, viewer_res::kSlideTimer, 0); }
+    std::string Path(const char* name) const { return folder + "\\" + name; }
+
+    Options options;
+    std::unique_ptr<ViewerWindow> viewer;
+    std::string folder;
+};
+
+}  // namespace viewer_test

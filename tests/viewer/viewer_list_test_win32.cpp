@@ -1,0 +1,200 @@
+// Opening lists in the real viewer: names, patterns, folders and sequence
+// files, bad entries among good ones, and the status texts that go with them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/gif_fixtures.h"
+#include "tests/fixtures/tiff_fixtures.h"
+#include "tests/viewer/viewer_fixture.h"
+
+namespace {
+
+using viewer_test::Bytes;
+using viewer_test::DialogWatcher;
+using viewer_test::ReadAll;
+using viewer_test::ViewerTest;
+
+using Names = std::vector<std::string>;
+
+TEST_F(ViewerTest, ExpandFolderWithAMissingNamedFileShowsTheFirstEntry) {
+    ASSERT_TRUE(Open({Path("zzz.bmp")}, 0, placement::kReplace, openflag::kExpandFolder));
+    EXPECT_EQ(ListNames(), (Names{"a.bmp", "b.bmp", "big.bmp", "c.bmp", "d.bmp", "e.bmp"}));
+    EXPECT_EQ(CurrentName(), "a.bmp");
+}
+
+TEST_F(ViewerTest, TheShowIndexPicksAmongTheEntriesOfOneName) {
+    // The second name is a pattern: its first match is shown.
+    ASSERT_TRUE(Open({Path("e.bmp"), Path("?.bmp"), Path("big.bmp")}, 1));
+    EXPECT_EQ(ListNames(), (Names{"e.bmp", "a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp", "big.bmp"}));
+    EXPECT_EQ(viewer->CurrentIndex(), 1);
+    // Inserted before the current file, the current file stays shown.
+    ASSERT_TRUE(Open({Path("c.bmp")}, 0, placement::kInsertBefore));
+    EXPECT_EQ(viewer->CurrentIndex(), 1);
+    EXPECT_EQ(CurrentName(), "c.bmp");
+    EXPECT_EQ(viewer->List().Count(), 8);
+}
+
+TEST_F(ViewerTest, SequenceFilesRoundTripThroughTheViewer) {
+    ASSERT_TRUE(Open({Path("*.bmp")}));
+    const std::string seq = Path("saved.qis");
+    ASSERT_TRUE(viewer->WriteSequenceFile(seq.c_str()));
+    std::string expected;
+    for (const std::string& name : ListNames()) expected += "\"" + Path(name.c_str()) + "\"\r\n";
+    EXPECT_EQ(ReadAll(seq), expected);
+
+    const Names before = ListNames();
+    viewer->OnCommand(cmd::kCloseAll);
+    ASSERT_TRUE(Open({seq}));
+    EXPECT_EQ(ListNames(), before);
+    EXPECT_STREQ(viewer->SequenceFile(), seq.c_str());
+    EXPECT_EQ(CurrentName(), "a.bmp");
+    // A sequence file is not expanded into its folder; a pattern reads every
+    // sequence file it matches.
+    ASSERT_TRUE(Open({seq}, 0, placement::kReplace, openflag::kExpandFolder));
+    EXPECT_EQ(ListNames(), before);
+    ASSERT_TRUE(Open({Path("*.qis")}));
+    EXPECT_EQ(ListNames(), before);
+}
+
+TEST_F(ViewerTest, TrickySequenceLinesAreReadAndBadEntriesFailOnlyWhenShown) {
+    std::string text;
+    text += std::string("\x01\x02\xFF\xFE binary junk\r\n", 18);
+    text += std::string(5000, 'x') + "\r\n";                    // longer than a line may be
+    text += "\"" + Path("unterminated.bmp") + "\r\n";           // no closing quote: ignored
+    text += "\"" + Path("no such file.bmp") + "\" trailing\r\n";  // missing file, blank inside quotes
+    text += folder + "\r\n";                                    // a folder, not a file
+    text += "  " + Path("a.bmp") + "\r\n";                      // leading blanks: ignored
+    text += Path("b.bmp") + " other text\r\n";
+    text += Path("e.bmp") + "\n";                               // LF alone
+    text += std::string("\0\0\0", 3) + "\r\n";
+    const std::string seq = Path("tricky.qis");
+    WriteFileBytes(seq, Bytes(text));
+
+    ASSERT_TRUE(Open({seq}));
+    const int count = viewer->List().Count();
+    ASSERT_EQ(count, 6);
+    EXPECT_EQ(std::string(viewer->List().At(1)->FileName()), std::string(4095, 'x'));
+    EXPECT_EQ(std::string(viewer->List().At(2)->FileName()), Path("no such file.bmp"));
+    EXPECT_EQ(std::string(viewer->List().At(3)->FileName()), folder);
+    EXPECT_EQ(ListNames()[4], "b.bmp");
+    EXPECT_EQ(ListNames()[5], "e.bmp");
+    // Walk the list: every entry that cannot be loaded shows its error text.
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) {
+            viewer->OnCommand(cmd::kNextImage);
+            Settle();
+        }
+        ASSERT_EQ(viewer->CurrentIndex(), i);
+        ImageDocument* d = viewer->CurrentDocument();
+        EXPECT_EQ(viewer->StatusText(0), std::to_string(i + 1) + "/6");
+        if (i < 4) {
+            EXPECT_NE(d->LastError(), imgerr::kNone);
+            EXPECT_STREQ(viewer->StatusText(3), d->ErrorText());
+            EXPECT_STRNE(viewer->StatusText(3), "");
+        } else {
+            EXPECT_EQ(d->LastError(), imgerr::kNone);
+            EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u);
+        }
+    }
+    EXPECT_EQ(viewer->List().Count(), 6);
+}
+
+TEST_F(ViewerTest, ASequenceFileThatCannotBeReadSaysSo) {
+    const std::string asFolder = Path("folder.qis");
+    MakeFolderPath(asFolder.c_str());
+    for (const std::string& seq : {Path("missing.qis"), asFolder}) {
+        SCOPED_TRACE(seq);
+        DialogWatcher watcher;
+        EXPECT_FALSE(Open({seq}));
+        EXPECT_EQ(viewer->List().Count(), 0);
+        const std::vector<std::string> texts = watcher.Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(seq), std::string::npos) << texts[0];
+        EXPECT_NE(texts[0].find(gui::Utf8(gui::LoadResourceString(510)).substr(0, 6)), std::string::npos);
+    }
+}
+
+TEST_F(ViewerTest, NamesThatAreNoPicturesStayInTheListWithTheirError) {
+    WriteFileBytes(Path("broken.bmp"), {'B', 'M', 1, 2, 3});
+    ASSERT_TRUE(Open({Path("notes.txt"), Path("broken.bmp"), Path("missing.bmp"), Path("c.bmp")}));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ImageDocument* d = viewer->CurrentDocument();
+        EXPECT_NE(d->LastError(), imgerr::kNone);
+        EXPECT_STREQ(viewer->StatusText(3), d->ErrorText());
+        EXPECT_STREQ(viewer->StatusText(5), "");
+        EXPECT_TRUE(viewer->CommandEnabled(cmd::kNextImage));
+        viewer->OnCommand(cmd::kNextImage);
+        Settle();
+    }
+    EXPECT_EQ(CurrentName(), "c.bmp");
+    EXPECT_EQ(viewer->List().Count(), 4);
+    viewer->OnCommand(cmd::kFirstImage);
+    Settle();
+    EXPECT_EQ(CurrentName(), "notes.txt");
+}
+
+TEST_F(ViewerTest, OverlongAndOddNamesAreHandled) {
+    const std::string longName = folder + "\\" + std::string(400, 'n') + ".bmp";
+    ASSERT_FALSE(Open({longName, "", Path("")}));
+    EXPECT_EQ(viewer->List().Count(), 0);
+    ASSERT_TRUE(Open({longName, Path("a.bmp")}));
+    EXPECT_EQ(viewer->List().Count(), 1);
+}
+
+TEST_F(ViewerTest, PositionTextCountsFramesAndPages) {
+    GifSpec gif;
+    gif.width = 20;
+    gif.height = 10;
+    gif.globalTable = GifTestTable(4);
+    for (int i = 0; i < 3; ++i) {
+        GifFrameSpec frame;
+        frame.width = 20;
+        frame.height = 10;
+        frame.pixels = std::vector<uint8_t>(200, static_cast<uint8_t>(i));
+        frame.control = true;
+        frame.delay = 5;
+        gif.frames.push_back(frame);
+    }
+    WriteFileBytes(Path("anim.gif"), MakeGif(gif));
+    TiffFixture tiff;
+    tiff.pages = 2;
+    WriteFileBytes(Path("pages.tif"), MakeTiff(tiff));
+
+    ASSERT_TRUE(Open({Path("anim.gif"), Path("pages.tif")}));
+    EXPECT_STREQ(viewer->StatusText(0), "1/2 [3 frames]");
+    EXPECT_FALSE(viewer->CommandEnabled(cmd::kNextPage));  // GIFs have no page commands
+    // The animation plays once its frames are decoded.
+    EXPECT_TRUE(gui::PumpUntil([&] { return viewer->View().CurrentFrame() == 2; }, 3000));
+
+    viewer->OnCommand(cmd::kNextImage);
+    Settle();
+    EXPECT_STREQ(viewer->StatusText(0), "2/2 [page 1/2]");
+    EXPECT_TRUE(viewer->CommandEnabled(cmd::kNextPage));
+    EXPECT_FALSE(viewer->CommandEnabled(cmd::kPreviousPage));
+    EXPECT_TRUE(viewer->CommandEnabled(cmd::kLastPage));
+    viewer->OnCommand(cmd::kNextPage);
+    Settle();
+    EXPECT_STREQ(viewer->StatusText(0), "2/2 [page 2/2]");
+    EXPECT_FALSE(viewer->CommandEnabled(cmd::kNextPage));
+    EXPECT_TRUE(viewer->CommandEnabled(cmd::kPreviousPage));
+    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u);
+}
+
+TEST_F(ViewerTest, CommandsOfLaterWorkSayTheyAreNotAvailable) {
+    ASSERT_TRUE(Open({Path("a.bmp")}));
+    for (int command : {cmd::kPrint, cmd::kCopyTo, cmd::kWallpaper}) {
+        SCOPED_TRACE(command);
+        DialogWatcher watcher;
+        viewer->OnCommand(command);
+        const std::vector<std::string> texts = watcher.Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find("not available"), std::string::npos) << texts[0];
+    }
+    EXPECT_EQ(viewer->List().Count(), 1);
+}
+
+}  // namespace

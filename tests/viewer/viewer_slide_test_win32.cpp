@@ -1,0 +1,225 @@
+// Slide shows on the real viewer: the ticks are sent to the frame as the
+// slide timer would, so the order of moves does not depend on timing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/viewer/viewer_fixture.h"
+#include "viewer/slide_order.h"
+
+namespace {
+
+using viewer_test::FileNamePart;
+using viewer_test::ViewerTest;
+
+class SlideShowTest : public ViewerTest {
+protected:
+    void Configure() override {
+        // Long enough that the real timer never ticks during a test.
+        options.SSDelayMS = 600000;
+        options.SSWrap = 0;
+    }
+    // The five pictures a … e in name order, showing `start`.
+    void OpenFive(int start) {
+        std::vector<std::string> names;
+        for (const char* n : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"}) names.push_back(Path(n));
+        ASSERT_TRUE(Open(names, start));
+        ASSERT_EQ(viewer->CurrentIndex(), start);
+    }
+};
+
+struct SlideCase {
+    const char* name;
+    int mode;
+    bool wrap;
+    int start;
+    std::vector<int> visits;  // the index shown after each tick
+    bool runningAtEnd;
+};
+
+const SlideCase kSlideCases[] = {
+    {"ForwardStopsOnTheLastFile", direction::kForward, false, 2, {3, 4}, false},
+    {"ForwardWrapsToTheFirst", direction::kForward, true, 3, {4, 0, 1}, true},
+    {"BackwardStopsOnTheFirstFile", direction::kBackward, false, 2, {1, 0}, false},
+    {"BackwardWrapsToTheLast", direction::kBackward, true, 1, {0, 4, 3}, true},
+};
+
+TEST_F(SlideShowTest, ForwardAndBackwardWithAndWithoutWrap) {
+    for (const SlideCase& c : kSlideCases) {
+        SCOPED_TRACE(c.name);
+        options.SSSequenceMode = c.mode;
+        options.SSWrap = c.wrap;
+        OpenFive(c.start);
+        viewer->OnCommand(cmd::kSlideShow);
+        ASSERT_TRUE(viewer->SlideShowRunning());
+        EXPECT_TRUE(viewer->CommandChecked(cmd::kSlideShow));
+        for (int expected : c.visits) {
+            ASSERT_TRUE(viewer->SlideShowRunning());
+            Tick();
+            Settle();
+            EXPECT_EQ(viewer->CurrentIndex(), expected);
+        }
+        EXPECT_EQ(viewer->SlideShowRunning(), c.runningAtEnd);
+        if (viewer->SlideShowRunning()) viewer->OnCommand(cmd::kSlideShow);
+        EXPECT_FALSE(viewer->SlideShowRunning());
+    }
+}
+
+TEST_F(SlideShowTest, RandomOrderVisitsEveryFileOnceAndStopsWithoutWrap) {
+    options.SSSequenceMode = direction::kRandom;
+    OpenFive(3);
+    viewer->OnCommand(cmd::kSlideShow);
+    ASSERT_TRUE(viewer->SlideShowRunning());
+    const SlideOrder& order = viewer->Order();
+    ASSERT_TRUE(order.HasRandomOrder());
+    EXPECT_EQ(order.RandomEntry(0), 3);
+    EXPECT_EQ(order.RandomPosition(3), 0);
+    std::vector<int> entries;
+    for (int p = 0; p < 5; ++p) {
+        entries.push_back(order.RandomEntry(p));
+        EXPECT_EQ(order.RandomPosition(order.RandomEntry(p)), p);
+    }
+    std::vector<int> sorted = entries;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4}));
+
+    std::vector<int> shown = {viewer->CurrentIndex()};
+    while (viewer->SlideShowRunning() && shown.size() < 10) {
+        Tick();
+        Settle();
+        shown.push_back(viewer->CurrentIndex());
+    }
+    // The show follows the order and stops on its last position.
+    EXPECT_EQ(shown, entries);
+    EXPECT_FALSE(viewer->SlideShowRunning());
+}
+
+TEST_F(SlideShowTest, RandomWithWrapComesBackToTheStart) {
+    options.SSSequenceMode = direction::kRandom;
+    options.SSWrap = 1;
+    OpenFive(1);
+    viewer->OnCommand(cmd::kSlideShow);
+    std::vector<int> seen;
+    for (int i = 0; i < 5; ++i) {
+        Tick();
+        Settle();
+        seen.push_back(viewer->CurrentIndex());
+    }
+    EXPECT_EQ(seen.back(), 1);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(viewer->SlideShowRunning());
+}
+
+TEST_F(SlideShowTest, SlideNextAndPreviousFollowTheSequenceMode) {
+    options.SSSequenceMode = direction::kBackward;
+    OpenFive(2);
+    viewer->OnCommand(cmd::kSlideNext);  // backward is "next" here
+    Settle();
+    EXPECT_EQ(viewer->CurrentIndex(), 1);
+    viewer->OnCommand(cmd::kSlidePrevious);
+    viewer->OnCommand(cmd::kSlidePrevious);
+    Settle();
+    EXPECT_EQ(viewer->CurrentIndex(), 3);
+    EXPECT_FALSE(viewer->SlideShowRunning());
+
+    // Random without wrap and no order yet: slide previous has nowhere to go.
+    options.SSSequenceMode = direction::kRandom;
+    OpenFive(2);
+    viewer->OnCommand(cmd::kSlidePrevious);
+    EXPECT_EQ(viewer->CurrentIndex(), 2);
+    viewer->OnCommand(cmd::kSlideNext);
+    Settle();
+    EXPECT_NE(viewer->CurrentIndex(), 2);
+    EXPECT_EQ(viewer->Order().RandomPosition(viewer->CurrentIndex()), 1);
+}
+
+TEST_F(SlideShowTest, DirectNavigationAndMinimisingStopTheShow) {
+    OpenFive(0);
+    viewer->OnCommand(cmd::kSlideShow);
+    ASSERT_TRUE(viewer->SlideShowRunning());
+    viewer->OnCommand(cmd::kLastImage);
+    Settle();
+    EXPECT_FALSE(viewer->SlideShowRunning());
+    EXPECT_EQ(viewer->CurrentIndex(), 4);
+    // At the last file the read-ahead looks backwards.
+    ASSERT_NE(viewer->ReadAheadDocument(), nullptr);
+    EXPECT_STREQ(FileNamePart(viewer->ReadAheadDocument()->FileName()), "d.bmp");
+
+    viewer->OnCommand(cmd::kSlideShow);
+    ASSERT_TRUE(viewer->SlideShowRunning());
+    ShowWindow(viewer->Window(), SW_MINIMIZE);
+    gui::PumpMessages(50);
+    EXPECT_FALSE(viewer->SlideShowRunning());
+}
+
+TEST_F(SlideShowTest, TheNextPictureIsDecodedBeforeTheMove) {
+    OpenFive(0);
+    viewer->OnCommand(cmd::kSlideShow);
+    Settle();
+    ImageDocument* ahead = viewer->ReadAheadDocument();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_STREQ(FileNamePart(ahead->FileName()), "b.bmp");
+    EXPECT_FALSE(ahead->IsLoading());
+    EXPECT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
+    Tick();
+    // Shown at once, without another decoding step.
+    EXPECT_EQ(viewer->CurrentDocument(), ahead);
+    EXPECT_FALSE(ahead->IsLoading());
+    EXPECT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
+    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u) << viewer->StatusText(5);
+    // Every other document has let its pictures go.
+    ImageDocument* first = viewer->List().At(0);
+    EXPECT_FALSE(first->MainBitmap() || first->SourceBitmap());
+}
+
+TEST_F(SlideShowTest, AutoFlipReadyHoldsThePictureUntilTheReadAheadIsComplete) {
+    options.SSAutoFlipReady = 1;
+    ASSERT_TRUE(OpenNoSettle({Path("a.bmp"), Path("big.bmp")}));
+    ImageDocument* small = viewer->CurrentDocument();
+    for (int i = 0; i < 1000 && small->IsLoading(); ++i) viewer->IdleStep();
+    ASSERT_FALSE(small->IsLoading());
+    ImageDocument* ahead = viewer->ReadAheadDocument();
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_TRUE(ahead->IsLoading());  // begun once the shown picture was complete
+    viewer->OnCommand(cmd::kSlideShow);
+    ASSERT_TRUE(viewer->SlideShowRunning());
+    Tick();
+    EXPECT_TRUE(viewer->WaitingForReadAhead());
+    EXPECT_EQ(viewer->CurrentDocument(), small);
+    viewer->IdleStep();
+    viewer->IdleStep();
+    EXPECT_EQ(viewer->CurrentDocument(), small);
+    int steps = 0;
+    while (ahead->IsLoading() && steps < 10000) {
+        EXPECT_EQ(viewer->CurrentDocument(), small);
+        viewer->IdleStep();
+        ++steps;
+    }
+    EXPECT_GT(steps, 1);
+    // The step that completed the read-ahead made the move.
+    EXPECT_EQ(viewer->CurrentDocument(), ahead);
+    EXPECT_FALSE(viewer->WaitingForReadAhead());
+    EXPECT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
+    // The end of a sequence without wrap.
+    EXPECT_FALSE(viewer->SlideShowRunning());
+}
+
+TEST_F(SlideShowTest, WithoutAutoFlipReadyTheTickMovesAtOnce) {
+    ASSERT_TRUE(OpenNoSettle({Path("a.bmp"), Path("big.bmp")}));
+    ImageDocument* small = viewer->CurrentDocument();
+    for (int i = 0; i < 1000 && small->IsLoading(); ++i) viewer->IdleStep();
+    ImageDocument* ahead = viewer->ReadAheadDocument();
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_TRUE(ahead->IsLoading());
+    viewer->OnCommand(cmd::kSlideShow);
+    Tick();
+    EXPECT_FALSE(viewer->WaitingForReadAhead());
+    EXPECT_EQ(viewer->CurrentDocument(), ahead);
+    Settle();
+    EXPECT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// Zoom steps, the fit rule and the reduced decode in the real viewer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/jpeg_fixtures.h"
+#include "tests/viewer/viewer_fixture.h"
+
+namespace {
+
+using viewer_test::SolidBmp;
+using viewer_test::ViewerTest;
+
+class ViewerZoomTest : public ViewerTest {
+protected:
+    void Configure() override {
+        // No bars and no menu: the fitting area is the client area less 2.
+        options.ViewerToolBar = 0;
+        options.ViewerStatBar = 0;
+        options.ViewerMenu = 0;
+    }
+    // Sizes the frame so that pictures are fitted into width × height.
+    void SetFitArea(int width, int height) {
+        RECT client;
+        for (int i = 0; i < 3; ++i) {
+            GetClientRect(viewer->Window(), &client);
+            RECT window;
+            GetWindowRect(viewer->Window(), &window);
+            const int w = window.right - window.left + (width + 2 - client.right);
+            const int h = window.bottom - window.top + (height + 2 - client.bottom);
+            SetWindowPos(viewer->Window(), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        GetClientRect(viewer->Window(), &client);
+        ASSERT_EQ(client.right, width + 2);
+        ASSERT_EQ(client.bottom, height + 2);
+    }
+    std::string Percent() { return viewer->StatusText(4); }
+};
+
+TEST_F(ViewerZoomTest, StepsFollowTheTableAndStopAtItsEnds) {
+    ASSERT_TRUE(Open({Path("a.bmp")}));
+    std::vector<std::string> in, out;
+    for (int i = 0; i < 10; ++i) {
+        viewer->OnCommand(cmd::kZoomIn);
+        in.push_back(Percent());
+    }
+    EXPECT_EQ(in, (std::vector<std::string>{"150%", "200%", "300%", "500%", "700%", "1000%", "2000%", "3000%",
+                                            "5000%", "5000%"}));
+    EXPECT_FALSE(viewer->CommandEnabled(cmd::kZoomIn));
+    viewer->OnCommand(cmd::kActualSize);
+    EXPECT_EQ(Percent(), "100%");
+    EXPECT_FALSE(viewer->CommandEnabled(cmd::kActualSize));
+    for (int i = 0; i < 10; ++i) {
+        viewer->OnCommand(cmd::kZoomOut);
+        out.push_back(Percent());
+    }
+    EXPECT_EQ(out, (std::vector<std::string>{"70%", "50%", "30%", "20%", "15%", "10%", "7%", "5%", "5%", "5%"}));
+    EXPECT_FALSE(viewer->CommandEnabled(cmd::kZoomOut));
+    // The view follows: 80 pixels at 5 % are 4 pixels wide.
+    RECT v;
+    GetClientRect(viewer->View().Window(), &v);
+    EXPECT_EQ(v.right, 4);
+}
+
+TEST_F(ViewerZoomTest, FitExamples) {
+    SetFitArea(800, 600);
+    JpegFixture photo;
+    photo.width = 4000;
+    photo.height = 3000;
+    photo.quality = 50;
+    WriteFileBytes(Path("photo.jpg"), MakeJpeg(photo));
+    WriteFileBytes(Path("small.bmp"), SolidBmp(100, 100, 0x336699));
+    struct Case {
+        const char* file;
+        bool shrink, zoom;
+        const char* shown;
+    } cases[] = {
+        {"photo.jpg", true, false, "20%"}, {"photo.jpg", false, false, "100%"}, {"small.bmp", true, false, "100%"},
+        {"small.bmp", true, true, "600%"}, {"small.bmp", false, true, "600%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.shrink ? " shrink" : "") + (c.zoom ? " zoom" : ""));
+        options.AutoShrink = c.shrink;
+        options.AutoZoom = c.zoom;
+        ASSERT_TRUE(Open({Path(c.file)}));
+        EXPECT_EQ(Percent(), c.shown);
+    }
+    // The fit command uses both rules whatever the options say.
+    options.AutoShrink = 0;
+    options.AutoZoom = 0;
+    ASSERT_TRUE(Open({Path("photo.jpg")}));
+    viewer->OnCommand(cmd::kFit);
+    Settle();
+    EXPECT_EQ(Percent(), "20%");
+}
+
+TEST_F(ViewerZoomTest, AReducedDecodeIsDecodedAgainWhenZoomedBeyondIt) {
+    SetFitArea(800, 600);
+    options.AutoShrink = 1;
+    JpegFixture photo;
+    photo.width = 4000;
+    photo.height = 3000;
+    photo.quality = 50;
+    WriteFileBytes(Path("photo.jpg"), MakeJpeg(photo));
+    ASSERT_TRUE(Open({Path("photo.jpg")}));
+    ImageDocument* d = viewer->CurrentDocument();
+    ASSERT_EQ(Percent(), "20%");
+    const int reduced = d->Width();
+    EXPECT_LT(reduced, 4000);
+    EXPECT_GE(reduced, 800);
+    // The view shows the reduced picture at the matching percentage.
+    EXPECT_EQ(viewer->View().Zoom(), 800 * 100 / reduced);
+    viewer->OnCommand(cmd::kZoomIn);
+    Settle();
+    EXPECT_EQ(Percent(), "30%");
+    EXPECT_GE(d->Width(), 1200);
+    EXPECT_EQ(viewer->View().Zoom(), static_cast<int>(1200.0 * 100 / d->Width() + 0.5));
+    // Smaller again: the larger decode is kept.
+    const int larger = d->Width();
+    viewer->OnCommand(cmd::kZoomOut);
+    Settle();
+    EXPECT_EQ(d->Width(), larger);
+}
+
+TEST_F(ViewerZoomTest, LockedZoomCarriesOverToTheNextFile) {
+    SetFitArea(800, 600);
+    ASSERT_TRUE(Open({Path("a.bmp"), Path("b.bmp")}));
+    viewer->OnCommand(cmd::kZoomIn);
+    viewer->OnCommand(cmd::kZoomIn);
+    viewer->OnCommand(cmd::kLockZoom);
+    EXPECT_EQ(Percent(), "*200%");
+    viewer->OnCommand(cmd::kNextImage);
+    Settle();
+    EXPECT_EQ(Percent(), "*200%");
+    viewer->OnCommand(cmd::kLockZoom);
+    viewer->OnCommand(cmd::kPreviousImage);
+    Settle();
+    EXPECT_EQ(Percent(), "100%");
+}
+
+}  // namespace
