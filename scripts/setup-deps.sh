@@ -40,44 +40,8 @@ MissingPackages() {
   done
 }
 
-SourceFiles() {
-  local f
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [[ -f "$f" ]] && printf '%s\n' "$f"
-  done
-}
-
-HasDebSrc() {
-  local files
-  mapfile -t files < <(SourceFiles)
-  ((${#files[@]})) &&
-    grep -hsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' "${files[@]}" >/dev/null
-}
-
-# Adds source entries mirroring the configured binary ones, so the sources
-# come from whatever archive this machine already uses.
-EnableDebSrc() {
-  local f lists=()
-  while read -r f; do
-    case "$f" in
-      *.sources)
-        if grep -qE '^Types:.*\bdeb\b' "$f"; then
-          Log "adding deb-src to $f"
-          "${SUDO[@]}" sed -i -E '/deb-src/!s/^(Types:.*\bdeb\b.*)$/\1 deb-src/' "$f"
-        fi ;;
-      *) lists+=("$f") ;;
-    esac
-  done < <(SourceFiles)
-  if ((${#lists[@]})); then
-    local extra
-    extra="$(grep -hE '^[[:space:]]*deb[[:space:]]' "${lists[@]}" |
-             sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' || true)"
-    if [[ -n "$extra" ]]; then
-      Log "adding deb-src entries for the one-line sources"
-      printf '%s\n' "$extra" | "${SUDO[@]}" tee /etc/apt/sources.list.d/pixora-deb-src.list >/dev/null
-    fi
-  fi
-}
+# shellcheck source=lib/apt-sources.sh
+source "$ROOT/scripts/lib/apt-sources.sh"
 
 updated=0
 AptUpdate() {
