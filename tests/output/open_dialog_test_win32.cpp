@@ -1,0 +1,305 @@
+// The open dialog driven for real: a thread timer finds the dialog from
+// inside its modal loop, types or selects names and presses its buttons.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <cderr.h>
+#include <commctrl.h>
+#include <dlgs.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "output/open_dialog.h"
+#include "output/path_helpers.h"
+#include "tests/fixtures/bmp_fixtures.h"
+#include "tests/fixtures/byte_writer.h"
+#include "tests/output/open_dialog_driver.h"
+#include "tests/win32/harness/gui_harness.h"
+
+namespace {
+
+constexpr int kFrameId = 107;
+constexpr int kWidthLabel = 109;
+constexpr int kHeightLabel = 110;
+constexpr int kPreviewBox = 115;
+
+std::string ScratchFolder() {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof(temp), temp);
+    char path[MAX_PATH];
+    JoinPath(path, sizeof(path), temp, "PixoraOpenDialog");
+    CreateDirectoryA(path, nullptr);
+    return path;
+}
+
+// A 24-bit bitmap of one colour (0xRRGGBB).
+std::string WriteSolidBmp(const std::string& folder, const char* name, int width, int height, uint32_t rgb) {
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bits = 24;
+    layout.pixels = StoreRows(std::vector<uint32_t>(static_cast<size_t>(width) * height, rgb), width, height, 24,
+                              false);
+    const std::string path = folder + "\\" + name;
+    EXPECT_TRUE(WriteFileBytes(path, BuildBmp(layout)));
+    return path;
+}
+
+// The template's panel: the child dialog that holds the preview box.
+HWND Panel(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND window, LPARAM param) -> BOOL {
+            if (GetDlgItem(window, kPreviewBox) && GetDlgItem(window, kFrameId)) {
+                *reinterpret_cast<HWND*>(param) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND FindChildOfClass(HWND parent, const char* className) {
+    struct Search {
+        const char* cls;
+        HWND found;
+    } search = {className, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            char cls[64] = {};
+            GetClassNameA(window, cls, sizeof(cls));
+            if (std::strcmp(cls, s->cls) == 0) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Selects the file list's item of that name, as a click would.
+bool SelectInList(HWND dialog, const char* name) {
+    HWND list = FindChildOfClass(dialog, WC_LISTVIEWA);
+    if (!list) return false;
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[MAX_PATH] = {};
+        LVITEMA item = {};
+        item.iSubItem = 0;
+        item.pszText = text;
+        item.cchTextMax = sizeof(text);
+        SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(&item));
+        // The list may hide known extensions.
+        if (_stricmp(text, name) != 0 && _strnicmp(text, name, std::strlen(text)) != 0) continue;
+        if (std::strlen(text) == 0) continue;
+        LVITEMA state = {};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+        return true;
+    }
+    return false;
+}
+
+OpenRequest Request(const std::string& folder, const char* title) {
+    OpenRequest request;
+    request.title = title;
+    request.multipleSelection = true;
+    request.offerSequences = true;
+    request.startFolder = folder;
+    return request;
+}
+
+TEST(OpenDialog, SeveralTypedNamesComeBackLastFirst) {
+    const std::string folder = ScratchFolder();
+    for (const char* name : {"one.bmp", "two.bmp", "three.bmp"}) WriteSolidBmp(folder, name, 8, 8, 0x336699);
+    OpenRequest request = Request(folder, "Pick three");
+    DialogDriver driver(request.title.c_str(),
+                        {[](HWND d) { return TypeNames(d, "\"one.bmp\" \"two.bmp\" \"three.bmp\""); },
+                         [](HWND d) {
+                             // The last filter, so the index comes back counted from 0.
+                             HWND types = GetDlgItem(d, cmb1);
+                             SendMessageA(types, CB_SETCURSEL, 2, 0);
+                             // What a user's pick sends: the change, then its end.
+                             for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK}) {
+                                 SendMessageA(d, WM_COMMAND, MAKEWPARAM(cmb1, code), reinterpret_cast<LPARAM>(types));
+                             }
+                             return true;
+                         },
+                         [](HWND d) { return TypeNames(d, "\"one.bmp\" \"two.bmp\" \"three.bmp\""); },
+                         [](HWND d) { return Press(d, IDOK); }});
+    ASSERT_TRUE(OpenImageDialog(request));
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(request.result, (std::vector<std::string>{folder + "\\three.bmp", folder + "\\two.bmp",
+                                                        folder + "\\one.bmp"}));
+    EXPECT_EQ(request.filterIndex, 2);
+    EXPECT_EQ(std::string(OpenDialogLastFolder()), folder + "\\");
+}
+
+TEST(OpenDialog, CancelReturnsNothingAndKeepsTheBoxState) {
+    const std::string folder = ScratchFolder();
+    OpenRequest request = Request(folder, "Cancel me");
+    request.showPreview = true;
+    DialogDriver driver(request.title.c_str(), {[](HWND d) {
+                                                    HWND panel = Panel(d);
+                                                    if (!panel) return false;
+                                                    SendMessageA(GetDlgItem(panel, kPreviewBox), BM_CLICK, 0, 0);
+                                                    return true;
+                                                },
+                                                [](HWND d) { return Press(d, IDCANCEL); }});
+    EXPECT_FALSE(OpenImageDialog(request));
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(request.result.empty());
+    EXPECT_FALSE(request.showPreview);
+}
+
+// A stand-in for the system call that refuses the first name, as the system
+// does with a malformed one, then shows the real dialog.
+std::vector<std::string> gNamesOffered;
+bool RefuseFirstName(OPENFILENAMEA* ofn, DWORD* error) {
+    gNamesOffered.push_back(ofn->lpstrFile);
+    if (gNamesOffered.size() == 1) {
+        *error = FNERR_INVALIDFILENAME;
+        return false;
+    }
+    if (GetOpenFileNameA(ofn)) return true;
+    *error = CommDlgExtendedError();
+    return false;
+}
+
+TEST(OpenDialog, RefusedInitialNameOpensAgainWithoutIt) {
+    const std::string folder = ScratchFolder();
+    const std::string file = WriteSolidBmp(folder, "again.bmp", 8, 8, 0x00FF00);
+    OpenRequest request = Request(folder, "Second try");
+    request.initialFile = folder + "\\bad\"name.bmp";
+    gNamesOffered.clear();
+    SetOpenFileCall(RefuseFirstName);
+    std::string shownName = "unread";
+    DialogDriver driver(request.title.c_str(), {[&shownName](HWND d) {
+                                                    shownName = FileNameText(d);
+                                                    return TypeNames(d, "again.bmp");
+                                                },
+                                                [](HWND d) { return Press(d, IDOK); }});
+    const bool chosen = OpenImageDialog(request);
+    SetOpenFileCall(nullptr);
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(gNamesOffered.size(), 2u);
+    EXPECT_EQ(gNamesOffered[0], "bad\"name.bmp");
+    EXPECT_EQ(gNamesOffered[1], "");
+    EXPECT_EQ(shownName, "");
+    EXPECT_EQ(driver.DialogsSeen(), 1);
+    EXPECT_EQ(request.result, std::vector<std::string>{file});
+}
+
+// The view's pixels at its centre, read from the screen.
+COLORREF ViewCentreColour(HWND dialog, HWND view) {
+    gui::Screenshot shot;
+    if (!gui::CaptureWindow(dialog, &shot)) return CLR_INVALID;
+    RECT d, v;
+    GetWindowRect(dialog, &d);
+    GetWindowRect(view, &v);
+    return shot.At((v.left + v.right) / 2 - d.left, (v.top + v.bottom) / 2 - d.top);
+}
+
+TEST(OpenDialog, SelectedPictureIsPreviewedAndTheBoxHidesIt) {
+    const std::string folder = ScratchFolder();
+    WriteSolidBmp(folder, "red.bmp", 64, 48, 0xFF0000);
+    OpenRequest request = Request(folder, "Preview");
+    request.showPreview = true;
+    std::string width, height;
+    COLORREF centre = CLR_INVALID;
+    SIZE viewSize = {0, 0};
+    bool hiddenAfterClick = false;
+    DialogDriver driver(
+        request.title.c_str(),
+        {[](HWND d) { return SelectInList(d, "red.bmp"); },
+         [&](HWND d) {
+             HWND panel = Panel(d);
+             HWND view = FindChildOfClass(panel, "ImageViewWndClass");
+             if (!view || !IsWindowVisible(view)) return false;
+             width = gui::WindowText(GetDlgItem(panel, kWidthLabel));
+             height = gui::WindowText(GetDlgItem(panel, kHeightLabel));
+             RECT r;
+             GetClientRect(view, &r);
+             viewSize = {r.right, r.bottom};
+             gui::SaveScreenshot(d, gui::ScreenshotPath("open_dialog_preview.bmp"));
+             centre = ViewCentreColour(d, view);
+             return true;
+         },
+         [&](HWND d) {
+             HWND panel = Panel(d);
+             SendMessageA(GetDlgItem(panel, kPreviewBox), BM_CLICK, 0, 0);
+             hiddenAfterClick = !IsWindowVisible(GetDlgItem(panel, kFrameId));
+             return true;
+         },
+         [](HWND d) { return Press(d, IDOK); }});
+    ASSERT_TRUE(OpenImageDialog(request));
+    ASSERT_TRUE(driver.Finished());
+    EXPECT_EQ(width, "64");
+    EXPECT_EQ(height, "48");
+    EXPECT_EQ(viewSize.cx, 64);
+    EXPECT_EQ(viewSize.cy, 48);
+    EXPECT_EQ(GetRValue(centre), 255);
+    EXPECT_EQ(GetGValue(centre), 0);
+    EXPECT_EQ(GetBValue(centre), 0);
+    EXPECT_TRUE(hiddenAfterClick);
+    EXPECT_FALSE(request.showPreview);
+    EXPECT_EQ(request.result, std::vector<std::string>{folder + "\\red.bmp"});
+}
+
+TEST(OpenDialog, LargePictureIsDecodedToTheFrameInTheBackground) {
+    const std::string folder = ScratchFolder();
+    const std::string path = folder + "\\large.bmp";
+    ASSERT_TRUE(WriteLargeBmp24(path, 1600, 1200));
+    OpenRequest request = Request(folder, "Large");
+    std::string width;
+    SIZE frame = {0, 0};
+    SIZE decoded = {0, 0};
+    DialogDriver driver(request.title.c_str(),
+                        {[&frame](HWND d) {
+                             // The frame as the template made it, before a picture resizes it.
+                             RECT r;
+                             GetClientRect(GetDlgItem(Panel(d), kFrameId), &r);
+                             frame = {r.right, r.bottom};
+                             return SelectInList(d, "large.bmp");
+                         },
+                         [&](HWND d) {
+                             HWND panel = Panel(d);
+                             HWND view = FindChildOfClass(panel, "ImageViewWndClass");
+                             if (!view || !IsWindowVisible(view)) return false;
+                             width = gui::WindowText(GetDlgItem(panel, kWidthLabel));
+                             return true;
+                         },
+                         [&](HWND d) {
+                             // Decoding goes on while the dialog answers messages.
+                             HWND panel = Panel(d);
+                             HWND view = FindChildOfClass(panel, "ImageViewWndClass");
+                             RECT r;
+                             GetClientRect(view, &r);
+                             decoded = {r.right, r.bottom};
+                             return true;
+                         },
+                         [](HWND d) {
+                             gui::SaveScreenshot(d, gui::ScreenshotPath("open_dialog_large.bmp"));
+                             return Press(d, IDCANCEL);
+                         }});
+    EXPECT_FALSE(OpenImageDialog(request));
+    ASSERT_TRUE(driver.Finished());
+    EXPECT_EQ(width, "1600");
+    // Fitted into the frame with the picture's proportions, touching one side.
+    ASSERT_GT(decoded.cx, 0);
+    EXPECT_LE(decoded.cx, frame.cx);
+    EXPECT_LE(decoded.cy, frame.cy);
+    EXPECT_TRUE(decoded.cx == frame.cx || decoded.cy == frame.cy);
+    EXPECT_NEAR(decoded.cx * 3, decoded.cy * 4, 8);
+}
+
+}  // namespace
