@@ -228,7 +228,7 @@ bool TiffDecoder::AnalyseDirectory() {
     kind_ = kind::kTiff;
     nativeWidth_ = width_;
     nativeHeight_ = height_ * repeat_;
-    colorClass_ = static_cast<ColorClass>(std::min(bits_ * samples_, 32));
+    colorClass_ = static_cast<ColorClass>(std::min<int64_t>(int64_t(bits_) * samples_, 32));
     deliveredBits_ = c * d;
     rowLength_ = width_;
     valid_ = true;

@@ -279,6 +279,7 @@ TEST(TiffDecoder, UnreadableStripsKeepThePreviousRow) {
 
 TEST(TiffDecoder, DamagedHeadersAndUndecodableData) {
     const std::vector<uint8_t> plain = MakeTiff(Fixture(8, 3, 2));
+    const std::vector<uint8_t> gray = MakeTiff(Fixture(8, 1, 1));
     TiffFixture jpegFixture = Fixture(8, 3, 2, 7);
     jpegFixture.rowsPerStrip = 16;
     const std::vector<uint8_t> jpeg = MakeTiff(jpegFixture);
@@ -298,6 +299,11 @@ TEST(TiffDecoder, DamagedHeadersAndUndecodableData) {
         {"directory offset", &plain, [](std::vector<uint8_t>& d) { d[7] = 0x7F; }, imgerr::kBadImageHeader},
         {"unknown compression", &plain, [&](std::vector<uint8_t>& d) { setShort(d, 259, 12345); }, imgerr::kBadImageHeader},
         {"unknown photometric", &plain, [&](std::vector<uint8_t>& d) { setShort(d, 262, 99); }, imgerr::kBadImageHeader},
+        // Found by fuzzing: the colour class came from an overflowing product.
+        {"absurd bits and samples", &gray, [&](std::vector<uint8_t>& d) {
+             setShort(d, 258, 65281);
+             setShort(d, 277, 59137);
+         }, imgerr::kCannotStart},
         {"no width", &plain, [](std::vector<uint8_t>& d) { d[FindTag(d, 256)] = 255; }, imgerr::kBadImageHeader},
         {"compressed tiles", &jpeg, [](std::vector<uint8_t>& d) {
              uint32_t offset;
