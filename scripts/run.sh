@@ -10,16 +10,22 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build/windows"
 
 "$ROOT/scripts/setup-deps.sh" >/dev/null
-if [[ ! -f "$BUILD/CMakeCache.txt" ]]; then
-  (cd "$ROOT" && cmake --preset windows >/dev/null)
+mkdir -p "$BUILD"
+log="$BUILD/run-build.log"
+if ! { [[ -f "$BUILD/CMakeCache.txt" ]] || (cd "$ROOT" && cmake --preset windows); } >"$log" 2>&1 ||
+   ! cmake --build "$BUILD" --target Pixora32 >>"$log" 2>&1; then
+  tail -n 40 "$log"
+  echo "run.sh: building Pixora32.exe failed (log: $log)" >&2
+  exit 1
 fi
-cmake --build "$BUILD" --target Pixora32 >/dev/null
 
 export PIXORA_WINE_TREE="$BUILD"
+# Wine's drive Z: is the Linux root.
 args=()
 for arg in "$@"; do
   if [[ -e "$arg" ]]; then
-    args+=("$(WINEPREFIX="$BUILD/wine/prefix" winepath -w "$(realpath "$arg")" 2>/dev/null || echo "$arg")")
+    path="$(realpath "$arg")"
+    args+=("Z:${path//\//\\}")
   else
     args+=("$arg")
   fi
