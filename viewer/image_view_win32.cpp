@@ -173,7 +173,8 @@ int ImageView::SetDocument(ImageDocument* d, bool freeOldBitmaps, bool redraw, b
     ownsDocument_ = owns;
     RefreshCursor();
     if (redraw && window_) UpdateWindow(window_);
-    if (animate_ && d) {
+    // Only GIFs play: the frames of other files are pages the user picks.
+    if (animate_ && d && IsGif()) {
         if (DocumentDone(d))
             StartAnimation();
         else
@@ -393,7 +394,7 @@ void ImageView::StopAnimation() {
 void ImageView::OnAnimationTick() {
     animationWaiting_ = true;
     ImageDocument* d = document_;
-    const int count = FrameCount();
+    const int count = IsGif() ? FrameCount() : 0;
     if (d && count > 1 && (!d->IsLoading() || DecodingFrame(d) > currentFrame_ + 1)) {
         const int next = (currentFrame_ + 1) % count;
         ArmAnimationTimer(next);

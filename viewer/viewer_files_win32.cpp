@@ -297,7 +297,9 @@ void ViewerWindow::ChooseReadAhead() {
     }
     const int candidate = order_.ReadAheadIndex(direction_, wrap_, list_.Count(), current_, ProcessRandom);
     ImageDocument* next = candidate >= 0 && candidate != current_ ? list_.At(candidate) : nullptr;
-    if (readAhead_ && readAhead_ != next && readAhead_->IsLoading()) readAhead_->EndLoad(true);
+    // The old read-ahead may have just become the shown document: its load goes on.
+    if (readAhead_ && readAhead_ != next && readAhead_ != CurrentDocument() && readAhead_->IsLoading())
+        readAhead_->EndLoad(true);
     readAhead_ = next;
     if (!readAhead_) return;
     // The read-ahead maximum: the same fit box, or the locked zoom's size.
@@ -446,6 +448,7 @@ void ViewerWindow::ReloadCurrent() {
     view_.SetDither(options_.Dither8, options_.Dither16);
     view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
     view_.SetDocument(d, false, false, false);
+    if (d->Kind() != kind::kGif) view_.SetFrame(page);
     loadStart_ = GetTickCount();
     view_.LoadStep(1, true);
     view_.ScrollBy(sx - view_.ScrollX(), sy - view_.ScrollY());
@@ -498,6 +501,11 @@ void ViewerWindow::IdleStep() {
     if (loading == d) {
         if (!view_.LoadStep(rows, true)) RefreshStatus();
         if (!d->IsLoading()) {
+            // Pages cannot be counted while the first load runs.
+            if (!d->PagesKnown() && d->Kind() != kind::kGif) {
+                d->CountPages();
+                RefreshStates();
+            }
             if (slideRunning_) SetTimer(frame_, viewer_res::kSlideTimer, options_.SSDelayMS, nullptr);
             if (options_.SSReadAhead) BeginReadAhead();
             RefreshStatus();

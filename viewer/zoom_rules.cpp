@@ -33,6 +33,8 @@ int ViewPercent(double factor, ZoomSize full, ZoomSize decoded) {
 }
 
 bool NeedsLargerDecode(double factor, ZoomSize full, ZoomSize decoded, ZoomSize* needed) {
+    // Nothing decoded yet is no reduced decode.
+    if (decoded.width <= 0 || decoded.height <= 0) return false;
     if (!IsReduced(full, decoded) || full.width <= 0) return false;
     if (factor - static_cast<double>(decoded.width) / full.width <= 0.001) return false;
     needed->width = static_cast<int>(factor * full.width);

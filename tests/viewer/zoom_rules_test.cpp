@@ -39,6 +39,8 @@ TEST(ZoomRules, ReducedDocumentsAndPercentages) {
     EXPECT_EQ(needed.width, 2000);
     EXPECT_EQ(needed.height, 1500);
     EXPECT_FALSE(NeedsLargerDecode(2.0, full, full, &needed));
+    // A page whose load has not started yet has no decoded size to enlarge.
+    EXPECT_FALSE(NeedsLargerDecode(1.0, full, {0, 0}, &needed));
     EXPECT_EQ(ReducedDecodeSize(0.25, {1001, 999}).width, 250);
     EXPECT_EQ(ReducedDecodeSize(1.5, full).width, 0);
 }
