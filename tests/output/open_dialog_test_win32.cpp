@@ -26,11 +26,14 @@ constexpr int kWidthLabel = 109;
 constexpr int kHeightLabel = 110;
 constexpr int kPreviewBox = 115;
 
+// A folder of its own for each test: ctest runs them side by side.
 std::string ScratchFolder() {
     char temp[MAX_PATH];
     GetTempPathA(sizeof(temp), temp);
+    const std::string name =
+        std::string("PixoraOpen_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     char path[MAX_PATH];
-    JoinPath(path, sizeof(path), temp, "PixoraOpenDialog");
+    JoinPath(path, sizeof(path), temp, name.c_str());
     CreateDirectoryA(path, nullptr);
     return path;
 }
@@ -85,28 +88,50 @@ HWND FindChildOfClass(HWND parent, const char* className) {
     return search.found;
 }
 
-// Selects the file list's item of that name, as a click would.
-bool SelectInList(HWND dialog, const char* name) {
+// Selects the file list's items of those names, as clicks would; false
+// until the list shows all of them.
+bool SelectInList(HWND dialog, const std::vector<std::string>& names) {
     HWND list = FindChildOfClass(dialog, WC_LISTVIEWA);
     if (!list) return false;
     const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[MAX_PATH] = {};
-        LVITEMA item = {};
-        item.iSubItem = 0;
-        item.pszText = text;
-        item.cchTextMax = sizeof(text);
-        SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(&item));
-        // The list may hide known extensions.
-        if (_stricmp(text, name) != 0 && _strnicmp(text, name, std::strlen(text)) != 0) continue;
-        if (std::strlen(text) == 0) continue;
+    std::vector<int> found;
+    for (const std::string& name : names) {
+        for (int i = 0; i < count; ++i) {
+            char text[MAX_PATH] = {};
+            LVITEMA item = {};
+            item.pszText = text;
+            item.cchTextMax = sizeof(text);
+            SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(&item));
+            // The list may hide known extensions.
+            const size_t length = std::strlen(text);
+            if (length > 0 && _strnicmp(text, name.c_str(), length) == 0 &&
+                (name.size() == length || name[length] == '.')) {
+                found.push_back(i);
+                break;
+            }
+        }
+    }
+    if (found.size() != names.size()) return false;
+    for (int i : found) {
         LVITEMA state = {};
         state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
         state.state = LVIS_SELECTED | LVIS_FOCUSED;
         SendMessageA(list, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
-        return true;
     }
-    return false;
+    return true;
+}
+
+// The names of a text of quoted names, in order.
+std::vector<std::string> QuotedNames(const std::string& text) {
+    std::vector<std::string> names;
+    size_t at = 0;
+    while ((at = text.find('"', at)) != std::string::npos) {
+        const size_t close = text.find('"', at + 1);
+        if (close == std::string::npos) break;
+        names.push_back(text.substr(at + 1, close - at - 1));
+        at = close + 1;
+    }
+    return names;
 }
 
 OpenRequest Request(const std::string& folder, const char* title) {
@@ -142,6 +167,32 @@ TEST(OpenDialog, SeveralTypedNamesComeBackLastFirst) {
                                                         folder + "\\one.bmp"}));
     EXPECT_EQ(request.filterIndex, 2);
     EXPECT_EQ(std::string(OpenDialogLastFolder()), folder + "\\");
+}
+
+TEST(OpenDialog, ThreeSelectedInTheListComeBackReversedAndTheFirstIsPreviewed) {
+    const std::string folder = ScratchFolder();
+    // pN.bmp is N pixels wide, so the width label tells which one is previewed.
+    const std::vector<std::string> files = {"p10.bmp", "p20.bmp", "p30.bmp"};
+    for (int i = 0; i < 3; ++i) WriteSolidBmp(folder, files[i].c_str(), 10 * (i + 1), 10, 0x0000FF);
+    OpenRequest request = Request(folder, "Pick from the list");
+    std::vector<std::string> reported;
+    std::string previewWidth;
+    DialogDriver driver(request.title.c_str(),
+                        {[&files](HWND d) { return SelectInList(d, files); },
+                         [&](HWND d) {
+                             reported = QuotedNames(FileNameText(d));
+                             if (reported.size() != 3) return false;
+                             // The preview follows the first name the dialog lists.
+                             const std::string expected = reported[0].substr(1, 2);
+                             previewWidth = gui::WindowText(GetDlgItem(Panel(d), kWidthLabel));
+                             return previewWidth == expected;
+                         },
+                         [](HWND d) { return Press(d, IDOK); }});
+    ASSERT_TRUE(OpenImageDialog(request));
+    ASSERT_TRUE(driver.Finished());
+    ASSERT_EQ(reported.size(), 3u);
+    EXPECT_EQ(request.result, (std::vector<std::string>{folder + "\\" + reported[2], folder + "\\" + reported[1],
+                                                        folder + "\\" + reported[0]}));
 }
 
 TEST(OpenDialog, CancelReturnsNothingAndKeepsTheBoxState) {
@@ -220,7 +271,7 @@ TEST(OpenDialog, SelectedPictureIsPreviewedAndTheBoxHidesIt) {
     bool hiddenAfterClick = false;
     DialogDriver driver(
         request.title.c_str(),
-        {[](HWND d) { return SelectInList(d, "red.bmp"); },
+        {[](HWND d) { return SelectInList(d, {"red.bmp"}); },
          [&](HWND d) {
              HWND panel = Panel(d);
              HWND view = FindChildOfClass(panel, "ImageViewWndClass");
@@ -255,6 +306,28 @@ TEST(OpenDialog, SelectedPictureIsPreviewedAndTheBoxHidesIt) {
     EXPECT_EQ(request.result, std::vector<std::string>{folder + "\\red.bmp"});
 }
 
+TEST(OpenDialog, PreviewFollowsTheFolderShownAfterNavigating) {
+    const std::string folder = ScratchFolder();
+    const std::string sub = folder + "\\sub";
+    CreateDirectoryA(sub.c_str(), nullptr);
+    WriteSolidBmp(sub, "inner.bmp", 24, 12, 0x00FF00);
+    OpenRequest request = Request(folder, "Navigate");
+    std::string width;
+    DialogDriver driver(request.title.c_str(),
+                        {[](HWND d) { return TypeNames(d, "sub"); },
+                         [](HWND d) { return Press(d, IDOK); },
+                         [](HWND d) { return SelectInList(d, {"inner.bmp"}); },
+                         [&width](HWND d) {
+                             width = gui::WindowText(GetDlgItem(Panel(d), kWidthLabel));
+                             return width == "24";
+                         },
+                         [](HWND d) { return Press(d, IDOK); }});
+    ASSERT_TRUE(OpenImageDialog(request));
+    ASSERT_TRUE(driver.Finished());
+    EXPECT_EQ(request.result, std::vector<std::string>{sub + "\\inner.bmp"});
+    EXPECT_EQ(std::string(OpenDialogLastFolder()), sub + "\\");
+}
+
 TEST(OpenDialog, LargePictureIsDecodedToTheFrameInTheBackground) {
     const std::string folder = ScratchFolder();
     const std::string path = folder + "\\large.bmp";
@@ -269,7 +342,7 @@ TEST(OpenDialog, LargePictureIsDecodedToTheFrameInTheBackground) {
                              RECT r;
                              GetClientRect(GetDlgItem(Panel(d), kFrameId), &r);
                              frame = {r.right, r.bottom};
-                             return SelectInList(d, "large.bmp");
+                             return SelectInList(d, {"large.bmp"});
                          },
                          [&](HWND d) {
                              HWND panel = Panel(d);
