@@ -250,14 +250,16 @@ TEST(OpenDialog, RefusedInitialNameOpensAgainWithoutIt) {
     EXPECT_EQ(request.result, std::vector<std::string>{file});
 }
 
-// The view's pixels at its centre, read from the screen.
-COLORREF ViewCentreColour(HWND dialog, HWND view) {
-    gui::Screenshot shot;
-    if (!gui::CaptureWindow(dialog, &shot)) return CLR_INVALID;
-    RECT d, v;
-    GetWindowRect(dialog, &d);
-    GetWindowRect(view, &v);
-    return shot.At((v.left + v.right) / 2 - d.left, (v.top + v.bottom) / 2 - d.top);
+// The colour the view painted at its centre. Read from the window's own
+// surface, not the screen: tests running side by side overlap on screen.
+COLORREF ViewCentreColour(HWND view) {
+    RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT r;
+    GetClientRect(view, &r);
+    HDC dc = GetDC(view);
+    const COLORREF colour = GetPixel(dc, r.right / 2, r.bottom / 2);
+    ReleaseDC(view, dc);
+    return colour;
 }
 
 TEST(OpenDialog, SelectedPictureIsPreviewedAndTheBoxHidesIt) {
@@ -282,7 +284,7 @@ TEST(OpenDialog, SelectedPictureIsPreviewedAndTheBoxHidesIt) {
              GetClientRect(view, &r);
              viewSize = {r.right, r.bottom};
              gui::SaveScreenshot(d, gui::ScreenshotPath("open_dialog_preview.bmp"));
-             centre = ViewCentreColour(d, view);
+             centre = ViewCentreColour(view);
              return true;
          },
          [&](HWND d) {
