@@ -69,6 +69,9 @@ UINT SendExecuteToNewInstance(const std::string& command, const char* program) {
             conversation = client.Connect();
         }
         if (!conversation) return client.LastError();
+        // The refused attempts left their error behind: the result is the
+        // transaction's own.
+        client.LastError();
     }
     DdeClientTransaction(reinterpret_cast<BYTE*>(const_cast<char*>(command.c_str())),
                          static_cast<DWORD>(command.size() + 1), conversation, nullptr, 0, XTYP_EXECUTE,
