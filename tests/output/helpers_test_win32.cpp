@@ -68,12 +68,15 @@ TEST(WindowsHelpers, MakeFolderPathCreatesNestedFolders) {
 // Closes the first message box with `caption` that appears within a few
 // seconds and hands back its text.
 std::string DismissBox(const char* caption) {
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         if (HWND box = FindWindowA("#32770", caption)) {
+            // The box may be found before its text is set: wait for the text.
             char text[512] = {};
             GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return text;
+            if (text[0]) {
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                return text;
+            }
         }
         Sleep(10);
     }
@@ -96,7 +99,7 @@ TEST(WindowsHelpers, MakeFolderPathReportsWhatItCannotCreate) {
         },
         &shown, 0, nullptr);
     EXPECT_FALSE(MakeFolderPath((blocker + "\\inner").c_str()));
-    WaitForSingleObject(watcher, 5000);
+    WaitForSingleObject(watcher, 25000);
     CloseHandle(watcher);
     EXPECT_EQ(shown, "Could not create path:\n" + blocker + "\nInvalid path");
     DeleteFileA(blocker.c_str());
