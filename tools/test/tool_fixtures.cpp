@@ -26,6 +26,16 @@ std::vector<uint8_t> Bitmap(int width, int height, int bits, bool topDown) {
     return BuildBmp(layout);
 }
 
+// Every pixel blue 100, green 150, red 200, top row first: the exact
+// colour-reduction results are worked out by hand for it.
+std::vector<uint8_t> FlatBitmap() {
+    BmpLayout layout;
+    layout.width = 8;
+    layout.height = -8;
+    layout.pixels = StoreRows(std::vector<uint32_t>(64, 0xC89664), 8, 8, 24, true);
+    return BuildBmp(layout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +49,7 @@ int main(int argc, char** argv) {
     const bool ok = WriteFileBytes(folder + "rgb24.bmp", Bitmap(40, 30, 24, false)) &&
                     WriteFileBytes(folder + "pal8.bmp", Bitmap(33, 17, 8, false)) &&
                     WriteFileBytes(folder + "topdown.bmp", Bitmap(12, 9, 24, true)) &&
+                    WriteFileBytes(folder + "flat.bmp", FlatBitmap()) &&
                     WriteFileBytes(folder + "truncated.bmp", truncated) &&
                     WriteFileBytes(folder + "junk.bin", std::vector<uint8_t>(300, 0x42));
     return ok ? 0 : 1;
