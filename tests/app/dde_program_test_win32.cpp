@@ -210,17 +210,7 @@ TEST_F(Dde, SendToNewInstanceBesideABusyOne) {
     files.Add(Path("b.bmp").c_str());
     ASSERT_EQ(SendToNewInstance(files, driver::ProgramPath().c_str()), static_cast<UINT>(DMLERR_NO_ERROR));
 
-    HWND other = nullptr;
-    const DWORD start = GetTickCount();
-    while (!other && GetTickCount() - start < 10000) {
-        HWND w = driver::WaitForWindow(0, L"QRNViewer", true, 0);
-        for (; w; w = FindWindowExW(nullptr, w, L"QRNViewer", nullptr)) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            if (pid != first.Pid() && IsWindowVisible(w)) other = w;
-        }
-        if (!other) Sleep(20);
-    }
+    HWND other = driver::WaitForOtherWindow(first.Pid(), L"QRNViewer", 10000);
     ASSERT_TRUE(other);
     Program second;
     ASSERT_TRUE(second.Adopt(other));

@@ -37,8 +37,12 @@ void ResetSettings();
 void SetSetting(const char* name, int32_t value, DWORD bytes = 4);
 
 // A top-level window of process pid of that class (visible ones only when
-// asked), polled until timeoutMs passes; null when none appeared.
+// asked; pid 0: of any running Pixora32.exe), polled until timeoutMs passes;
+// null when none appeared.
 HWND WaitForWindow(DWORD pid, const wchar_t* className, bool visible, DWORD timeoutMs);
+// A visible one of a Pixora32.exe other than exceptPid.
+HWND WaitForOtherWindow(DWORD exceptPid, const wchar_t* className, DWORD timeoutMs);
+HWND WaitForWindowExcept(DWORD pid, DWORD exceptPid, const wchar_t* className, bool visible, DWORD timeoutMs);
 // Every visible top-level window of that class.
 int CountWindows(const wchar_t* className, DWORD pid = 0);
 

@@ -48,17 +48,31 @@ struct WindowSearch {
     bool visible;
     HWND found;
     int count;
+    DWORD exceptPid;
 };
+
+// True when pid runs Pixora32.exe (other test programs make viewers too).
+bool RunsTheProgram(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return false;
+    wchar_t image[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    const bool ok = QueryFullProcessImageNameW(process, 0, image, &size) != 0;
+    CloseHandle(process);
+    const size_t n = ok ? lstrlenW(image) : 0;
+    return n >= 12 && lstrcmpiW(image + n - 12, L"Pixora32.exe") == 0;
+}
 
 BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
     auto* search = reinterpret_cast<WindowSearch*>(param);
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
-    if (search->pid && pid != search->pid) return TRUE;
+    if ((search->pid && pid != search->pid) || pid == search->exceptPid) return TRUE;
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     if (lstrcmpW(name, search->className) != 0) return TRUE;
     if (search->visible && !IsWindowVisible(window)) return TRUE;
+    if (!search->pid && !RunsTheProgram(pid)) return TRUE;
     if (!search->found) search->found = window;
     ++search->count;
     return TRUE;
@@ -107,9 +121,17 @@ void SetSetting(const char* name, int32_t value, DWORD bytes) {
 }
 
 HWND WaitForWindow(DWORD pid, const wchar_t* className, bool visible, DWORD timeoutMs) {
+    return WaitForWindowExcept(pid, 0, className, visible, timeoutMs);
+}
+
+HWND WaitForOtherWindow(DWORD exceptPid, const wchar_t* className, DWORD timeoutMs) {
+    return WaitForWindowExcept(0, exceptPid, className, true, timeoutMs);
+}
+
+HWND WaitForWindowExcept(DWORD pid, DWORD exceptPid, const wchar_t* className, bool visible, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     for (;;) {
-        WindowSearch search = {pid, className, visible, nullptr, 0};
+        WindowSearch search = {pid, className, visible, nullptr, 0, exceptPid};
         EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
         if (search.found || GetTickCount() - start >= timeoutMs) return search.found;
         Sleep(kPollMs);
@@ -117,7 +139,7 @@ HWND WaitForWindow(DWORD pid, const wchar_t* className, bool visible, DWORD time
 }
 
 int CountWindows(const wchar_t* className, DWORD pid) {
-    WindowSearch search = {pid, className, true, nullptr, 0};
+    WindowSearch search = {pid, className, true, nullptr, 0, 0};
     EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.count;
 }
