@@ -295,7 +295,9 @@ bool ImageView::LoadStep(int rows, bool invalidate) {
         request.forceHalftone = request_.forceHalftone;
         request.deviceDependent = request_.deviceDependent;
         request.allPages = (animate_ && d->Kind() == kind::kGif) ? 1 : 0;
-        if (!d->BeginLoad(request)) {
+        // A file that cannot be identified is not begun: its identification
+        // error stays with it (a begin would clear it).
+        if (d->Kind() < 0 || !d->BeginLoad(request)) {
             d->EndLoad(false);
             // The error stays with the document for the owner's status text.
             SetDocument(nullptr, false, true, false);
@@ -600,6 +602,13 @@ LRESULT ImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         HDC dc = BeginPaint(window_, &ps);
         Paint(dc, ps.rcPaint);
         EndPaint(window_, &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT: {
+        // The same drawing into someone else's context (captures, tests).
+        RECT client;
+        GetClientRect(window_, &client);
+        Paint(reinterpret_cast<HDC>(wParam), client);
         return 0;
     }
     case WM_ERASEBKGND:

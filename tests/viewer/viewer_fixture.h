@@ -121,6 +121,36 @@ inline std::string MakePictureFolder(const std::string& name) {
     return folder;
 }
 
+// What a window draws, asked for with WM_PRINTCLIENT into a bitmap of our
+// own, so other windows on the screen cannot get in the way.
+inline gui::Screenshot PrintClient(HWND window) {
+    gui::Screenshot shot;
+    RECT client;
+    GetClientRect(window, &client);
+    shot.width = client.right;
+    shot.height = client.bottom;
+    if (shot.width <= 0 || shot.height <= 0) return shot;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = shot.width;
+    info.bmiHeader.biHeight = shot.height;  // bottom row first, as Screenshot keeps it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    const size_t stride = (static_cast<size_t>(shot.width) * 3 + 3) & ~size_t{3};
+    const uint8_t* p = static_cast<const uint8_t*>(bits);
+    shot.bits.assign(p, p + stride * static_cast<size_t>(shot.height));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return shot;
+}
+
 class ViewerTest : public ::testing::Test {
 protected:
     // Options a test wants before the window exists; the defaults otherwise.

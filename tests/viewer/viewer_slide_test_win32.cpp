@@ -208,6 +208,7 @@ TEST_F(SlideShowTest, AutoFlipReadyHoldsThePictureUntilTheReadAheadIsComplete) {
 }
 
 TEST_F(SlideShowTest, WithoutAutoFlipReadyTheTickMovesAtOnce) {
+    options.SSAutoFlipReady = 0;
     ASSERT_TRUE(OpenNoSettle({Path("a.bmp"), Path("big.bmp")}));
     ImageDocument* small = viewer->CurrentDocument();
     for (int i = 0; i < 1000 && small->IsLoading(); ++i) viewer->IdleStep();

@@ -29,7 +29,7 @@ protected:
     struct Trace {
         int steps = 0;
         bool messagesBetweenSteps = true;
-        bool wholeHeightWhileLoading = false;  // drawable to the last row before the end
+        bool wholeHeightEarly = false;  // drawable (almost) to the bottom before half the work
         bool loadingText = false;
     };
     // Runs the program's loop by hand: one posted message, one idle step,
@@ -47,8 +47,9 @@ protected:
             if (g_handled != trace.steps) trace.messagesBetweenSteps = false;
             if (d->IsLoading()) {
                 const ImagePage* page = d->CurrentPage();
-                if (page && page->height > 0 && d->UpdatedRect().bottom >= page->height && d->Progress() < 9000)
-                    trace.wholeHeightWhileLoading = true;
+                if (page && page->height > 0 && d->UpdatedRect().bottom >= page->height * 9 / 10 &&
+                    d->Progress() < 5000)
+                    trace.wholeHeightEarly = true;
                 if (std::string(viewer->StatusText(5)) == "Loading...") trace.loadingText = true;
             }
         }
@@ -67,7 +68,7 @@ TEST_F(ViewerStepsTest, AProgressiveJpegShowsWholeBeforeItsLastPass) {
     const Trace trace = RunToCompletion();
     EXPECT_GT(trace.steps, 10);
     EXPECT_TRUE(trace.messagesBetweenSteps);
-    EXPECT_TRUE(trace.wholeHeightWhileLoading);
+    EXPECT_TRUE(trace.wholeHeightEarly);
     EXPECT_TRUE(trace.loadingText);
     EXPECT_EQ(viewer->CurrentDocument()->LastError(), imgerr::kNone);
     EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u) << viewer->StatusText(5);
@@ -83,7 +84,7 @@ TEST_F(ViewerStepsTest, ABaselineJpegGrowsRowByRow) {
     const Trace trace = RunToCompletion();
     EXPECT_GT(trace.steps, 10);
     EXPECT_TRUE(trace.messagesBetweenSteps);
-    EXPECT_FALSE(trace.wholeHeightWhileLoading);
+    EXPECT_FALSE(trace.wholeHeightEarly);
 }
 
 TEST_F(ViewerStepsTest, AnInterlacedGifShowsWholeAfterItsFirstPass) {
@@ -102,7 +103,7 @@ TEST_F(ViewerStepsTest, AnInterlacedGifShowsWholeAfterItsFirstPass) {
     const Trace trace = RunToCompletion();
     EXPECT_GT(trace.steps, 5);
     EXPECT_TRUE(trace.messagesBetweenSteps);
-    EXPECT_TRUE(trace.wholeHeightWhileLoading);
+    EXPECT_TRUE(trace.wholeHeightEarly);
     EXPECT_EQ(viewer->CurrentDocument()->LastError(), imgerr::kNone);
 }
 
@@ -112,10 +113,7 @@ TEST_F(ViewerStepsTest, ScreenshotOfAPhoto) {
     f.height = 400;
     WriteFileBytes(Path("photo.jpg"), MakeJpeg(f));
     ASSERT_TRUE(Open({Path("photo.jpg")}));
-    SetWindowPos(viewer->Window(), HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE);
-    Settle();
-    gui::Screenshot shot;
-    ASSERT_TRUE(gui::CaptureWindow(viewer->View().Window(), &shot));
+    const gui::Screenshot shot = viewer_test::PrintClient(viewer->View().Window());
     ASSERT_EQ(shot.width, 600);
     // The picture's gradient arrives on the screen.
     for (POINT p : {POINT{10, 10}, POINT{300, 200}, POINT{590, 390}}) {
@@ -126,6 +124,9 @@ TEST_F(ViewerStepsTest, ScreenshotOfAPhoto) {
                   40)
             << p.x << "," << p.y;
     }
+    // The kept picture comes from the screen, as a user would see it.
+    SetWindowPos(viewer->Window(), HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE);
+    Settle();
     EXPECT_TRUE(gui::SaveScreenshot(viewer->Window(), gui::ScreenshotPath("viewer_photo.bmp")));
 }
 
