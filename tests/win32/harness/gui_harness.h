@@ -39,9 +39,9 @@ struct Screenshot {
     COLORREF At(int x, int y) const;
 };
 
-// Brings the window to the front, lets it paint and copies its rectangle from
-// the screen (PrintWindow returns black under Wine). False when nothing could
-// be copied.
+// Makes the window topmost for a moment, lets it paint and copies its
+// rectangle from the screen (PrintWindow returns black under Wine). False
+// when nothing could be copied.
 bool CaptureWindow(HWND window, Screenshot* shot);
 // CaptureWindow into a 24-bit BMP file.
 bool SaveScreenshot(HWND window, const std::string& path);

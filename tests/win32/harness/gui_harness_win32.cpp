@@ -128,7 +128,14 @@ COLORREF Screenshot::At(int x, int y) const {
 }
 
 bool CaptureWindow(HWND window, Screenshot* shot) {
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    // Topmost while copying: tests running in parallel share the screen.
+    struct TopmostScope {
+        HWND window;
+        ~TopmostScope() {
+            SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    } topmost{window};
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(window);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN |
                                                RDW_UPDATENOW);
