@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <ddeml.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <vector>
@@ -78,6 +79,20 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
     return TRUE;
 }
 
+// Another test program may be running the program without the lock; its
+// instance would answer our DDE conversations.
+bool ProgramRunning() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry))
+        found = lstrcmpiW(entry.szExeFile, L"Pixora32.exe") == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
 HDDEDATA CALLBACK NoCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
 
 }  // namespace
@@ -98,6 +113,7 @@ bool WriteImage(const std::string& path) { return WriteLargeBmp24(path, 64, 48);
 ProgramLock::ProgramLock() {
     mutex_ = CreateMutexW(nullptr, FALSE, L"PixoraProgramTests");
     if (mutex_) WaitForSingleObject(mutex_, 240000);
+    for (const DWORD start = GetTickCount(); ProgramRunning() && GetTickCount() - start < 30000;) Sleep(20);
     ResetSettings();
 }
 
