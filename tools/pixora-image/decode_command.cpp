@@ -50,7 +50,8 @@ bool ParseGamma(const char* text, double* gamma) {
     if (!text || !*text) return false;
     char* end = nullptr;
     const double value = std::strtod(text, &end);
-    if (*end || !std::isfinite(value) || value <= 0.0) return false;
+    // 0 is the library's "no correction", like 1.
+    if (*end || !std::isfinite(value) || value < 0.0) return false;
     *gamma = value;
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
+#include "tests/fixtures/png_fixtures.h"
 
 namespace {
 
@@ -36,6 +37,15 @@ std::vector<uint8_t> FlatBitmap() {
     return BuildBmp(layout);
 }
 
+// One row of the 256 gray levels, 0 on the left.
+std::vector<uint8_t> GrayRamp() {
+    PngFixture fixture;
+    fixture.width = 256;
+    fixture.height = 1;
+    fixture.colorType = 0;
+    return MakePng(fixture);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +60,7 @@ int main(int argc, char** argv) {
                     WriteFileBytes(folder + "pal8.bmp", Bitmap(33, 17, 8, false)) &&
                     WriteFileBytes(folder + "topdown.bmp", Bitmap(12, 9, 24, true)) &&
                     WriteFileBytes(folder + "flat.bmp", FlatBitmap()) &&
+                    WriteFileBytes(folder + "gray.png", GrayRamp()) &&
                     WriteFileBytes(folder + "truncated.bmp", truncated) &&
                     WriteFileBytes(folder + "junk.bin", std::vector<uint8_t>(300, 0x42));
     return ok ? 0 : 1;
