@@ -41,7 +41,9 @@ TEST(Program, CarriesIconsManifestAndVersion) {
 
 TEST(Program, ShowsTheViewerWindowAndExitsWhenClosed) {
     gui::ChildProcess program;
-    ASSERT_TRUE(program.Start(ProgramPath()));
+    // "/v" shows the empty viewer after waiting briefly for a DDE open;
+    // without arguments the program opens the browser instead.
+    ASSERT_TRUE(program.Start(ProgramPath(), "/v"));
     HWND viewer = program.WaitForWindow(L"QRNViewer", 15000);
     ASSERT_NE(viewer, nullptr);
     // The title may carry the version after the name.
