@@ -149,6 +149,39 @@ TEST_F(Routing, DisabledBrowserTakesAFolderAsCurrentFolder) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+// What a run leaves in the settings key: the layout group, written at every
+// end, also when the command line ended the program; never the preferences.
+TEST_F(Routing, EveryEndSavesLayoutButNotPreferences) {
+    const auto stored = [](const char* name, int32_t* value) {
+        *value = -1;
+        DWORD size = sizeof(*value);
+        return RegGetValueA(HKEY_CURRENT_USER, "Software\\Tessel Works\\Pixora32", name, RRF_RT_REG_BINARY,
+                            nullptr, value, &size) == ERROR_SUCCESS;
+    };
+    for (const bool viaViewer : {true, false}) {
+        driver::ResetSettings();
+        driver::SetSetting("ViewerStatBar", 0);
+        Program program;
+        if (viaViewer) {
+            ASSERT_TRUE(program.Start("\"" + dir_ + "\\a.bmp\""));
+            ASSERT_TRUE(program.WaitForViewer());
+            EXPECT_EQ(program.Close(), 0u);
+        } else {
+            ASSERT_TRUE(program.Start("/p"));
+            HWND box = program.WaitForMessageBox();
+            ASSERT_TRUE(box);
+            driver::PressOk(box);
+            EXPECT_EQ(program.WaitForExit(10000), 1u);
+        }
+        int32_t value = 0;
+        EXPECT_TRUE(stored("ViewerStatBar", &value)) << viaViewer;
+        EXPECT_EQ(value, 0) << "loaded before and saved back";
+        EXPECT_TRUE(stored("SortMethod", &value)) << viaViewer;
+        EXPECT_FALSE(stored("ViewAll", &value)) << viaViewer;
+        EXPECT_FALSE(stored("StartupMode", &value)) << viaViewer;
+    }
+}
+
 // Odd quoting, missing files and names longer than MAX_PATH end in the
 // viewer or in a message box, never in a crash.
 TEST_F(Routing, OddCommandLinesNeverCrash) {
