@@ -11,10 +11,10 @@
 
 namespace {
 
-int g_seed = 1;
+uint32_t g_seed = 1;
 int TestRandom() {
-    g_seed = g_seed * 1103515245 + 12345;
-    return (g_seed >> 16) & 0x7FFF;
+    g_seed = g_seed * 1103515245u + 12345u;
+    return static_cast<int>((g_seed >> 16) & 0x7FFF);
 }
 int AlwaysZero() { return 0; }
 
