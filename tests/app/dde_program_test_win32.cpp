@@ -65,6 +65,18 @@ TEST_F(Dde, OpenArrivesBeforeTheStartupWaitEnds) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+TEST_F(Dde, OnlyTheSystemTopic) {
+    Program program;
+    ASSERT_TRUE(program.Start("/v"));
+    DdeConversation system;
+    ASSERT_TRUE(ConnectWithin(&system, 10000));
+    DdeConversation other("Images");
+    UINT error = 0;
+    EXPECT_FALSE(other.Connect(&error));
+    EXPECT_EQ(error, static_cast<UINT>(DMLERR_NO_CONV_ESTABLISHED));
+    EXPECT_EQ(program.Close(), 0u);
+}
+
 TEST_F(Dde, ShowingViewerRefusesNewConversationsUnlessImagesOpenInIt) {
     Program program;
     ASSERT_TRUE(StartWith(&program, "a.bmp"));

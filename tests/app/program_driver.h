@@ -83,10 +83,10 @@ std::string WaitForStatus(HWND viewer, int part, const std::string& text, DWORD 
 // Polls until the viewer's title contains needle.
 bool WaitForTitle(HWND viewer, const std::string& needle, DWORD timeoutMs = 10000);
 
-// A DDE client conversation with "Pixora 32" / "System".
+// A DDE client conversation with "Pixora 32" / topic.
 class DdeConversation {
 public:
-    DdeConversation();
+    explicit DdeConversation(const char* topic = "System");
     ~DdeConversation();
     DdeConversation(const DdeConversation&) = delete;
     DdeConversation& operator=(const DdeConversation&) = delete;

@@ -260,13 +260,13 @@ bool WaitForTitle(HWND viewer, const std::string& needle, DWORD timeoutMs) {
     }
 }
 
-DdeConversation::DdeConversation() {
+DdeConversation::DdeConversation(const char* topic) {
     if (DdeInitializeA(&instance_, NoCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
         instance_ = 0;
         return;
     }
     service_ = DdeCreateStringHandleA(instance_, "Pixora 32", CP_WINANSI);
-    topic_ = DdeCreateStringHandleA(instance_, "System", CP_WINANSI);
+    topic_ = DdeCreateStringHandleA(instance_, topic, CP_WINANSI);
 }
 
 DdeConversation::~DdeConversation() {
