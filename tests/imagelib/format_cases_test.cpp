@@ -41,7 +41,7 @@ class AcceptedFile : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(AcceptedFile, DecodesEveryPixel) {
     const FormatCase& c = GetParam();
-    DecodedPicture picture = DecodeMemory(c.kind, c.file);
+    DecodedColors picture = DecodeMemory(c.kind, c.file);
     ASSERT_TRUE(picture.ok) << "error " << picture.error;
     EXPECT_EQ(picture.width, c.width);
     EXPECT_EQ(picture.height, c.height);
@@ -59,7 +59,7 @@ TEST_P(AcceptedFile, EveryPrefixDecodesOrFailsWithAReadError) {
     const FormatCase& c = GetParam();
     for (size_t n = 1; n < c.file.size(); n += (c.file.size() > 2000 ? 37 : 1)) {
         std::vector<uint8_t> prefix(c.file.begin(), c.file.begin() + n);
-        DecodedPicture picture = DecodeMemory(c.kind, prefix);
+        DecodedColors picture = DecodeMemory(c.kind, prefix);
         if (!picture.ok) {
             EXPECT_TRUE(picture.error == imgerr::kBadImageHeader || picture.error == imgerr::kBadLines ||
                         picture.error == imgerr::kCannotStart)
@@ -77,7 +77,7 @@ class BrokenFile : public testing::TestWithParam<BrokenFormatCase> {};
 
 TEST_P(BrokenFile, StopsWithItsError) {
     const BrokenFormatCase& c = GetParam();
-    DecodedPicture picture = DecodeMemory(c.kind, c.file);
+    DecodedColors picture = DecodeMemory(c.kind, c.file);
     EXPECT_FALSE(picture.ok);
     EXPECT_EQ(static_cast<int>(picture.stage), static_cast<int>(c.stage));
     EXPECT_EQ(picture.error, c.error);

@@ -36,7 +36,7 @@ TEST(Iff, HamSixReportsItsClassAndDecodesToTrueColour) {
     l.viewMode = 0x800;
     // Palette entry 5, then blue := 0xF0, then red := 0x30.
     const auto file = BuildIff(l, IlbmRows(l, {5, 0x10 | 0xF, 0x20 | 0x3}));
-    DecodedPicture picture = DecodeMemory(kind::kIff, file);
+    DecodedColors picture = DecodeMemory(kind::kIff, file);
     ASSERT_TRUE(picture.ok);
     EXPECT_EQ(picture.colorClass, 12);
     EXPECT_TRUE(picture.pixels[0] == (RgbTriple{5, 5, 5}));

@@ -82,7 +82,7 @@ TEST(Pcx, ReducedLoadShowsTheLastRowOfEachBand) {
     l.height = 8;
     std::vector<uint8_t> lines;
     for (int y = 0; y < 8; ++y) lines.insert(lines.end(), 8, uint8_t(y * 10));
-    DecodedPicture picture = DecodeMemory(kind::kPcx, BuildPcx(l, lines), 4, 4);
+    DecodedColors picture = DecodeMemory(kind::kPcx, BuildPcx(l, lines), 4, 4);
     ASSERT_TRUE(picture.ok);
     ASSERT_EQ(picture.height, 4);
     for (int y = 0; y < 4; ++y) EXPECT_EQ(picture.pixels[y * 4].red, (2 * y + 1) * 10) << y;
@@ -121,7 +121,7 @@ TEST(PcxWriter, TrueColourIsThreePlanesAndRoundTrips) {
     EXPECT_EQ(file[66] | file[67] << 8, 3);
     EXPECT_EQ(file[68] | file[69] << 8, 1);
     EXPECT_EQ(file[64], 1);
-    DecodedPicture picture = DecodeMemory(kind::kPcx, file);
+    DecodedColors picture = DecodeMemory(kind::kPcx, file);
     ASSERT_TRUE(picture.ok);
     ASSERT_EQ(picture.pixels.size(), 6u);
     EXPECT_TRUE(picture.pixels[0] == (RgbTriple{3, 2, 1}));
@@ -135,7 +135,7 @@ TEST(PcxWriter, EightBitKeepsItsPaletteAtTheEnd) {
     const auto file = WritePcx(4, 2, 8, pixels, colors);
     ASSERT_GE(file.size(), 128u + 769u);
     EXPECT_EQ(file[file.size() - 769], 12);
-    DecodedPicture picture = DecodeMemory(kind::kPcx, file);
+    DecodedColors picture = DecodeMemory(kind::kPcx, file);
     ASSERT_TRUE(picture.ok);
     EXPECT_TRUE(picture.pixels[1] == (RgbTriple{101, 51, 1}));
     EXPECT_TRUE(picture.pixels[4] == (RgbTriple{103, 53, 3}));
@@ -145,7 +145,7 @@ TEST(PcxWriter, SixteenColoursKeepTheirPaletteInTheHeader) {
     std::vector<RgbQuad> colors(16);
     for (int i = 0; i < 16; ++i) colors[i] = {uint8_t(i * 3), uint8_t(i * 5), uint8_t(i * 7), 0};
     const std::vector<uint8_t> pixels = {0x12, 0xF0, 0, 0, 0x34, 0x5A, 0, 0};  // 3 × 2 at 4 bits
-    DecodedPicture picture = DecodeMemory(kind::kPcx, WritePcx(3, 2, 4, pixels, colors));
+    DecodedColors picture = DecodeMemory(kind::kPcx, WritePcx(3, 2, 4, pixels, colors));
     ASSERT_TRUE(picture.ok);
     EXPECT_TRUE(picture.pixels[1] == (RgbTriple{14, 10, 6}));   // index 2
     EXPECT_TRUE(picture.pixels[2] == (RgbTriple{105, 75, 45})); // index 15

@@ -66,7 +66,7 @@ TEST_F(PhotoCdLibraryTest, OffersTheTwoHighResolutionsAndClosesItsPicture) {
     for (const auto& c : {std::pair<int, int>{1536, 4}, std::pair<int, int>{0, 5}}) {
         {
             PhotoCdDecoder decoder(FileSource(path));
-            DecodedPicture picture = DecodeAll(decoder, c.first, c.first ? 1024 : 0, 50);
+            DecodedColors picture = DecodeAll(decoder, c.first, c.first ? 1024 : 0, 50);
             ASSERT_TRUE(picture.ok) << picture.error;
             EXPECT_EQ(decoder.Info().nativeWidth, 3072);
             EXPECT_EQ(decoder.Info().nativeHeight, 2048);
@@ -87,7 +87,7 @@ TEST_F(PhotoCdLibraryTest, OffersTheTwoHighResolutionsAndClosesItsPicture) {
 TEST_F(PhotoCdLibraryTest, SmallRequestsStillUseTheBaseResolutions) {
     const std::string path = PhotoCdFile("library_small.pcd", 0);
     PhotoCdDecoder decoder(FileSource(path));
-    DecodedPicture picture = DecodeAll(decoder, 768, 512, 64);
+    DecodedColors picture = DecodeAll(decoder, 768, 512, 64);
     ASSERT_TRUE(picture.ok);
     EXPECT_EQ(decoder.ChosenResolution(), 3);
     EXPECT_FALSE(decoder.UsesLibrary());
@@ -105,7 +105,7 @@ TEST_F(PhotoCdLibraryTest, TheMaskDecidesTheNativeSize) {
 TEST_F(PhotoCdLibraryTest, TurnedImagesArriveAsColumns) {
     const std::string path = PhotoCdFile("library_turned.pcd", 1, 0x1E);
     PhotoCdDecoder decoder(FileSource(path));
-    DecodedPicture picture = DecodeAll(decoder, 0, 0, 64);
+    DecodedColors picture = DecodeAll(decoder, 0, 0, 64);
     ASSERT_TRUE(picture.ok) << picture.error;
     EXPECT_EQ(decoder.ChosenResolution(), 4);
     ASSERT_EQ(picture.width, 1024);
@@ -119,7 +119,7 @@ TEST_F(PhotoCdLibraryTest, TurnedImagesArriveAsColumns) {
 TEST_F(PhotoCdLibraryTest, AResolutionTheLibraryRefusesCannotStart) {
     const std::string path = PhotoCdFile("library_refuses.pcd", 0, 0, true);
     PhotoCdDecoder decoder(FileSource(path));
-    DecodedPicture picture = DecodeAll(decoder);
+    DecodedColors picture = DecodeAll(decoder);
     EXPECT_FALSE(picture.ok);
     EXPECT_EQ(static_cast<int>(picture.stage), static_cast<int>(FailStage::Begin));
     EXPECT_EQ(picture.error, imgerr::kCannotStart);
@@ -128,7 +128,7 @@ TEST_F(PhotoCdLibraryTest, AResolutionTheLibraryRefusesCannotStart) {
 TEST_F(PhotoCdLibraryTest, AFailedBlockIsAnUnreadableLine) {
     const std::string path = PhotoCdFile("library_blocks.pcd", 0, 0, false, true);
     PhotoCdDecoder decoder(FileSource(path));
-    DecodedPicture picture = DecodeAll(decoder);
+    DecodedColors picture = DecodeAll(decoder);
     EXPECT_FALSE(picture.ok);
     EXPECT_EQ(static_cast<int>(picture.stage), static_cast<int>(FailStage::Lines));
     EXPECT_EQ(picture.error, imgerr::kBadLines);

@@ -9,7 +9,7 @@
 namespace {
 
 struct Decoded {
-    DecodedPicture picture;
+    DecodedColors picture;
     int resolution = 0;
 };
 
@@ -25,7 +25,7 @@ Decoded Decode(const std::vector<uint8_t>& file, int maxWidth = 0, int maxHeight
     return d;
 }
 
-RgbTriple At(const DecodedPicture& p, int x, int y) { return p.pixels[static_cast<size_t>(y) * p.width + x]; }
+RgbTriple At(const DecodedColors& p, int x, int y) { return p.pixels[static_cast<size_t>(y) * p.width + x]; }
 
 }  // namespace
 

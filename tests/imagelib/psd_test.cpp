@@ -48,7 +48,7 @@ TEST(Psd, ReducedRgbLoadKeepsTheLastRowOfEachBandInEveryPlane) {
     std::vector<uint8_t> data;
     for (int c = 0; c < 3; ++c)
         for (int y = 0; y < 4; ++y) data.insert(data.end(), 2, uint8_t(c * 100 + y * 10));
-    DecodedPicture picture = DecodeMemory(kind::kPsd, BuildPsd(l, data), 1, 2);
+    DecodedColors picture = DecodeMemory(kind::kPsd, BuildPsd(l, data), 1, 2);
     ASSERT_TRUE(picture.ok);
     ASSERT_EQ(picture.height, 2);
     EXPECT_TRUE(picture.pixels[0] == (RgbTriple{10, 110, 210}));

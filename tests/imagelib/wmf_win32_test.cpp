@@ -102,7 +102,7 @@ TEST(MetafileDecoder, BadChecksumIsABadHeader) {
 
 TEST(MetafileDecoder, ShortMetafileFailsItsLines) {
     auto decoder = FileDecoder(RedLeftHalf("short.wmf", false, 40));
-    DecodedPicture picture = DecodeAll(*decoder);
+    DecodedColors picture = DecodeAll(*decoder);
     EXPECT_FALSE(picture.ok);
     EXPECT_EQ(static_cast<int>(picture.stage), static_cast<int>(FailStage::Lines));
     EXPECT_EQ(picture.error, imgerr::kBadLines);
