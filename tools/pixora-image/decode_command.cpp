@@ -1,6 +1,7 @@
 // pixora-image decode FILE -o OUT.bmp [options]: loads one page through the
 // loading framework, as the viewer would for a screen of the given depth,
 // and writes the page's main (or second) bitmap as a BMP file.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -102,27 +103,50 @@ bool ParseOptions(int argc, char** argv, DecodeOptions* o) {
     return o->input && o->output;
 }
 
-int ColorEntries(const BitmapInfoHeader& header) {
-    if (header.bitCount > 8) return 0;
-    const int full = 1 << header.bitCount;
-    return header.clrUsed == 0 || header.clrUsed > static_cast<uint32_t>(full) ? full
-                                                                               : static_cast<int>(header.clrUsed);
+// Highest pixel value of a palette bitmap plus one.
+int IndicesUsed(const uint8_t* bits, int32_t stride, int width, int height, int bitCount) {
+    int top = 0;
+    const int perByte = 8 / bitCount;
+    const int mask = (1 << bitCount) - 1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = bits + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            const int shift = (perByte - 1 - x % perByte) * bitCount;
+            top = std::max(top, (row[x / perByte] >> shift) & mask);
+        }
+    }
+    return top + 1;
 }
 
-// Writes a DIB section as a BMP. Palette bitmaps get the colours they show
-// with: their own resolved colour table, else the page's palette. The row
-// order is the one the load asked for: the GDI does not report the sign of a
-// section's height reliably everywhere.
-bool WriteBitmap(gfx::BitmapHandle bitmap, gfx::PaletteHandle palette, bool bottomUp, const char* path) {
+// Writes a DIB section as a BMP. The colour table of a main palette bitmap
+// holds the page's palette colours, one entry per palette colour, more only
+// where pixels go past the palette (gray levels reaching 236 grays through
+// the bitmap's own table). A second bitmap may show the image's own colours
+// beside a main bitmap mapped to the cube, so its table runs up to the
+// highest pixel value. Either way the file is the same on every platform,
+// whatever size the GDI reports for a section's table. Entries are those
+// the bitmap shows with: its own resolved table, else the palette. The row order is the one
+// the load asked for: the GDI does not report the sign of a section's height
+// reliably everywhere.
+bool WriteBitmap(gfx::BitmapHandle bitmap, gfx::PaletteHandle palette, bool isMain, bool bottomUp,
+                 const char* path) {
     gfx::DibInfo info;
     if (!bitmap || !gfx::GetDibInfo(bitmap, &info) || !info.bits) return false;
     const BitmapInfoHeader& header = info.header;
+    const int rows = header.height < 0 ? -header.height : header.height;
     RgbQuad colors[256] = {};
-    int count = ColorEntries(header);
-    if (count > 0 && gfx::GetDibColorTable(bitmap, 0, count, colors) != count) {
-        RgbTriple entries[256];
-        const int got = gfx::GetPaletteEntries(palette, 0, count, entries);
-        for (int i = 0; i < got; ++i) colors[i] = RgbQuad{entries[i].blue, entries[i].green, entries[i].red, 0};
+    int count = 0;
+    if (header.bitCount == 1 || header.bitCount == 4 || header.bitCount == 8) {
+        const int used = IndicesUsed(static_cast<const uint8_t*>(info.bits), info.stride, header.width, rows,
+                                     header.bitCount);
+        count = isMain ? std::max(gfx::GetPaletteEntries(palette, 0, 0, nullptr), used) : used;
+        count = std::min(count, 1 << header.bitCount);
+        const int got = std::max(gfx::GetDibColorTable(bitmap, 0, count, colors), 0);
+        if (got < count) {
+            RgbTriple entries[256];
+            const int known = gfx::GetPaletteEntries(palette, 0, count, entries);
+            for (int i = got; i < known; ++i) colors[i] = RgbQuad{entries[i].blue, entries[i].green, entries[i].red, 0};
+        }
     }
     const int height = header.height < 0 ? -header.height : header.height;
     BmpWriter writer;
@@ -158,7 +182,7 @@ int RunDecode(int argc, char** argv) {
         return 1;
     }
     gfx::BitmapHandle bitmap = options.source ? page->sourceBitmap : page->mainBitmap;
-    if (!WriteBitmap(bitmap, page->palette, options.request.bottomUp != 0, options.output)) {
+    if (!WriteBitmap(bitmap, page->palette, !options.source, options.request.bottomUp != 0, options.output)) {
         std::fprintf(stderr, "Cannot write %s\n", options.output);
         return 1;
     }
