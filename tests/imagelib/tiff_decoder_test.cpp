@@ -266,8 +266,8 @@ TEST(TiffDecoder, UnreadableStripsKeepThePreviousRow) {
         ASSERT_GT(tag, 0u);
         uint32_t table;
         std::memcpy(&table, &data[tag + 8], 4);
-        const uint32_t far = 0x7FFFFF00;
-        std::memcpy(&data[table + 4 * 3], &far, 4);
+        const uint32_t beyond = 0x7FFFFF00;
+        std::memcpy(&data[table + 4 * 3], &beyond, 4);
         const DecodedPicture p = Decode(data);
         ASSERT_TRUE(p.complete) << compression;
         for (int x = 0; x < f.width; ++x) {
