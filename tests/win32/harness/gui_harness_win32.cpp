@@ -128,6 +128,21 @@ COLORREF Screenshot::At(int x, int y) const {
 }
 
 bool CaptureWindow(HWND window, Screenshot* shot) {
+    // Tests that start the real program hold this lock for their whole run;
+    // its windows can land above a topmost one under Wine, so captures wait
+    // for them. (A mutex is recursive: a program test may capture too.)
+    struct ProgramScreenLock {
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, L"PixoraProgramTests");
+        ProgramScreenLock() {
+            if (mutex) WaitForSingleObject(mutex, 120000);
+        }
+        ~ProgramScreenLock() {
+            if (mutex) {
+                ReleaseMutex(mutex);
+                CloseHandle(mutex);
+            }
+        }
+    } lock;
     // Topmost while copying: tests running in parallel share the screen.
     struct TopmostScope {
         HWND window;
