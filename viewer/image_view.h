@@ -51,8 +51,12 @@ public:
     void CentreInParent();
     void ScrollBy(int dx, int dy);
 
-    // One decoding step of `rows` rows; false when loading failed.
-    bool LoadStep(int rows, bool invalidate);
+    // One decoding step of `rows` rows; false when loading failed. With
+    // invalidate the changed parts are invalidated and, with paintNow,
+    // painted at once (a caller running several steps paints after them).
+    bool LoadStep(int rows, bool invalidate, bool paintNow = true);
+    // Invalidates what steps without paintNow changed, and paints it.
+    void PaintPending();
     void StartPacing(int priority);
     void StopPacing();
     void StartAnimation();
@@ -121,13 +125,16 @@ private:
     int FrameDelayMs(int frame) const;
     int FrameCount() const;
     bool IsGif() const;
-    void InvalidateChanged(const ImageRect* rects, int count);
+    // Invalidates the screen rectangles of changed picture rectangles now,
+    // or collects them for PaintPending.
+    void InvalidateChanged(const ImageRect* rects, int count, bool now);
     void PaintDefault(HDC dc, const RECT& update);
 
     HPALETTE lastPalette_ = nullptr;
     HBRUSH background_ = nullptr;
     LoadRequest request_;
     ImageRect changed_[kMaxChangedRects];
+    RECT pending_ = {0, 0, 0, 0};
     bool animationWaiting_ = false;
     bool animationRunning_ = false;
     HANDLE thread_ = nullptr;

@@ -153,6 +153,7 @@ int ImageView::SetDocument(ImageDocument* d, bool freeOldBitmaps, bool redraw, b
         if (old && !old->IsLoading()) old->SetCurrentPage(0);
     }
     animationWaiting_ = false;
+    SetRectEmpty(&pending_);
     if (redraw && window_) InvalidateRect(window_, nullptr, TRUE);
     limitX_ = limitY_ = scrollX_ = scrollY_ = 0;
     dragging_ = false;
@@ -282,7 +283,7 @@ void ImageView::ScrollBy(int dx, int dy) {
     DeleteObject(system);
 }
 
-bool ImageView::LoadStep(int rows, bool invalidate) {
+bool ImageView::LoadStep(int rows, bool invalidate, bool paintNow) {
     ImageDocument* d = document_;
     if (!d || DocumentDone(d)) return true;
     if (!d->IsLoading()) {
@@ -332,16 +333,16 @@ bool ImageView::LoadStep(int rows, bool invalidate) {
             animationWaiting_ = false;
         }
     }
-    if (invalidate && decodingFrame == currentFrame_) InvalidateChanged(changed_, count);
+    if (invalidate && decodingFrame == currentFrame_) InvalidateChanged(changed_, count, paintNow);
     if (animationWaiting_) {
         const bool nextExists = DecodingFrame(d) > currentFrame_ + 1 || !d->IsLoading();
         if (nextExists && !(!d->IsLoading() && FrameCount() <= 1)) SendMessageA(window_, WM_TIMER, kAnimationTimer, 0);
     }
-    if (invalidate && window_) UpdateWindow(window_);
+    if (invalidate && paintNow && window_) UpdateWindow(window_);
     return true;
 }
 
-void ImageView::InvalidateChanged(const ImageRect* rects, int count) {
+void ImageView::InvalidateChanged(const ImageRect* rects, int count, bool now) {
     if (!window_) return;
     const int z = zoom_;
     for (int i = 0; i < count; ++i) {
@@ -351,8 +352,18 @@ void ImageView::InvalidateChanged(const ImageRect* rects, int count) {
         s.top = std::max(0, z * r.top / 100 - (z != 100 ? 1 : 0)) - scrollY_;
         s.right = CeilDiv(z * r.right, 100) + (z > 100 ? 1 : 0) - scrollX_;
         s.bottom = CeilDiv(z * r.bottom, 100) + (z > 100 ? 1 : 0) - scrollY_;
-        InvalidateRect(window_, &s, FALSE);
+        if (now)
+            InvalidateRect(window_, &s, FALSE);
+        else
+            UnionRect(&pending_, &pending_, &s);
     }
+}
+
+void ImageView::PaintPending() {
+    if (!window_) return;
+    if (!IsRectEmpty(&pending_)) InvalidateRect(window_, &pending_, FALSE);
+    SetRectEmpty(&pending_);
+    UpdateWindow(window_);
 }
 
 int ImageView::FrameDelayMs(int frame) const {

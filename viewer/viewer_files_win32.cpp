@@ -31,6 +31,7 @@ constexpr int kCannotOpen = 510;      // "无法打开：%s"
 constexpr int kSaveSequenceTitle = 165;  // "保存图片顺序"
 constexpr int kDropFailed = 547;
 constexpr char kPlacementValue[] = "ViewerWndPos";
+constexpr ULONGLONG kIdleSliceMs = 15;
 
 int ProcessRandom() { return std::rand() & 0x7FFF; }
 
@@ -486,20 +487,27 @@ void ViewerWindow::IdleStep() {
     }
     ImageDocument* loading = d && d->IsLoading() ? d : (readAhead_ && readAhead_->IsLoading() ? readAhead_ : nullptr);
     if (!loading) return;
-    if (statusBar_ && IsWindowVisible(statusBar_)) {
-        RECT part;
-        const int progressPart = options_.ViewerShowSize ? 5 : 4;
-        if (SendMessageA(statusBar_, SB_GETRECT, progressPart, reinterpret_cast<LPARAM>(&part))) {
-            InvalidateRect(statusBar_, &part, FALSE);
-            UpdateWindow(statusBar_);
-        }
-    }
     const ImagePage* page = loading->CurrentPage();
     const int full = page ? page->nativeWidth : 0;
     const int decoded = page && page->width ? page->width : full;
     const int rows = ImageView::RowsPerStep(full, decoded);
+    // Steps follow each other while nothing waits in the queue, for a few
+    // milliseconds at most, and are painted together: a message still waits
+    // behind one step at most, but wide pictures (one row per step) are not
+    // slowed down by a paint and a progress redraw for every row.
+    const ULONGLONG sliceEnd = GetTickCount64() + kIdleSliceMs;
+    auto more = [&] {
+        return loading->IsLoading() && !HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_PAINT)) &&
+               GetTickCount64() < sliceEnd;
+    };
     if (loading == d) {
-        if (!view_.LoadStep(rows, true)) RefreshStatus();
+        bool ok = true;
+        do {
+            ok = view_.LoadStep(rows, true, false);
+        } while (ok && more());
+        view_.PaintPending();
+        RefreshProgress(d);
+        if (!ok) RefreshStatus();
         if (!d->IsLoading()) {
             // Pages cannot be counted while the first load runs.
             if (!d->PagesKnown() && d->Kind() != kind::kGif) {
@@ -512,7 +520,12 @@ void ViewerWindow::IdleStep() {
             Layout();
         }
     } else {
-        if (!loading->ContinueLoad(rows)) {
+        bool ok = true;
+        do {
+            ok = loading->ContinueLoad(rows);
+        } while (ok && loading->Progress() < 10000 && more());
+        RefreshProgress(loading);
+        if (!ok) {
             loading->EndLoad(true);
             ForgetReadAhead();
         } else if (loading->Progress() >= 10000) {

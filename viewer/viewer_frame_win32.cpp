@@ -219,10 +219,12 @@ void ViewerWindow::RefreshStatus() {
         }
         SetStatusPart(0, text);
     }
-    // 2: file name, with its small shell icon.
-    if (statusIcon_) {
+    // 2: file name, with its small shell icon (asked for once per file:
+    // the shell is slow to answer).
+    if (statusIcon_ && (!d || statusIconPath_ != d->FileName())) {
         DestroyIcon(statusIcon_);
         statusIcon_ = nullptr;
+        statusIconPath_.clear();
     }
     if (d) {
         const bool fullPath = options_.ViewerShowFullPath || GetKeyState('P') < 0;
@@ -231,7 +233,10 @@ void ViewerWindow::RefreshStatus() {
             std::snprintf(title, sizeof(title), "%s", d->FileName());
         SetStatusPart(1, title);
         SHFILEINFOA info = {};
-        if (SHGetFileInfoA(d->FileName(), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON)) statusIcon_ = info.hIcon;
+        if (!statusIcon_ && SHGetFileInfoA(d->FileName(), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON)) {
+            statusIcon_ = info.hIcon;
+            statusIconPath_ = d->FileName();
+        }
     } else {
         SetStatusPart(1, "");
     }
@@ -267,6 +272,7 @@ void ViewerWindow::RefreshStatus() {
     }
     SetStatusPart(4, text);
     // 6: progress (owner-drawn).
+    progressDrawn_ = -1;
     text[0] = 0;
     ImageDocument* loading = d && d->IsLoading() ? d : nullptr;
     if (loading) {
@@ -309,7 +315,9 @@ void ViewerWindow::RefreshStatus() {
     for (int p = 0; p < parts; ++p) {
         const int i = logical[p];
         if (i == 5) {
-            SendMessageA(statusBar_, SB_SETTEXTA, p | SBT_OWNERDRAW, 0);
+            // The part's data is its text, so other programs (a benchmark
+            // waiting for "Loaded in") can read it from here.
+            SendMessageA(statusBar_, SB_SETTEXTA, p | SBT_OWNERDRAW, reinterpret_cast<LPARAM>(status_[5]));
         } else {
             SendMessageA(statusBar_, SB_SETTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
             if (i == 1) SendMessageA(statusBar_, SB_SETICON, p, reinterpret_cast<LPARAM>(statusIcon_));
@@ -335,6 +343,21 @@ void ViewerWindow::DrawProgressPart(const DRAWITEMSTRUCT& item) {
     }
     SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, status_[5], -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+}
+
+void ViewerWindow::RefreshProgress(ImageDocument* loading) {
+    if (!statusBar_ || !IsWindowVisible(statusBar_) || !loading) return;
+    RECT part;
+    const int progressPart = options_.ViewerShowSize ? 5 : 4;
+    if (!SendMessageA(statusBar_, SB_GETRECT, progressPart, reinterpret_cast<LPARAM>(&part))) return;
+    // Drawn at once, but only when the bar grows by a pixel: a redraw per
+    // row would cost more than decoding it.
+    const int width = part.right - part.left - 2;
+    const int filled = (width * std::clamp(loading->Progress(), 0, 10000) + 9999) / 10000;
+    if (filled == progressDrawn_) return;
+    progressDrawn_ = filled;
+    InvalidateRect(statusBar_, &part, FALSE);
+    UpdateWindow(statusBar_);
 }
 
 void ViewerWindow::Layout() {

@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <string>
 
 #include "app/string_list.h"
 #include "viewer/slide_order.h"
@@ -119,6 +120,7 @@ private:
     void RefreshStatus();
     void SetStatusPart(int part, const char* text);
     void DrawProgressPart(const DRAWITEMSTRUCT& item);
+    void RefreshProgress(ImageDocument* loading);
     void SetFrameTitle();
     void ShowContextMenu(POINT screen);
     bool SnapCursorBefore(int command, RECT* button);
@@ -164,6 +166,7 @@ private:
     HMENU menuBar_ = nullptr;
     HACCEL accelerators_ = nullptr;
     HICON statusIcon_ = nullptr;
+    std::string statusIconPath_;  // the file statusIcon_ belongs to
     HCURSOR selectCursor_ = nullptr;
     HCURSOR overSelectionCursor_ = nullptr;
     ViewerImageView view_;
@@ -198,6 +201,7 @@ private:
     bool fullScreenPlacementSaved_ = false;
     WINDOWPLACEMENT fullScreenPlacement_ = {};
     DWORD loadStart_ = 0;
+    int progressDrawn_ = -1;  // filled pixels of the progress part last drawn
     int showCommand_ = SW_SHOWDEFAULT;
     char status_[7][300] = {};
 };

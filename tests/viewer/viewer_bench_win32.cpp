@@ -1,0 +1,231 @@
+// The viewer's speed on a 24-megapixel photo: the real program, started on
+// the file in a 1280 × 800 window, until its status bar says "Loaded in",
+// against the image tool's fitted decode of the same file. A benchmark, not
+// a test: disabled here and run by bench/run-viewer-bench.sh, which prints
+// the figures. It changes the program's settings and puts them back.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "output/window_helpers.h"
+#include "tests/fixtures/byte_writer.h"
+#include "tests/fixtures/jpeg_fixtures.h"
+
+namespace {
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof(path));
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+// Runs a command line and waits for it; wall time in ms, or -1.
+double RunTimed(const std::string& commandLine) {
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back(0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return -1;
+    WaitForSingleObject(info.hProcess, 120000);
+    QueryPerformanceCounter(&end);
+    DWORD code = 1;
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    if (code != 0) return -1;
+    return (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
+}
+
+struct Found {
+    DWORD pid;
+    HWND window;
+};
+
+HWND FindViewer(DWORD pid) {
+    Found found = {pid, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* f = reinterpret_cast<Found*>(p);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            char cls[32] = {};
+            GetClassNameA(w, cls, sizeof(cls));
+            if (owner == f->pid && lstrcmpA(cls, "QRNViewer") == 0 && IsWindowVisible(w)) {
+                f->window = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.window;
+}
+
+// The viewer's progress text: the owner-drawn part keeps its text's address
+// as its data, read from the other process.
+bool ReadsLoadedIn(HANDLE process, HWND viewer) {
+    HWND bar = FindWindowExA(viewer, nullptr, STATUSCLASSNAMEA, nullptr);
+    if (!bar) return false;
+    const int parts = static_cast<int>(SendMessageA(bar, SB_GETPARTS, 0, 0));
+    for (int p = 0; p < parts; ++p) {
+        // Owner-drawn parts answer with their data; text parts with a
+        // length, too small to be an address.
+        const LRESULT data = SendMessageA(bar, SB_GETTEXTA, p, 0);
+        if (data < 0x10000) continue;
+        char text[32] = {};
+        SIZE_T read = 0;
+        if (!ReadProcessMemory(process, reinterpret_cast<const void*>(data), text, sizeof(text) - 1, &read)) continue;
+        if (std::string(text).rfind("Loaded in", 0) == 0) return true;
+    }
+    return false;
+}
+
+struct ViewerRun {
+    double shown = -1;   // ms until the viewer window is visible
+    double loaded = -1;  // ms until "Loaded in" shows
+};
+
+// Starts the program on file and times it.
+ViewerRun RunViewer(const std::string& program, const std::string& file) {
+    ViewerRun run;
+    std::string commandLine = "\"" + program + "\" \"" + file + "\"";
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back(0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return run;
+    HWND viewer = nullptr;
+    for (;;) {
+        QueryPerformanceCounter(&now);
+        const double elapsed = (now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
+        if (elapsed > 60000) break;
+        if (!viewer && (viewer = FindViewer(info.dwProcessId)) != nullptr) run.shown = elapsed;
+        if (viewer && ReadsLoadedIn(info.hProcess, viewer)) {
+            run.loaded = elapsed;
+            break;
+        }
+        Sleep(2);
+    }
+    if (viewer) PostMessageA(viewer, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(info.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return run;
+}
+
+// A registry value of the program's settings key, kept to be put back.
+struct SavedValue {
+    bool present = false;
+    DWORD type = 0;
+    std::vector<BYTE> bytes;
+};
+
+SavedValue ReadValue(const char* name) {
+    SavedValue v;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kOptionsKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return v;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name, nullptr, &v.type, nullptr, &size) == ERROR_SUCCESS) {
+        v.bytes.resize(size);
+        v.present = RegQueryValueExA(key, name, nullptr, &v.type, v.bytes.data(), &size) == ERROR_SUCCESS;
+    }
+    RegCloseKey(key);
+    return v;
+}
+
+void RestoreValue(const char* name, const SavedValue& v) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kOptionsKeyPath, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
+    if (v.present)
+        RegSetValueExA(key, name, 0, v.type, v.bytes.data(), static_cast<DWORD>(v.bytes.size()));
+    else
+        RegDeleteValueA(key, name);
+    RegCloseKey(key);
+}
+
+double Best(const std::vector<double>& runs) {
+    double best = -1;
+    for (double r : runs)
+        if (r >= 0 && (best < 0 || r < best)) best = r;
+    return best;
+}
+
+TEST(ViewerBench, DISABLED_FitsA24MegapixelJpegInTheRealProgram) {
+    const std::string folder = ProgramFolder();
+    const std::string program = folder + "Pixora32.exe";
+    const std::string tool = folder + "pixora-image.exe";
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof(temp), temp);
+    const std::string photo = std::string(temp) + "pixora_bench_24mp.jpg";
+    const std::string out = std::string(temp) + "pixora_bench_fit.bmp";
+    JpegFixture f;
+    f.width = 6000;
+    f.height = 4000;
+    f.quality = 90;
+    WriteFileBytes(photo, MakeJpeg(f));
+
+    // The program's settings for the run: fit by shrinking, a 1280 × 800
+    // window; the old ones come back afterwards.
+    Options saved;
+    saved.LoadGroupA();
+    saved.LoadGroupB();
+    const SavedValue placement = ReadValue("ViewerWndPos");
+    Options bench = saved;
+    bench.AutoShrink = 1;
+    bench.AutoZoom = 0;
+    bench.AutoSizeWindow = 0;
+    bench.FullScreenMode = 0;
+    bench.SaveGroupA();
+    bench.SaveGroupB();
+    HWND sizer = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 1280, 800, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(sizer, nullptr);
+    ASSERT_TRUE(SaveWindowPlacement(kOptionsKeyPath, "ViewerWndPos", sizer));
+    DestroyWindow(sizer);
+
+    std::vector<double> reference, start, viewer, shown;
+    const std::string decode = "\"" + tool + "\" decode \"" + photo + "\" -o \"" + out + "\" --fit 1280x800";
+    const std::string probe = "\"" + tool + "\" probe \"" + photo + "\"";
+    RunTimed(decode);  // warm the file cache and the loader
+    for (int i = 0; i < 3; ++i) {
+        reference.push_back(RunTimed(decode));
+        start.push_back(RunTimed(probe));
+        const ViewerRun run = RunViewer(program, photo);
+        viewer.push_back(run.loaded);
+        shown.push_back(run.loaded >= 0 ? run.loaded - run.shown : -1);
+    }
+    saved.SaveGroupA();
+    saved.SaveGroupB();
+    RestoreValue("ViewerWndPos", placement);
+
+    const double r = Best(reference), p = Best(start), v = Best(viewer), s = Best(shown);
+    std::printf("24-megapixel JPEG fitted to 1280x800, best of 3 wall times:\n");
+    std::printf("  pixora-image decode --fit:                 %8.1f ms\n", r);
+    std::printf("  pixora-image probe (its start-up and probe): %6.1f ms\n", p);
+    std::printf("  Pixora32.exe from start until \"Loaded in\":  %7.1f ms\n", v);
+    std::printf("  Pixora32.exe from its window until \"Loaded in\": %.1f ms\n", s);
+    if (r > 0 && v > 0) std::printf("  ratio, whole runs:                         %8.2f (target at most 1.30)\n", v / r);
+    if (r > p && s > 0) std::printf("  ratio, loading only (window on; tool less its start-up): %.2f\n", s / (r - p));
+    EXPECT_GT(r, 0) << "the image tool did not decode the file";
+    EXPECT_GT(v, 0) << "the viewer never showed \"Loaded in\"";
+    DeleteFileA(photo.c_str());
+    DeleteFileA(out.c_str());
+}
+
+}  // namespace
