@@ -2,7 +2,11 @@
 // files, bad entries among good ones, and the status texts that go with them.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/fixtures/gif_fixtures.h"
@@ -195,6 +199,93 @@ TEST_F(ViewerTest, CommandsOfLaterWorkSayTheyAreNotAvailable) {
         EXPECT_NE(texts[0].find("not available"), std::string::npos) << texts[0];
     }
     EXPECT_EQ(viewer->List().Count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using viewer_test::ReadAll;
+using viewer_test::ViewerTest;
+
+// Answers the save dialog of the sequence command: remembers what it showed
+// and types the given path into its name field.
+class SaveDialogDriver {
+public:
+    explicit SaveDialogDriver(std::string path) : path_(std::move(path)), thread_([this] { Run(); }) {}
+    ~SaveDialogDriver() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::string title, filter, initialName;
+    bool answered = false;
+
+private:
+    static constexpr int kNameCombo = 0x47C;   // cmb13 of the explorer-style dialog
+    static constexpr int kNameEdit = 0x480;    // edt1
+    static constexpr int kFilterCombo = 0x470;  // cmb1
+    void Run() {
+        for (int i = 0; i < 500 && !stop_ && !answered; ++i) {
+            HWND dialog = nullptr;
+            EnumWindows(
+                [](HWND w, LPARAM out) -> BOOL {
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(w, &pid);
+                    char cls[16] = {};
+                    GetClassNameA(w, cls, sizeof(cls));
+                    if (pid == GetCurrentProcessId() && std::strcmp(cls, "#32770") == 0 && IsWindowVisible(w)) {
+                        *reinterpret_cast<HWND*>(out) = w;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&dialog));
+            if (dialog) {
+                Sleep(200);  // let the dialog fill its controls
+                char text[MAX_PATH] = {};
+                GetWindowTextA(dialog, text, sizeof(text));
+                title = text;
+                const int nameId = GetDlgItem(dialog, kNameCombo) ? kNameCombo : kNameEdit;
+                GetDlgItemTextA(dialog, nameId, text, sizeof(text));
+                initialName = text;
+                GetDlgItemTextA(dialog, kFilterCombo, text, sizeof(text));
+                filter = text;
+                SetDlgItemTextA(dialog, nameId, path_.c_str());
+                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                answered = true;
+                break;
+            }
+            Sleep(20);
+        }
+    }
+    std::string path_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(ViewerTest, SaveSequenceCommandAsksForTheFileAndWritesTheList) {
+    ASSERT_TRUE(Open({Path("c.bmp"), Path("a.bmp")}));
+    const std::string seq = Path("chosen.qis");
+    {
+        SaveDialogDriver driver(seq);
+        viewer->OnCommand(cmd::kSaveSequence);
+        ASSERT_TRUE(driver.answered);
+        EXPECT_EQ(driver.title, gui::Utf8(gui::LoadResourceString(165)));
+        EXPECT_EQ(driver.filter, "Image Sequences (*.QIS)");
+        EXPECT_EQ(driver.initialName, "");
+    }
+    EXPECT_EQ(ReadAll(seq), "\"" + Path("c.bmp") + "\"\r\n\"" + Path("a.bmp") + "\"\r\n");
+    EXPECT_STREQ(viewer->SequenceFile(), seq.c_str());
+    EXPECT_EQ(std::string(options.OpenFolder).rfind(folder, 0), 0u) << options.OpenFolder;
+    // Saved once, the next save starts on that file.
+    const std::string again = Path("again.qis");
+    {
+        SaveDialogDriver driver(again);
+        viewer->OnCommand(cmd::kSaveSequence);
+        ASSERT_TRUE(driver.answered);
+        EXPECT_NE(driver.initialName.find("chosen"), std::string::npos) << driver.initialName;
+    }
+    EXPECT_EQ(ReadAll(again), ReadAll(seq));
 }
 
 }  // namespace
