@@ -68,6 +68,8 @@ public:
     ImageDocument* ReadAheadDocument() const { return readAhead_; }
     double ZoomFactor() const { return zoomFactor_; }
     bool ZoomLocked() const { return zoomLocked_; }
+    // In 1/10000 of the full picture's width and height; empty for none.
+    const RECT& Selection() const { return selection_; }
     bool SlideShowRunning() const { return slideRunning_; }
     bool WaitingForReadAhead() const { return waitingForReadAhead_; }
     const SlideOrder& Order() const { return order_; }

@@ -482,6 +482,21 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case 'Z':
             RefreshStatus();
             break;
+        case VK_SHIFT: {
+            // Over the view, Shift shows the selection cursor; released, the
+            // view sets its own again.
+            POINT p;
+            GetCursorPos(&p);
+            if (view_.Window() && WindowFromPoint(p) == view_.Window()) {
+                if (down) {
+                    SetCursor(selectCursor_);
+                } else {
+                    ScreenToClient(view_.Window(), &p);
+                    SendMessageA(view_.Window(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+                }
+            }
+            break;
+        }
         }
         if (arrow >= 0) arrows_[arrow] = down;
         return 0;

@@ -230,8 +230,8 @@ void ViewerWindow::ZoomToSelection(const RECT& r) {
     multiplier = std::min(multiplier, Windows95() ? 10.0 : 100.0);
     const double oldZoom = view_.Zoom();
     zoomFactor_ *= multiplier;
+    // The view's percentage follows from the factor (and the decoded size).
     ApplyZoom();
-    view_.SetZoom(static_cast<int>(zoomFactor_ * 100.0));
     // Centre the selection in the view.
     const double scale = view_.Zoom() / oldZoom;
     RECT client;

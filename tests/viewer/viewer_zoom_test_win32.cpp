@@ -1,6 +1,7 @@
 // Zoom steps, the fit rule and the reduced decode in the real viewer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,68 @@ TEST_F(ViewerZoomTest, LockedZoomCarriesOverToTheNextFile) {
     viewer->OnCommand(cmd::kPreviousImage);
     Settle();
     EXPECT_EQ(Percent(), "100%");
+}
+
+}  // namespace
+
+namespace {
+
+using viewer_test::ViewerTest;
+
+class ViewerSelectionTest : public ViewerTest {
+protected:
+    void Drag(POINT from, POINT to, WPARAM keys = 0) {
+        HWND view = viewer->View().Window();
+        SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(from.x, from.y));
+        SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON | keys, MAKELPARAM(to.x, to.y));
+        SendMessageA(view, WM_LBUTTONUP, keys, MAKELPARAM(to.x, to.y));
+        gui::PumpMessages(20);
+    }
+    static int BarHeight(HWND bar) {
+        if (!bar || !IsWindowVisible(bar)) return 0;
+        RECT r;
+        GetWindowRect(bar, &r);
+        return r.bottom - r.top;
+    }
+};
+
+TEST_F(ViewerSelectionTest, ABandWithShiftIsKeptInTenThousandthsAndRemovedOnRequest) {
+    ASSERT_TRUE(Open({Path("big.bmp")}));  // 1600 × 1200 at 100 %: scrollable
+    ASSERT_TRUE(viewer->View().Scrollable());
+    Drag({100, 60}, {260, 180}, MK_SHIFT);
+    const RECT& s = viewer->Selection();
+    EXPECT_EQ(s.left, 100 * 10000 / 1600);
+    EXPECT_EQ(s.top, 60 * 10000 / 1200);
+    EXPECT_EQ(s.right, 260 * 10000 / 1600);
+    EXPECT_EQ(s.bottom, 180 * 10000 / 1200);
+    // A tiny band is no selection and leaves the kept one alone.
+    Drag({300, 300}, {301, 301}, MK_SHIFT);
+    EXPECT_FALSE(IsRectEmpty(&viewer->Selection()));
+    viewer->OnCommand(cmd::kRemoveSelection);
+    EXPECT_TRUE(IsRectEmpty(&viewer->Selection()));
+}
+
+TEST_F(ViewerSelectionTest, ZoomToSelectionFillsTheAreaWithTheBand) {
+    ASSERT_TRUE(Open({Path("big.bmp")}));
+    viewer->OnCommand(cmd::kZoomToSelection);
+    EXPECT_TRUE(viewer->View().SelectionMode());
+    Drag({100, 100}, {200, 175});
+    RECT client;
+    GetClientRect(viewer->Window(), &client);
+    const double w = client.right - 2;
+    const double h = client.bottom - 2 - BarHeight(viewer->ToolBar()) - BarHeight(viewer->StatusBar());
+    const double factor = std::min(w / 101, h / 76);
+    EXPECT_NEAR(viewer->ZoomFactor(), factor, 1e-9);
+    EXPECT_EQ(viewer->View().Zoom(), static_cast<int>(factor * 100));
+    EXPECT_EQ(viewer->StatusText(4), std::to_string(static_cast<int>(factor * 100 + 0.5)) + "%");
+    EXPECT_TRUE(IsRectEmpty(&viewer->Selection()));
+    EXPECT_FALSE(viewer->View().SelectionMode());
+    // The band's centre is now in the middle of the view.
+    RECT view;
+    GetClientRect(viewer->View().Window(), &view);
+    const double scale = viewer->View().Zoom() / 100.0;
+    EXPECT_NEAR(viewer->View().ScrollX() + view.right / 2, 150 * scale, 2);
+    EXPECT_NEAR(viewer->View().ScrollY() + view.bottom / 2, 137.5 * scale, 2);
 }
 
 }  // namespace
