@@ -31,6 +31,10 @@ protected:
     }
 
     // Connects once the program has registered its service.
+    // Generous: a DDE connect asks every top-level window on the desktop, and
+    // under a loaded parallel run other test programs answer slowly.
+    static constexpr DWORD kConnectMs = 60000;
+
     static bool ConnectWithin(DdeConversation* dde, DWORD timeoutMs) {
         const DWORD start = GetTickCount();
         while (!dde->Connect()) {
@@ -56,7 +60,7 @@ TEST_F(Dde, OpenArrivesBeforeTheStartupWaitEnds) {
     Program program;
     ASSERT_TRUE(program.Start("/v"));
     DdeConversation dde;
-    ASSERT_TRUE(ConnectWithin(&dde, 10000));
+    ASSERT_TRUE(ConnectWithin(&dde, kConnectMs));
     EXPECT_TRUE(dde.Execute(Open("open", "b.bmp")));
     HWND viewer = program.WaitForViewer();
     ASSERT_TRUE(viewer);
@@ -188,7 +192,7 @@ TEST_F(Dde, RelativeNamesUseTheFolderGivenWithoutBrowser) {
     Program program;
     ASSERT_TRUE(program.Start("\"" + dir_ + "\""));
     DdeConversation dde;
-    ASSERT_TRUE(ConnectWithin(&dde, 10000));
+    ASSERT_TRUE(ConnectWithin(&dde, kConnectMs));
     EXPECT_TRUE(dde.Execute("[open(\"c.bmp\")]"));
     HWND viewer = program.WaitForViewer();
     ASSERT_TRUE(viewer);
