@@ -93,8 +93,9 @@ public:
 
     bool IsLoading() const { return decoder_ != nullptr; }
     bool BeginLoad(const LoadRequest& request);
-    // Decodes up to `rows` more rows; rectCount/rects (one rectangle) report
-    // what changed. Returns false on a decode failure (rows so far are kept).
+    // Decodes up to `rows` more rows; rectCount/rects report what changed.
+    // rects must have room for `rows` rectangles (an interlaced GIF reports
+    // one per row). Returns false on a decode failure (rows so far are kept).
     bool ContinueLoad(int rows, int* rectCount = nullptr, ImageRect* rects = nullptr);
     // Callers always end a load, also after a failed BeginLoad.
     void EndLoad(bool discardIfIncomplete);
