@@ -12,9 +12,9 @@
 
 namespace {
 
-// Compressions read row by row through libtiff's scanline reader (8 is the
-// Deflate code current writers use; 32946 the older one).
-constexpr uint16_t kStripCompressions[] = {1,     2,     3,     4,     5,     8,     32766, 32771, 32773, 32809, 32895,
+// Compressions read row by row through libtiff's scanline reader. Deflate
+// is known by its older code 32946 only; code 8 is refused as unknown.
+constexpr uint16_t kStripCompressions[] = {1,     2,     3,     4,     5,     32766, 32771, 32773, 32809, 32895,
                                            32896, 32897, 32898, 32908, 32909, 32946, 32947, 34661};
 // Compressions libtiff decodes only through its RGBA image reader here.
 constexpr uint16_t kRasterCompressions[] = {6, 7, 34676, 34677};

@@ -80,7 +80,7 @@ std::vector<TiffFixture> StripFixtures() {
         Fixture(8, 1, 1),    Fixture(8, 1, 0),       Fixture(16, 1, 1),       Fixture(16, 1, 0),
         Fixture(4, 1, 3),    Fixture(8, 1, 3),       Fixture(8, 3, 2),        Fixture(16, 3, 2),
         rgba,                Fixture(8, 4, 5),       Fixture(8, 3, 2, 5),     Fixture(8, 1, 1, 32773),
-        Fixture(8, 3, 2, 8), Fixture(1, 1, 0, 4),    Fixture(1, 1, 0, 3),     Fixture(4, 1, 3, 5),
+        Fixture(8, 3, 2, 32946), Fixture(1, 1, 0, 4),    Fixture(1, 1, 0, 3),     Fixture(4, 1, 3, 5),
     };
 }
 
@@ -220,7 +220,7 @@ TEST(TiffDecoder, PagesAreDirectories) {
 
 TEST(TiffDecoder, EveryTruncationFailsCleanlyOrDecodes) {
     std::vector<TiffFixture> fixtures = StripFixtures();
-    TiffFixture tiled = Fixture(8, 1, 1, 8);
+    TiffFixture tiled = Fixture(8, 1, 1, 32946);
     tiled.tileSize = 16;
     TiffFixture jpeg = Fixture(8, 3, 2, 7);
     jpeg.rowsPerStrip = 16;
@@ -298,6 +298,7 @@ TEST(TiffDecoder, DamagedHeadersAndUndecodableData) {
         {"byte order", &plain, [](std::vector<uint8_t>& d) { d[0] = 'X'; }, imgerr::kBadImageHeader},
         {"directory offset", &plain, [](std::vector<uint8_t>& d) { d[7] = 0x7F; }, imgerr::kBadImageHeader},
         {"unknown compression", &plain, [&](std::vector<uint8_t>& d) { setShort(d, 259, 12345); }, imgerr::kBadImageHeader},
+        {"deflate by its newer code", &plain, [&](std::vector<uint8_t>& d) { setShort(d, 259, 8); }, imgerr::kBadImageHeader},
         {"unknown photometric", &plain, [&](std::vector<uint8_t>& d) { setShort(d, 262, 99); }, imgerr::kBadImageHeader},
         // Found by fuzzing: the colour class came from an overflowing product.
         {"absurd bits and samples", &gray, [&](std::vector<uint8_t>& d) {
