@@ -200,6 +200,13 @@ protected:
         for (int i = 0; i < viewer->List().Count(); ++i) names.push_back(FileNamePart(viewer->List().At(i)->FileName()));
         return names;
     }
+    // One idle step that decodes one load step: a message waiting in the
+    // queue ends the idle step's run of steps after the first.
+    void IdleStepOnce() {
+        PostMessageA(viewer->Window(), WM_NULL, 0, 0);
+        viewer->IdleStep();
+        gui::PumpMessages(0);
+    }
     // The slide timer's tick, as the frame receives it.
     void Tick() { SendMessageA(viewer->Window(), WM_TIMER, viewer_res::kSlideTimer, 0); }
     std::string Path(const char* name) const { return folder + "\\" + name; }

@@ -225,7 +225,9 @@ private:
     static constexpr int kNameEdit = 0x480;    // edt1
     static constexpr int kFilterCombo = 0x470;  // cmb1
     void Run() {
-        for (int i = 0; i < 500 && !stop_ && !answered; ++i) {
+        // The first file dialog of a process can take long to come up when
+        // many programs start at once: wait as long as the command does.
+        while (!stop_ && !answered) {
             HWND dialog = nullptr;
             EnumWindows(
                 [](HWND w, LPARAM out) -> BOOL {

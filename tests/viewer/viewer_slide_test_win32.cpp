@@ -179,7 +179,7 @@ TEST_F(SlideShowTest, AutoFlipReadyHoldsThePictureUntilTheReadAheadIsComplete) {
     options.SSAutoFlipReady = 1;
     ASSERT_TRUE(OpenNoSettle({Path("a.bmp"), Path("big.bmp")}));
     ImageDocument* small = viewer->CurrentDocument();
-    for (int i = 0; i < 1000 && small->IsLoading(); ++i) viewer->IdleStep();
+    for (int i = 0; i < 1000 && small->IsLoading(); ++i) IdleStepOnce();
     ASSERT_FALSE(small->IsLoading());
     ImageDocument* ahead = viewer->ReadAheadDocument();
     ASSERT_NE(ahead, nullptr);
@@ -189,13 +189,13 @@ TEST_F(SlideShowTest, AutoFlipReadyHoldsThePictureUntilTheReadAheadIsComplete) {
     Tick();
     EXPECT_TRUE(viewer->WaitingForReadAhead());
     EXPECT_EQ(viewer->CurrentDocument(), small);
-    viewer->IdleStep();
-    viewer->IdleStep();
+    IdleStepOnce();
+    IdleStepOnce();
     EXPECT_EQ(viewer->CurrentDocument(), small);
     int steps = 0;
     while (ahead->IsLoading() && steps < 10000) {
         EXPECT_EQ(viewer->CurrentDocument(), small);
-        viewer->IdleStep();
+        IdleStepOnce();
         ++steps;
     }
     EXPECT_GT(steps, 1);
@@ -211,7 +211,7 @@ TEST_F(SlideShowTest, WithoutAutoFlipReadyTheTickMovesAtOnce) {
     options.SSAutoFlipReady = 0;
     ASSERT_TRUE(OpenNoSettle({Path("a.bmp"), Path("big.bmp")}));
     ImageDocument* small = viewer->CurrentDocument();
-    for (int i = 0; i < 1000 && small->IsLoading(); ++i) viewer->IdleStep();
+    for (int i = 0; i < 1000 && small->IsLoading(); ++i) IdleStepOnce();
     ImageDocument* ahead = viewer->ReadAheadDocument();
     ASSERT_NE(ahead, nullptr);
     ASSERT_TRUE(ahead->IsLoading());
