@@ -20,6 +20,11 @@ constexpr int kRowStep[7] = {8, 8, 8, 4, 4, 2, 2};
 // byte of file. Larger claims are refused rather than allocated.
 constexpr int64_t kMaxPixelsPerByte = 1032 * 8;
 constexpr int64_t kMaxImageBytes = int64_t(1) << 30;
+// Ancillary chunks (and what compressed ones expand to) are held in memory
+// whole: their length field alone must not decide an allocation. A chunk
+// cannot be longer than the source; expanded text and profiles get room
+// beyond that up to libpng's customary limit.
+constexpr int64_t kMinChunkBytes = 8000000;
 
 void PngError(png_structp png, png_const_charp message) {
     CodecDebugMessage(message);
@@ -54,6 +59,7 @@ bool PngDecoder::ReadHeader() {
     if (!info_) return Fail(imgerr::kBadImageHeader);
     if (setjmp(png_jmpbuf(png_))) return Fail(imgerr::kBadImageHeader);
     png_set_read_fn(png_, static_cast<ImageDecoder*>(this), PngRead);
+    png_set_chunk_malloc_max(png_, static_cast<png_alloc_size_t>(std::max(SourceLength(), kMinChunkBytes)));
     png_read_info(png_, info_);
 
     png_uint_32 width = 0, height = 0;

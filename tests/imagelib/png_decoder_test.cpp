@@ -234,6 +234,35 @@ TEST(PngDecoder, DamagedHeadersAndUndecodableData) {
     }
 }
 
+// Chunk buffers are capped by the source size: a length field claiming a
+// gigabyte is refused before anything is allocated, while a real large text
+// chunk inside the file is still read past.
+TEST(PngDecoder, ChunkLengthsAreWeighedAgainstTheFile) {
+    const std::vector<uint8_t> good = MakePng(PngFixture{});
+    const size_t idat = FindPngChunk(good, "IDAT");
+
+    std::vector<uint8_t> text(12 + 9000000, 'x');
+    const uint32_t length = static_cast<uint32_t>(text.size() - 12);
+    text[0] = uint8_t(length >> 24), text[1] = uint8_t(length >> 16), text[2] = uint8_t(length >> 8), text[3] = uint8_t(length);
+    std::memcpy(&text[4], "tEXtComment", 11);
+    text[15] = 0;
+    std::vector<uint8_t> large(good.begin(), good.begin() + idat);
+    large.insert(large.end(), text.begin(), text.end());
+    FixPngChunkCrc(large, idat + 4);
+    large.insert(large.end(), good.begin() + idat, good.end());
+    PngDecoder readable(large.data(), large.size());
+    EXPECT_TRUE(DecodePicture(readable).complete);
+
+    std::vector<uint8_t> claimed(good.begin(), good.begin() + idat);
+    const uint8_t huge[12] = {0x3F, 0xFF, 0xFF, 0xFF, 'i', 'T', 'X', 't', 0, 0, 0, 0};
+    claimed.insert(claimed.end(), huge, huge + sizeof huge);
+    claimed.insert(claimed.end(), good.begin() + idat, good.end());
+    PngDecoder refused(claimed.data(), claimed.size());
+    const DecodedPicture p = DecodePicture(refused);
+    EXPECT_FALSE(p.complete);
+    EXPECT_EQ(p.error, imgerr::kBadImageHeader);
+}
+
 TEST(PngDecoder, AnInterlacedPictureTooLargeForItsFileIsRefused) {
     // 30000 × 30000 claimed by a file of a few hundred bytes.
     PngFixture f;
