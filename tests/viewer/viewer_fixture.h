@@ -112,6 +112,19 @@ inline std::string MakePictureFolder(const std::string& name) {
     GetTempPathA(sizeof(temp), temp);
     std::string folder = std::string(temp) + name;
     MakeFolderPath(folder.c_str());
+    // Whatever an earlier run left there goes first.
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string path = folder + "\\" + entry.cFileName;
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileA(path.c_str());
+            else if (entry.cFileName[0] != '.')
+                RemoveDirectoryA(path.c_str());
+        } while (FindNextFileA(find, &entry));
+        FindClose(find);
+    }
     const char* files[] = {"b.bmp", "a.bmp", "d.bmp", "c.bmp", "e.bmp"};
     const int widths[] = {64, 80, 96, 112, 128};
     uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF};

@@ -218,7 +218,12 @@ public:
         thread_.join();
     }
     std::string title, filter, initialName;
-    bool answered = false;
+    std::atomic<bool> answered{false};
+    // After the command returned: the driver saw its dialog go.
+    bool Answered() {
+        for (int i = 0; i < 200 && !answered; ++i) Sleep(10);
+        return answered;
+    }
 
 private:
     static constexpr int kNameCombo = 0x47C;   // cmb13 of the explorer-style dialog
@@ -252,9 +257,14 @@ private:
                 initialName = text;
                 GetDlgItemTextA(dialog, kFilterCombo, text, sizeof(text));
                 filter = text;
-                SetDlgItemTextA(dialog, nameId, path_.c_str());
-                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                answered = true;
+                // Until the dialog has gone: a busy dialog may miss the first try.
+                for (int tries = 0; tries < 50 && IsWindow(dialog) && !stop_; ++tries) {
+                    SetDlgItemTextA(dialog, nameId, path_.c_str());
+                    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                    for (int wait = 0; wait < 40 && IsWindow(dialog); ++wait) Sleep(50);
+                }
+                answered = !IsWindow(dialog);
+                if (!answered) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
                 break;
             }
             Sleep(20);
@@ -271,7 +281,7 @@ TEST_F(ViewerTest, SaveSequenceCommandAsksForTheFileAndWritesTheList) {
     {
         SaveDialogDriver driver(seq);
         viewer->OnCommand(cmd::kSaveSequence);
-        ASSERT_TRUE(driver.answered);
+        ASSERT_TRUE(driver.Answered());
         EXPECT_EQ(driver.title, gui::Utf8(gui::LoadResourceString(165)));
         EXPECT_EQ(driver.filter, "Image Sequences (*.QIS)");
         EXPECT_EQ(driver.initialName, "");
@@ -284,7 +294,7 @@ TEST_F(ViewerTest, SaveSequenceCommandAsksForTheFileAndWritesTheList) {
     {
         SaveDialogDriver driver(again);
         viewer->OnCommand(cmd::kSaveSequence);
-        ASSERT_TRUE(driver.answered);
+        ASSERT_TRUE(driver.Answered());
         EXPECT_NE(driver.initialName.find("chosen"), std::string::npos) << driver.initialName;
     }
     EXPECT_EQ(ReadAll(again), ReadAll(seq));
