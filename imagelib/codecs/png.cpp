@@ -20,11 +20,9 @@ constexpr int kRowStep[7] = {8, 8, 8, 4, 4, 2, 2};
 // byte of file. Larger claims are refused rather than allocated.
 constexpr int64_t kMaxPixelsPerByte = 1032 * 8;
 constexpr int64_t kMaxImageBytes = int64_t(1) << 30;
-// Ancillary chunks (and what compressed ones expand to) are held in memory
-// whole: their length field alone must not decide an allocation. A chunk
-// cannot be longer than the source; expanded text and profiles get room
-// beyond that up to libpng's customary limit.
-constexpr int64_t kMinChunkBytes = 8000000;
+// Metadata chunks that never change the pixels. libpng would allocate each
+// one's claimed length before reading it; discarded chunks are only skipped.
+constexpr png_byte kIgnoredChunks[] = "tEXt\0zTXt\0iTXt\0eXIf\0sCAL\0pCAL\0sPLT\0hIST\0tIME";
 
 void PngError(png_structp png, png_const_charp message) {
     CodecDebugMessage(message);
@@ -59,7 +57,7 @@ bool PngDecoder::ReadHeader() {
     if (!info_) return Fail(imgerr::kBadImageHeader);
     if (setjmp(png_jmpbuf(png_))) return Fail(imgerr::kBadImageHeader);
     png_set_read_fn(png_, static_cast<ImageDecoder*>(this), PngRead);
-    png_set_chunk_malloc_max(png_, static_cast<png_alloc_size_t>(std::max(SourceLength(), kMinChunkBytes)));
+    png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks, sizeof(kIgnoredChunks) / 5);
     png_read_info(png_, info_);
 
     png_uint_32 width = 0, height = 0;

@@ -234,10 +234,11 @@ TEST(PngDecoder, DamagedHeadersAndUndecodableData) {
     }
 }
 
-// Chunk buffers are capped by the source size: a length field claiming a
-// gigabyte is refused before anything is allocated, while a real large text
-// chunk inside the file is still read past.
-TEST(PngDecoder, ChunkLengthsAreWeighedAgainstTheFile) {
+// Metadata chunks are skipped whatever their length: a large real one is read
+// past, one claiming a gigabyte in a small file ends as a truncated header
+// (libpng no longer allocates the claimed size first; the fuzz regression
+// input shows that under the fuzzers' allocation limit).
+TEST(PngDecoder, MetadataChunksAreSkippedWhateverTheirLength) {
     const std::vector<uint8_t> good = MakePng(PngFixture{});
     const size_t idat = FindPngChunk(good, "IDAT");
 
