@@ -1,0 +1,88 @@
+// Keys, the mouse wheel and display changes as the viewer's frame receives them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/viewer/viewer_fixture.h"
+
+namespace {
+
+using viewer_test::ViewerTest;
+
+TEST_F(ViewerTest, HeldArrowKeysScrollFromTheIdleStep) {
+    ASSERT_TRUE(Open({Path("big.bmp")}));
+    ASSERT_TRUE(viewer->View().Scrollable());
+    ASSERT_FALSE(viewer->IdleNeeded());
+    SendMessageA(viewer->Window(), WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageA(viewer->Window(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_TRUE(viewer->IdleNeeded());
+    for (int i = 0; i < 5; ++i) {
+        viewer->IdleStep();
+        Sleep(5);
+    }
+    const int x = viewer->View().ScrollX(), y = viewer->View().ScrollY();
+    EXPECT_GT(x, 0);
+    EXPECT_GT(y, 0);
+    // Left and right together cancel out; releasing ends the scrolling.
+    SendMessageA(viewer->Window(), WM_KEYDOWN, VK_LEFT, 0);
+    SendMessageA(viewer->Window(), WM_KEYUP, VK_DOWN, 0);
+    viewer->IdleStep();
+    EXPECT_EQ(viewer->View().ScrollX(), x);
+    EXPECT_EQ(viewer->View().ScrollY(), y);
+    SendMessageA(viewer->Window(), WM_KILLFOCUS, 0, 0);
+    EXPECT_FALSE(viewer->IdleNeeded());
+}
+
+TEST_F(ViewerTest, TheWheelMovesBetweenFilesAndZoomsWithControl) {
+    ASSERT_TRUE(Open({Path("a.bmp"), Path("b.bmp")}));
+    const WPARAM towardsUser = MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA));
+    const WPARAM away = MAKEWPARAM(0, WHEEL_DELTA);
+    SendMessageA(viewer->Window(), WM_MOUSEWHEEL, towardsUser, 0);
+    Settle();
+    EXPECT_EQ(viewer->CurrentIndex(), 1);
+    SendMessageA(viewer->Window(), WM_MOUSEWHEEL, away, 0);
+    Settle();
+    EXPECT_EQ(viewer->CurrentIndex(), 0);
+    SendMessageA(viewer->Window(), WM_MOUSEWHEEL, away | MK_CONTROL, 0);
+    EXPECT_STREQ(viewer->StatusText(4), "150%");
+    SendMessageA(viewer->Window(), WM_MOUSEWHEEL, towardsUser | MK_CONTROL, 0);
+    EXPECT_STREQ(viewer->StatusText(4), "100%");
+}
+
+TEST_F(ViewerTest, ADisplayChangeReloadsAndKeepsFullScreen) {
+    ASSERT_TRUE(Open({Path("a.bmp"), Path("b.bmp")}));
+    viewer->OnCommand(cmd::kFullScreen);
+    ASSERT_TRUE(viewer->IsFullScreen());
+    ImageDocument* d = viewer->CurrentDocument();
+    ImageDocument* ahead = viewer->ReadAheadDocument();
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
+    SendMessageA(viewer->Window(), WM_DISPLAYCHANGE, 32,
+                 MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    EXPECT_TRUE(viewer->IsFullScreen());
+    EXPECT_EQ(viewer->CurrentDocument(), d);
+    // Pictures made for the old display go; both are decoded again.
+    EXPECT_FALSE(ahead->MainBitmap() || ahead->SourceBitmap());
+    Settle();
+    EXPECT_TRUE(d->MainBitmap() || d->SourceBitmap());
+    EXPECT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
+    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u);
+    viewer->OnCommand(cmd::kFullScreen);
+    EXPECT_FALSE(viewer->IsFullScreen());
+}
+
+TEST_F(ViewerTest, ClosingTheLastFileLeavesFullScreenAndEmptiesTheWindow) {
+    ASSERT_TRUE(Open({Path("a.bmp")}));
+    viewer->OnCommand(cmd::kFullScreen);
+    ASSERT_TRUE(viewer->IsFullScreen());
+    viewer->OnCommand(cmd::kClose);
+    EXPECT_EQ(viewer->List().Count(), 0);
+    EXPECT_FALSE(viewer->IsFullScreen());
+    EXPECT_EQ(viewer->View().Document(), nullptr);
+    RECT v;
+    GetClientRect(viewer->View().Window(), &v);
+    EXPECT_EQ(v.right, 0);
+    EXPECT_FALSE(viewer->CommandEnabled(cmd::kClose));
+}
+
+}  // namespace
