@@ -134,7 +134,19 @@ bool CaptureWindow(HWND window, Screenshot* shot) {
     struct ProgramScreenLock {
         HANDLE mutex = CreateMutexW(nullptr, FALSE, L"PixoraProgramTests");
         ProgramScreenLock() {
-            if (mutex) WaitForSingleObject(mutex, 120000);
+            if (!mutex) return;
+            // Keep answering messages while waiting: a program test's DDE
+            // connect asks every top-level window, ours included.
+            const DWORD start = GetTickCount();
+            while (GetTickCount() - start < 120000) {
+                const DWORD r = MsgWaitForMultipleObjects(1, &mutex, FALSE, 200, QS_ALLINPUT);
+                if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED_0) return;
+                MSG msg;
+                while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageW(&msg);
+                }
+            }
         }
         ~ProgramScreenLock() {
             if (mutex) {
