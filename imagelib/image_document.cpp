@@ -251,8 +251,15 @@ std::unique_ptr<ImageDecoder> ImageDocument::MakeDecoder(ImageKind kind, const I
 }
 
 std::unique_ptr<ImageDecoder> ImageDocument::CreateSourceDecoder() {
-    const ImageKind kind = Kind();
-    if (kind < 0) return nullptr;  // Identify has set the error
+    ImageKind kind = Kind();
+    if (kind < 0) {
+        // A failed identification is tried again, so this load carries its
+        // error (BeginLoad has cleared the last one) and a file that has
+        // become readable since loads.
+        kind_ = kind::kNotIdentified;
+        kind = Kind();
+        if (kind < 0) return nullptr;
+    }
     ImageError error = imgerr::kNone;
     std::unique_ptr<ImageDecoder> decoder = MakeDecoder(kind, DecoderSource(), &error);
     if (!decoder) lastError_ = error ? error : imgerr::kUnknownFormat;

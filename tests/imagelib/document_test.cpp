@@ -169,6 +169,12 @@ TEST(DocumentIdentify, UnreadableAndUnknownSources) {
     EXPECT_STREQ(junk.ErrorText(), "Bad or unrecognized image header");
     EXPECT_FALSE(junk.IsLoading());
 
+    // A load after a failed identification carries that error.
+    EXPECT_EQ(missing.Kind(), kind::kFailed);
+    EXPECT_FALSE(missing.BeginLoad(LoadRequest()));
+    missing.EndLoad(false);
+    EXPECT_STREQ(missing.ErrorText(), "Cannot access file");
+
     ImageDocument empty;
     EXPECT_FALSE(empty.Identify());
 }
