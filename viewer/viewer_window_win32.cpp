@@ -389,6 +389,14 @@ void ViewerWindow::OnCommand(int command) {
 }
 
 LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Older systems' wheel driver posts its own registered message: the
+    // delta alone in wParam, the keys read from the keyboard state.
+    static const UINT wheelRoll = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    if (wheelRoll && message == wheelRoll) {
+        const WORD keys = static_cast<WORD>((GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0) |
+                                            (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0));
+        return HandleMessage(WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(wParam))), lParam);
+    }
     switch (message) {
     case WM_COMMAND:
         if (lParam == 0 || reinterpret_cast<HWND>(lParam) == toolBar_) {
