@@ -3,7 +3,8 @@
 # native-asan and windows presets (the Windows tests under Wine). Prints each
 # ctest summary and exits non-zero when anything fails.
 #
-# Usage: scripts/test.sh [PRESET...]     (default: native native-asan windows)
+# Usage: scripts/test.sh [PRESET...]     (default: native native-asan windows,
+# then every fuzz target briefly)
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,7 +13,11 @@ export HOME="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
 presets=("$@")
-((${#presets[@]})) || presets=(native native-asan windows)
+run_fuzz=0
+if ((${#presets[@]} == 0)); then
+  presets=(native native-asan windows)
+  run_fuzz=1
+fi
 
 start=$SECONDS
 if ! scripts/setup-deps.sh; then
@@ -61,6 +66,20 @@ for preset in "${presets[@]}"; do
   summaries+=("$preset: ${line:-no ctest summary} ($((SECONDS - t0)) s)")
   ((rc == 0)) || failed_presets+=("$preset (tests)")
 done
+
+# Every fuzz target runs briefly (its own clang preset) when all presets are
+# tested; FUZZ_SECONDS sets the time per target, PIXORA_SKIP_FUZZ=1 skips it.
+if ((run_fuzz)) && [[ "${PIXORA_SKIP_FUZZ:-0}" != 1 ]]; then
+  echo "=== fuzz: every target for ${FUZZ_SECONDS:-5} s"
+  t0=$SECONDS
+  if FUZZ_SECONDS="${FUZZ_SECONDS:-5}" bash scripts/fuzz-smoke.sh >"$LOGS/fuzz.log" 2>&1; then
+    cat "$LOGS/fuzz.log"
+    summaries+=("fuzz: every target ran clean ($((SECONDS - t0)) s)")
+  else
+    tail -n 40 "$LOGS/fuzz.log"
+    failed_presets+=("fuzz")
+  fi
+fi
 
 echo
 echo "=== summary ($((SECONDS - start)) s)"
