@@ -239,6 +239,8 @@ void ImageView::ScrollBy(int dx, int dy) {
     const int my = scrollY_ - ny;
     scrollX_ = nx;
     scrollY_ = ny;
+    // Rows decoded but not yet painted move with the picture.
+    if (!IsRectEmpty(&pending_)) OffsetRect(&pending_, mx, my);
     if (!window_) return;
     HRGN system = CreateRectRgn(0, 0, 0, 0);
     ScrollWindowEx(window_, mx, my, nullptr, nullptr, system, nullptr, 0);

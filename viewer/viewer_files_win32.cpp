@@ -32,6 +32,7 @@ constexpr int kSaveSequenceTitle = 165;  // "保存图片顺序"
 constexpr int kDropFailed = 547;
 constexpr char kPlacementValue[] = "ViewerWndPos";
 constexpr ULONGLONG kIdleSliceMs = 15;
+constexpr ULONGLONG kLoadPaintMs = 40;
 
 int ProcessRandom() { return std::rand() & 0x7FFF; }
 
@@ -497,16 +498,32 @@ void ViewerWindow::IdleStep() {
     // slowed down by a paint and a progress redraw for every row.
     const ULONGLONG sliceEnd = GetTickCount64() + kIdleSliceMs;
     auto more = [&] {
-        return loading->IsLoading() && !HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_PAINT)) &&
-               GetTickCount64() < sliceEnd;
+        if (!loading->IsLoading() || GetTickCount64() >= sliceEnd) return false;
+        DWORD waiting = HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_PAINT));
+        // Messages sent from other threads or programs are answered here
+        // without ending the batch; only queued input ends it.
+        if (waiting == QS_SENDMESSAGE) {
+            MSG msg;
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            waiting = HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_PAINT));
+        }
+        return waiting == 0;
     };
     if (loading == d) {
         bool ok = true;
         do {
             ok = view_.LoadStep(rows, true, false);
         } while (ok && more());
-        view_.PaintPending();
-        RefreshProgress(d);
+        // Decoded rows are painted a few times a second, not after every
+        // step: when messages keep arriving (each ends a batch after one
+        // step) a paint and a progress redraw per step would cost more than
+        // the decoding itself.
+        const ULONGLONG now = GetTickCount64();
+        if (!d->IsLoading() || now >= nextLoadPaint_) {
+            view_.PaintPending();
+            RefreshProgress(d);
+            nextLoadPaint_ = now + kLoadPaintMs;
+        }
         if (!ok) RefreshStatus();
         if (!d->IsLoading()) {
             // Pages cannot be counted while the first load runs.

@@ -169,6 +169,7 @@ private:
     HACCEL accelerators_ = nullptr;
     HICON statusIcon_ = nullptr;
     std::string statusIconPath_;  // the file statusIcon_ belongs to
+    std::string statusIconAsked_;  // the file whose icon was last asked for
     HCURSOR selectCursor_ = nullptr;
     HCURSOR overSelectionCursor_ = nullptr;
     ViewerImageView view_;
@@ -204,6 +205,7 @@ private:
     WINDOWPLACEMENT fullScreenPlacement_ = {};
     DWORD loadStart_ = 0;
     int progressDrawn_ = -1;  // filled pixels of the progress part last drawn
+    ULONGLONG nextLoadPaint_ = 0;  // GetTickCount64 before which decoded rows wait unpainted
     int showCommand_ = SW_SHOWDEFAULT;
     char status_[7][300] = {};
 };
