@@ -77,4 +77,6 @@ constexpr int kViewId = 102;
 constexpr int kSlideTimer = 100;
 constexpr int kStartupTimer = 101;
 constexpr int kEdgeTimer = 102;
+// A file's shell icon has arrived (lParam: a FileIconAnswer*).
+constexpr UINT kFileIconMessage = WM_APP + 1;
 }  // namespace viewer_res

@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "output/file_system.h"
 #include "output/locale_format.h"
+#include "viewer/file_icon.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_window.h"
 #include "viewer/zoom_rules.h"
@@ -219,8 +220,8 @@ void ViewerWindow::RefreshStatus() {
         }
         SetStatusPart(0, text);
     }
-    // 2: file name, with its small shell icon (asked for once per file:
-    // the shell is slow to answer).
+    // 2: file name, with its small shell icon (asked for once per file, on
+    // a thread: the shell is slow to answer).
     if (statusIcon_ && (!d || statusIconPath_ != d->FileName())) {
         DestroyIcon(statusIcon_);
         statusIcon_ = nullptr;
@@ -232,12 +233,11 @@ void ViewerWindow::RefreshStatus() {
         if (fullPath || GetFileTitleA(d->FileName(), title, sizeof(title)) != 0)
             std::snprintf(title, sizeof(title), "%s", d->FileName());
         SetStatusPart(1, title);
-        SHFILEINFOA info = {};
-        if (!statusIcon_ && SHGetFileInfoA(d->FileName(), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON)) {
-            statusIcon_ = info.hIcon;
-            statusIconPath_ = d->FileName();
-        }
+        if (!statusIcon_ && statusIconAsked_ != d->FileName() && frame_ &&
+            RequestFileIcon(frame_, viewer_res::kFileIconMessage, d->FileName()))
+            statusIconAsked_ = d->FileName();
     } else {
+        statusIconAsked_.clear();
         SetStatusPart(1, "");
     }
     // 3: size.

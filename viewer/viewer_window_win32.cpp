@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "output/window_helpers.h"
+#include "viewer/file_icon.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/zoom_rules.h"
 
@@ -628,6 +629,18 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CLOSE:
         Escape();
         return 0;
+    case viewer_res::kFileIconMessage: {
+        FileIconAnswer answer = TakeFileIconAnswer(lParam);
+        ImageDocument* d = CurrentDocument();
+        if (!statusIcon_ && answer.icon && d && answer.path == d->FileName()) {
+            statusIcon_ = answer.icon;
+            statusIconPath_ = answer.path;
+            RefreshStatus();
+        } else if (answer.icon) {
+            DestroyIcon(answer.icon);
+        }
+        return 0;
+    }
     case WM_NCDESTROY:
         SetWindowLongPtrA(frame_, 0, 0);
         frame_ = nullptr;
