@@ -497,8 +497,20 @@ void ViewerWindow::IdleStep() {
     // behind one step at most, but wide pictures (one row per step) are not
     // slowed down by a paint and a progress redraw for every row.
     const ULONGLONG sliceEnd = GetTickCount64() + kIdleSliceMs;
+    // Asking for the queue's state costs about as much as decoding a row, so
+    // after the first step it is asked again only once a fraction of a
+    // millisecond of decoding has passed: a message still waits less than
+    // one of the picture's slower steps.
+    LARGE_INTEGER frequency, lastAsked = {}, now;
+    QueryPerformanceFrequency(&frequency);
+    const LONGLONG askEvery = frequency.QuadPart / 4000;
+    bool asked = false;
     auto more = [&] {
         if (!loading->IsLoading() || GetTickCount64() >= sliceEnd) return false;
+        QueryPerformanceCounter(&now);
+        if (asked && now.QuadPart - lastAsked.QuadPart < askEvery) return true;
+        asked = true;
+        lastAsked = now;
         DWORD waiting = HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_PAINT));
         // Messages sent from other threads or programs are answered here
         // without ending the batch; only queued input ends it.

@@ -73,22 +73,33 @@ HWND FindViewer(DWORD pid) {
 }
 
 // The viewer's progress text: the owner-drawn part keeps its text's address
-// as its data, read from the other process.
-bool ReadsLoadedIn(HANDLE process, HWND viewer) {
-    HWND bar = FindWindowExA(viewer, nullptr, STATUSCLASSNAMEA, nullptr);
-    if (!bar) return false;
-    const int parts = static_cast<int>(SendMessageA(bar, SB_GETPARTS, 0, 0));
-    for (int p = 0; p < parts; ++p) {
+// as its data, read from the other process. Every message asked costs the
+// program time while it decodes, so the part found is asked first next time
+// (*part, -1 before it is known) and the others only when it moves.
+bool ReadsLoadedIn(HANDLE process, HWND viewer, HWND* bar, int* part) {
+    if (!*bar) *bar = FindWindowExA(viewer, nullptr, STATUSCLASSNAMEA, nullptr);
+    if (!*bar) return false;
+    auto textOf = [&](int p, std::string* text) {
         // Owner-drawn parts answer with their data; text parts with a
         // length, too small to be an address.
-        const LRESULT data = SendMessageA(bar, SB_GETTEXTA, p, 0);
-        if (data < 0x10000) continue;
-        char text[32] = {};
+        const LRESULT data = SendMessageA(*bar, SB_GETTEXTA, p, 0);
+        if (data < 0x10000) return false;
+        char buffer[32] = {};
         SIZE_T read = 0;
-        if (!ReadProcessMemory(process, reinterpret_cast<const void*>(data), text, sizeof(text) - 1, &read)) continue;
-        if (std::string(text).rfind("Loaded in", 0) == 0) return true;
+        if (!ReadProcessMemory(process, reinterpret_cast<const void*>(data), buffer, sizeof(buffer) - 1, &read))
+            return false;
+        *text = buffer;
+        return true;
+    };
+    std::string text;
+    if (*part < 0 || !textOf(*part, &text)) {
+        *part = -1;
+        const int parts = static_cast<int>(SendMessageA(*bar, SB_GETPARTS, 0, 0));
+        for (int p = 0; p < parts && *part < 0; ++p)
+            if (textOf(p, &text)) *part = p;
+        if (*part < 0) return false;
     }
-    return false;
+    return text.rfind("Loaded in", 0) == 0;
 }
 
 struct ViewerRun {
@@ -111,12 +122,14 @@ ViewerRun RunViewer(const std::string& program, const std::string& file) {
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
         return run;
     HWND viewer = nullptr;
+    HWND bar = nullptr;
+    int part = -1;
     for (;;) {
         QueryPerformanceCounter(&now);
         const double elapsed = (now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
         if (elapsed > 60000) break;
         if (!viewer && (viewer = FindViewer(info.dwProcessId)) != nullptr) run.shown = elapsed;
-        if (viewer && ReadsLoadedIn(info.hProcess, viewer)) {
+        if (viewer && ReadsLoadedIn(info.hProcess, viewer, &bar, &part)) {
             run.loaded = elapsed;
             break;
         }
