@@ -12,6 +12,7 @@
 #include "imagelib/codecs/pcx_writer.h"
 #include "imagelib/image_document.h"
 #include "tools/pixora-image/commands.h"
+#include "tools/pixora-image/arguments.h"
 
 namespace {
 
@@ -28,16 +29,6 @@ struct ConvertArgs {
     int page = 0;
     JpegOptions jpeg;
 };
-
-bool ParseNumber(const char* text, long low, long high, int32_t* out) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno || *end || value < low || value > high) return false;
-    *out = static_cast<int32_t>(value);
-    return true;
-}
 
 Target ParseTarget(const char* text) {
     if (!text) return Target::None;
@@ -61,14 +52,14 @@ bool ParseArgs(int argc, char** argv, ConvertArgs* a) {
             a->target = ParseTarget(value);
             ok = a->target != Target::None;
         } else if (std::strcmp(arg, "--quality") == 0) {
-            ok = ParseNumber(value, 0, 100, &a->jpeg.quality);
+            ok = ParseInt(value, 0, 100, &a->jpeg.quality);
         } else if (std::strcmp(arg, "--sampling") == 0) {
-            ok = ParseNumber(value, 1, 2, &a->jpeg.sampling);
+            ok = ParseInt(value, 1, 2, &a->jpeg.sampling);
         } else if (std::strcmp(arg, "--smoothing") == 0) {
-            ok = ParseNumber(value, 0, 100, &a->jpeg.smoothing);
+            ok = ParseInt(value, 0, 100, &a->jpeg.smoothing);
         } else if (std::strcmp(arg, "--page") == 0) {
             int32_t page = 0;
-            ok = ParseNumber(value, 0, 32767, &page);
+            ok = ParseInt(value, 0, 32767, &page);
             a->page = page;
         } else {
             usedValue = false;

@@ -12,6 +12,7 @@
 #include "imagelib/codecs/bmp_writer.h"
 #include "imagelib/image_document.h"
 #include "tools/pixora-image/commands.h"
+#include "tools/pixora-image/arguments.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ struct DecodeOptions {
     bool source = false;
     LoadRequest request;
 };
-
-bool ParseInt(const char* text, long low, long high, int* out) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno || *end || value < low || value > high) return false;
-    *out = static_cast<int>(value);
-    return true;
-}
 
 bool ParseFit(const char* text, int* width, int* height) {
     if (!text) return false;
