@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "imagelib/codecs/codec_factories.h"
@@ -214,9 +216,11 @@ TEST(BmpDecoder, DecodesFromASliceOfAnOpenFile) {
         BmpCase c;
         for (BmpCase& each : AcceptedBmpCases())
             if (each.name == name) c = each;
-        std::vector<uint8_t> file(100, 0xEE);
-        file.insert(file.end(), c.file.begin(), c.file.end());
-        file.insert(file.end(), 300, 0x11);
+        // 100 bytes before the bitmap, 300 after (sized once: GCC 12 warns
+        // wrongly about inserts at the end of a vector).
+        std::vector<uint8_t> file(100 + c.file.size() + 300, 0x11);
+        std::fill(file.begin(), file.begin() + 100, 0xEE);
+        std::copy(c.file.begin(), c.file.end(), file.begin() + 100);
         const std::string path = FixturePath("bmp_decoder_slice.bin");
         ASSERT_TRUE(WriteFileBytes(path, file));
         const gfx::FileHandle handle = decoder_test::OpenHandle(path);
