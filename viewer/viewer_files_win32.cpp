@@ -75,6 +75,9 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
     std::vector<std::string> entries;
     int chosen = -1;
     bool sequenceRead = false;
+    // A single name brings in its folder; several names are the list wanted
+    // (expanding each would list the folder once per name).
+    const bool expand = (flags & openflag::kExpandFolder) && names.Count() == 1;
     for (size_t n = 0; n < names.Count(); ++n) {
         char full[MAX_PATH];
         char* filePart = nullptr;
@@ -84,7 +87,7 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
         const bool sequence = HasExtension(full, ".QIS");
         const std::string folder(static_cast<const char*>(full), static_cast<const char*>(filePart));
         std::vector<std::string> kept;
-        if (pattern || ((flags & openflag::kExpandFolder) && !sequence)) {
+        if (pattern || (expand && !sequence)) {
             for (const std::string& name : EnumerateFolder(folder, pattern ? filePart : "*")) {
                 const std::string path = folder + name;
                 const bool itself = _stricmp(name.c_str(), filePart) == 0;

@@ -28,6 +28,12 @@ TEST_F(ViewerTest, ExpandFolderWithAMissingNamedFileShowsTheFirstEntry) {
     EXPECT_EQ(CurrentName(), "a.bmp");
 }
 
+TEST_F(ViewerTest, SeveralNamesAreTheListEvenWithExpandFolder) {
+    ASSERT_TRUE(Open({Path("d.bmp"), Path("b.bmp")}, 1, placement::kReplace, openflag::kExpandFolder));
+    EXPECT_EQ(ListNames(), (Names{"d.bmp", "b.bmp"}));
+    EXPECT_EQ(CurrentName(), "b.bmp");
+}
+
 TEST_F(ViewerTest, TheShowIndexPicksAmongTheEntriesOfOneName) {
     // The second name is a pattern: its first match is shown.
     ASSERT_TRUE(Open({Path("e.bmp"), Path("?.bmp"), Path("big.bmp")}, 1));
