@@ -204,7 +204,6 @@ bool ViewerWindow::ShowIndex(int index) {
     view_.SetDocument(d, false, false, false);
     if (d->Kind() != kind::kGif) view_.SetFrame(d->CurrentPageIndex());
     if (!d->IsLoading() && !ImageView::DocumentDone(d)) {
-        loadStart_ = GetTickCount();
         view_.LoadStep(1, false);
     }
     if (IsIconic(frame_)) ShowWindow(frame_, SW_RESTORE);
@@ -258,8 +257,6 @@ void ViewerWindow::AfterMove() {
             if (d && !d->IsLoading()) SetTimer(frame_, viewer_res::kSlideTimer, options_.SSDelayMS, nullptr);
         }
     }
-    hasPrevious_ = current_ > 0;
-    hasNext_ = current_ < list_.Count() - 1;
     ChooseReadAhead();
     ReleaseOthers();
     RefreshStates();
@@ -454,7 +451,6 @@ void ViewerWindow::ReloadCurrent() {
     view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
     view_.SetDocument(d, false, false, false);
     if (d->Kind() != kind::kGif) view_.SetFrame(page);
-    loadStart_ = GetTickCount();
     view_.LoadStep(1, true);
     view_.ScrollBy(sx - view_.ScrollX(), sy - view_.ScrollY());
     Layout();

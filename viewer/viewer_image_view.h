@@ -31,7 +31,6 @@ private:
     RECT SelectionOnScreen() const;
 
     ViewerWindow* viewer_;
-    POINT lastDrag_ = {32767, 32767};
     POINT bandStart_ = {0, 0};  // zoomed-picture pixels
     POINT bandEnd_ = {0, 0};
     bool selecting_ = false;

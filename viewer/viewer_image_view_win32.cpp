@@ -23,7 +23,6 @@ void ViewerImageView::CancelSelection() {
     }
     if (selectionMode_ && GetCapture() == window_) ReleaseCapture();
     selectionMode_ = false;
-    lastDrag_ = {32767, 32767};
 }
 
 RECT ViewerImageView::NormalisedBand() const {
@@ -156,7 +155,6 @@ void ViewerImageView::MouseMove(int x, int y, UINT keys) {
             KillTimer(window_, viewer_res::kEdgeTimer);
             edgeTimer_ = false;
         }
-        lastDrag_ = p;
         return;
     }
     if (!CursorAllowed(p)) return;

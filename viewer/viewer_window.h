@@ -160,7 +160,6 @@ private:
     void SlideTick();
     void SlideStep(bool previous);
     void AfterMove();
-    int ReadAheadMaxWidth() const { return readAheadMax_.cx; }
 
     HWND frame_ = nullptr;
     HWND toolBar_ = nullptr;
@@ -183,8 +182,6 @@ private:
     bool wrap_ = false;
     bool slideRunning_ = false;
     bool cameFromBrowser_ = true;
-    bool hasPrevious_ = false;
-    bool hasNext_ = false;
     bool arrows_[4] = {};  // up, down, left, right
     DWORD lastScrollTick_ = 0;
     int meanScrollInterval_ = 0;
@@ -203,7 +200,6 @@ private:
     bool displayChangePending_ = false;
     bool fullScreenPlacementSaved_ = false;
     WINDOWPLACEMENT fullScreenPlacement_ = {};
-    DWORD loadStart_ = 0;
     int progressDrawn_ = -1;  // filled pixels of the progress part last drawn
     ULONGLONG nextLoadPaint_ = 0;  // GetTickCount64 before which decoded rows wait unpainted
     int showCommand_ = SW_SHOWDEFAULT;
