@@ -7,6 +7,8 @@
 // reference is not a window or is minimised), kept on the screen.
 void CentreWindow(HWND window, HWND reference);
 bool SaveWindowPlacement(const char* keyPath, const char* valueName, HWND window);
+// Reads a stored 44-byte placement; false when there is none of that size.
+bool LoadWindowPlacement(const char* keyPath, const char* valueName, WINDOWPLACEMENT* placement);
 // Applies a stored placement (minimised comes back normal; a show command
 // other than SW_SHOWDEFAULT wins) and returns the stored show command, or
 // shows the window with showCommand when nothing is stored.

@@ -47,18 +47,23 @@ bool SaveWindowPlacement(const char* keyPath, const char* valueName, HWND window
     return ok;
 }
 
-int RestoreWindowPlacement(const char* keyPath, const char* valueName, HWND window, int showCommand) {
-    WINDOWPLACEMENT placement = {};
-    DWORD size = sizeof(placement);
+bool LoadWindowPlacement(const char* keyPath, const char* valueName, WINDOWPLACEMENT* placement) {
+    *placement = {};
+    DWORD size = sizeof(*placement);
     HKEY key;
     bool found = false;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        found = RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(&placement), &size) ==
+        found = RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(placement), &size) ==
                     ERROR_SUCCESS &&
-                size == sizeof(placement);
+                size == sizeof(*placement);
         RegCloseKey(key);
     }
-    if (!found) {
+    return found;
+}
+
+int RestoreWindowPlacement(const char* keyPath, const char* valueName, HWND window, int showCommand) {
+    WINDOWPLACEMENT placement;
+    if (!LoadWindowPlacement(keyPath, valueName, &placement)) {
         ShowWindow(window, showCommand);
         return showCommand;
     }

@@ -121,17 +121,8 @@ void ViewerWindow::AutoSize() {
     int height = std::max<int>(200, r.bottom - r.top);
     width = std::min<int>(width, work.right - work.left);
     height = std::min<int>(height, work.bottom - work.top);
-    WINDOWPLACEMENT saved = {};
-    saved.length = sizeof(saved);
-    DWORD size = sizeof(saved);
-    HKEY key;
-    bool haveSaved = false;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kOptionsKeyPath, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        haveSaved = RegQueryValueExA(key, kPlacementValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&saved), &size) ==
-                        ERROR_SUCCESS &&
-                    size == sizeof(saved);
-        RegCloseKey(key);
-    }
+    WINDOWPLACEMENT saved;
+    const bool haveSaved = LoadWindowPlacement(kOptionsKeyPath, kPlacementValue, &saved);
     int x, y;
     if (options_.AutoCenterWindow) {
         const RECT& c = haveSaved ? saved.rcNormalPosition : work;
