@@ -1,31 +1,20 @@
 #include "app/print_files.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
+#include "output/file_system.h"
 #include "output/path_helpers.h"
 
 namespace {
 
 bool IsPattern(const char* path) { return std::strpbrk(FileNamePart(path), "*?") != nullptr; }
 
-// The files of pattern's folder matching it; FindFirstFileA does the matching.
+// The files of pattern's folder matching it, in the file list's name order.
 void ExpandPattern(const char* pattern, StringList* out) {
     const std::string folder(pattern, FileNamePart(pattern));
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(pattern, &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) < 0; });
     char path[kMaxPath];
-    for (const std::string& name : names) {
+    for (const std::string& name : FolderFileNames(folder, FileNamePart(pattern))) {
         if (JoinPath(path, sizeof(path), folder.c_str(), name.c_str())) out->Add(path);
     }
 }

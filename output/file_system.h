@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The folder of path's full path (drive roots keep their backslash); fails
 // when the path has no file part. out holds 256 bytes.
@@ -11,6 +13,9 @@ bool GetFolderOfPath(const char* path, char* out, size_t outSize = 256);
 // The file (or a pattern's folder) as the file system spells it.
 bool ResolveFileNameCase(const char* nameOrPattern, char* out, size_t outSize);
 bool GetFileTimeAndSize(const char* path, FILETIME* lastWrite, DWORD* size);
+// Names of the files (folders left out) in folder matching pattern, in the
+// file list's name order: user locale, case ignored, string sort.
+std::vector<std::string> FolderFileNames(const std::string& folder, const char* pattern);
 bool GetVolumeLabel(const char* root, char* out, size_t outSize = 256);
 // Free and total bytes of the volume of path, as 64-bit counts.
 bool GetDiskSpace(const char* path, uint64_t* freeBytes, uint64_t* totalBytes);

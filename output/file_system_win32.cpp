@@ -1,5 +1,6 @@
 #include "output/file_system.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -58,6 +59,24 @@ bool ResolveFileNameCase(const char* nameOrPattern, char* out, size_t outSize) {
     if (!ResolveExisting(folder.c_str(), &resolved)) return false;
     char joined[MAX_PATH];
     return JoinPath(joined, sizeof(joined), resolved.c_str(), name) && CopyOut(joined, out, outSize);
+}
+
+std::vector<std::string> FolderFileNames(const std::string& folder, const char* pattern) {
+    std::vector<std::string> names;
+    char search[MAX_PATH];
+    if (!JoinPath(search, sizeof(search), folder.c_str(), pattern)) return names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(search, &data);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE | SORT_STRINGSORT, a.c_str(), -1, b.c_str(), -1) ==
+               CSTR_LESS_THAN;
+    });
+    return names;
 }
 
 bool GetFileTimeAndSize(const char* path, FILETIME* lastWrite, DWORD* size) {

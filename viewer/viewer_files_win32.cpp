@@ -40,27 +40,6 @@ bool HasExtension(const char* path, const char* ext) { return _stricmp(Extension
 
 bool IsPattern(const char* name) { return std::strpbrk(name, "*?") != nullptr; }
 
-// Names of a folder's entries matching pattern, folders left out, in the
-// file list's name order.
-std::vector<std::string> EnumerateFolder(const std::string& folder, const char* pattern) {
-    std::vector<std::string> names;
-    char search[MAX_PATH];
-    if (!JoinPath(search, sizeof(search), folder.c_str(), pattern)) return names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(search, &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        names.push_back(data.cFileName);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE | SORT_STRINGSORT, a.c_str(), -1, b.c_str(), -1) ==
-               CSTR_LESS_THAN;
-    });
-    return names;
-}
-
 void ShowCannotOpen(HINSTANCE instance, HWND owner, const char* path) {
     char text[600] = {};
     LoadFormattedString(text, instance, kCannotOpen, path);
@@ -88,7 +67,7 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
         const std::string folder(static_cast<const char*>(full), static_cast<const char*>(filePart));
         std::vector<std::string> kept;
         if (pattern || (expand && !sequence)) {
-            for (const std::string& name : EnumerateFolder(folder, pattern ? filePart : "*")) {
+            for (const std::string& name : FolderFileNames(folder, pattern ? filePart : "*")) {
                 const std::string path = folder + name;
                 const bool itself = _stricmp(name.c_str(), filePart) == 0;
                 if (itself || (pattern && HasExtension(path.c_str(), ".QIS")) || IsImageFileName(path.c_str()))
