@@ -476,19 +476,23 @@ void ViewerWindow::IdleStep() {
     // slowed down by a paint and a progress redraw for every row.
     const ULONGLONG sliceEnd = GetTickCount64() + kIdleSliceMs;
     // Asking for the queue's state costs about as much as decoding a row, so
-    // after the first step it is asked again only once a fraction of a
-    // millisecond of decoding has passed: a message still waits less than
-    // one of the picture's slower steps.
+    // after the first step it is asked again once about 20 rows (the most a
+    // step decodes) or a millisecond of decoding have passed: a message
+    // waits no longer than behind one full-sized step.
     LARGE_INTEGER frequency, lastAsked = {}, now;
     QueryPerformanceFrequency(&frequency);
-    const LONGLONG askEvery = frequency.QuadPart / 4000;
+    const LONGLONG askEvery = frequency.QuadPart / 1000;
+    constexpr int kRowsBetweenAsks = 20;
     bool asked = false;
+    int rowsSinceAsked = 0;
     auto more = [&] {
         if (!loading->IsLoading() || GetTickCount64() >= sliceEnd) return false;
+        rowsSinceAsked += rows;
         QueryPerformanceCounter(&now);
-        if (asked && now.QuadPart - lastAsked.QuadPart < askEvery) return true;
+        if (asked && rowsSinceAsked < kRowsBetweenAsks && now.QuadPart - lastAsked.QuadPart < askEvery) return true;
         asked = true;
         lastAsked = now;
+        rowsSinceAsked = 0;
         DWORD waiting = HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_PAINT));
         // Messages sent from other threads or programs are answered here
         // without ending the batch; only queued input ends it.

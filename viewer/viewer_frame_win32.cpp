@@ -192,8 +192,12 @@ void ViewerWindow::RefreshStates() {
         SendMessageA(toolBar_, TB_CHECKBUTTON, cmd::kSlideShow, slideRunning_);
         ImageDocument* d = CurrentDocument();
         const bool pages = d && d->Width() > 0 && d->Kind() != kind::kGif && d->PageCount() >= 2;
-        SendMessageA(toolBar_, TB_HIDEBUTTON, cmd::kPreviousPage, !pages);
-        SendMessageA(toolBar_, TB_HIDEBUTTON, cmd::kNextPage, !pages);
+        // Hiding lays the tool bar out and repaints all of it, even when
+        // nothing changes.
+        for (int c : {cmd::kPreviousPage, cmd::kNextPage}) {
+            if ((SendMessageA(toolBar_, TB_ISBUTTONHIDDEN, c, 0) != 0) != !pages)
+                SendMessageA(toolBar_, TB_HIDEBUTTON, c, !pages);
+        }
     }
 }
 
@@ -311,18 +315,49 @@ void ViewerWindow::RefreshStatus() {
     }
     SelectObject(dc, oldFont);
     ReleaseDC(statusBar_, dc);
-    SendMessageA(statusBar_, SB_SETPARTS, parts, reinterpret_cast<LPARAM>(edges));
+    ApplyStatusParts(edges, logical, parts);
+}
+
+void ViewerWindow::ApplyStatusParts(const int* edges, const int* logical, int parts) {
+    ShownStatus& shown = shownStatus_;
+    const bool newParts = parts != shown.parts || !std::equal(edges, edges + parts, shown.edges);
+    bool changed = newParts;
+    for (int p = 0; p < parts && !changed; ++p) {
+        const int i = logical[p];
+        changed = std::strcmp(shown.text[p], status_[i]) != 0 || (i == 1 && shown.icon != statusIcon_);
+    }
+    if (!changed) return;
+    // Several parts usually change together: they are drawn once, after all
+    // of them are set.
+    const bool visible = IsWindowVisible(statusBar_) != FALSE;
+    if (visible) SendMessageA(statusBar_, WM_SETREDRAW, FALSE, 0);
+    if (newParts) {
+        SendMessageA(statusBar_, SB_SETPARTS, parts, reinterpret_cast<LPARAM>(edges));
+        std::copy(edges, edges + parts, shown.edges);
+        shown.parts = parts;
+    }
     for (int p = 0; p < parts; ++p) {
         const int i = logical[p];
+        const bool textChanged = newParts || std::strcmp(shown.text[p], status_[i]) != 0;
         if (i == 5) {
             // The part's data is its text, so other programs (a benchmark
             // waiting for "Loaded in") can read it from here.
-            SendMessageA(statusBar_, SB_SETTEXTA, p | SBT_OWNERDRAW, reinterpret_cast<LPARAM>(status_[5]));
+            if (textChanged)
+                SendMessageA(statusBar_, SB_SETTEXTA, p | SBT_OWNERDRAW, reinterpret_cast<LPARAM>(status_[5]));
         } else {
-            SendMessageA(statusBar_, SB_SETTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
-            if (i == 1) SendMessageA(statusBar_, SB_SETICON, p, reinterpret_cast<LPARAM>(statusIcon_));
-            if (i == 6) SendMessageA(statusBar_, SB_SETTIPTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
+            if (textChanged) SendMessageA(statusBar_, SB_SETTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
+            if (i == 1 && (newParts || shown.icon != statusIcon_)) {
+                SendMessageA(statusBar_, SB_SETICON, p, reinterpret_cast<LPARAM>(statusIcon_));
+                shown.icon = statusIcon_;
+            }
+            if (i == 6 && textChanged)
+                SendMessageA(statusBar_, SB_SETTIPTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
         }
+        if (textChanged) std::snprintf(shown.text[p], sizeof(shown.text[p]), "%s", status_[i]);
+    }
+    if (visible) {
+        SendMessageA(statusBar_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(statusBar_, nullptr, FALSE);
     }
 }
 

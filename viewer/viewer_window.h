@@ -120,6 +120,7 @@ private:
     void Layout();
     void RefreshStates();
     void RefreshStatus();
+    void ApplyStatusParts(const int* edges, const int* logical, int parts);
     void SetStatusPart(int part, const char* text);
     void DrawProgressPart(const DRAWITEMSTRUCT& item);
     void RefreshProgress(ImageDocument* loading);
@@ -204,4 +205,12 @@ private:
     ULONGLONG nextLoadPaint_ = 0;  // GetTickCount64 before which decoded rows wait unpainted
     int showCommand_ = SW_SHOWDEFAULT;
     char status_[7][300] = {};
+    // What the status bar was last given, so that a refresh sends only what
+    // changed: every text set repaints the bar at once.
+    struct ShownStatus {
+        int parts = -1;
+        int edges[7] = {};
+        char text[7][300] = {};
+        HICON icon = nullptr;
+    } shownStatus_;
 };

@@ -185,14 +185,17 @@ void ViewerWindow::SetFrameTitle() {
     char title[MAX_PATH + 80];
     ImageDocument* d = CurrentDocument();
     if (!d) {
-        SetWindowTextA(frame_, program);
-        return;
+        std::snprintf(title, sizeof(title), "%s", program);
+    } else {
+        char name[MAX_PATH] = {};
+        if (options_.ViewerShowFullPath || GetFileTitleA(d->FileName(), name, sizeof(name)) != 0)
+            std::snprintf(name, sizeof(name), "%s", d->FileName());
+        std::snprintf(title, sizeof(title), "%s - %s", name, program);
     }
-    char name[MAX_PATH] = {};
-    if (options_.ViewerShowFullPath || GetFileTitleA(d->FileName(), name, sizeof(name)) != 0)
-        std::snprintf(name, sizeof(name), "%s", d->FileName());
-    std::snprintf(title, sizeof(title), "%s - %s", name, program);
-    SetWindowTextA(frame_, title);
+    // Setting a title repaints the caption, even the same title.
+    char shown[sizeof(title)] = {};
+    GetWindowTextA(frame_, shown, sizeof(shown));
+    if (std::strcmp(shown, title) != 0) SetWindowTextA(frame_, title);
 }
 
 void ViewerWindow::OnCommand(int command) {

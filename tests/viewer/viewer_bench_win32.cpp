@@ -1,12 +1,14 @@
-// The viewer's speed on a 24-megapixel photo: the real program, started on
-// the file in a 1280 × 800 window, until its status bar says "Loaded in",
-// against the image tool's fitted decode of the same file. A benchmark, not
-// a test: disabled here and run by bench/run-viewer-bench.sh, which prints
-// the figures. It changes the program's settings and puts them back.
+// The viewer's speed on a 24-megapixel photo in a 1280 × 800 window, until
+// its status bar says "Loaded in": the real program started on the file, and
+// the file opened by DDE in the program already running, each against the
+// image tool's fitted decode of the same file. A benchmark, not a test:
+// disabled here and run by bench/run-viewer-bench.sh, which prints the
+// figures. It changes the program's settings and puts them back.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
+#include <ddeml.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -142,6 +144,71 @@ ViewerRun RunViewer(const std::string& program, const std::string& file) {
     return run;
 }
 
+HDDEDATA CALLBACK IgnoreDde(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
+
+// The program already running with its window on the screen: each run asks
+// it by DDE, as the shell does, to open the file, and is timed from the
+// request until the status bar says "Loaded in". The request replaces the
+// list, so every run decodes the file again. Times in ms, -1 when a run failed.
+std::vector<double> RunOpenedInRunningViewer(const std::string& program, const std::string& file, int runs) {
+    std::vector<double> times;
+    std::string commandLine = "\"" + program + "\" /v";
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back(0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return times;
+    // "/v" shows the empty viewer after its start-up timer.
+    HWND viewer = nullptr;
+    for (int waited = 0; !viewer && waited < 20000; waited += 20) {
+        Sleep(20);
+        viewer = FindViewer(info.dwProcessId);
+    }
+    DWORD dde = 0;
+    if (viewer && DdeInitializeA(&dde, IgnoreDde, APPCMD_CLIENTONLY, 0) == DMLERR_NO_ERROR) {
+        HSZ service = DdeCreateStringHandleA(dde, "Pixora 32", CP_WINANSI);
+        HSZ topic = DdeCreateStringHandleA(dde, "System", CP_WINANSI);
+        const std::string execute = "[open(\"" + file + "\")]";
+        LARGE_INTEGER frequency, start, now;
+        QueryPerformanceFrequency(&frequency);
+        for (int i = 0; i < runs; ++i) {
+            Sleep(300);  // the previous picture's read-ahead and paints settle
+            double elapsed = -1;
+            QueryPerformanceCounter(&start);
+            HCONV conversation = DdeConnect(dde, service, topic, nullptr);
+            if (conversation &&
+                DdeClientTransaction(reinterpret_cast<BYTE*>(const_cast<char*>(execute.c_str())),
+                                     static_cast<DWORD>(execute.size() + 1), conversation, nullptr, 0,
+                                     XTYP_EXECUTE, 10000, nullptr)) {
+                HWND bar = nullptr;
+                int part = -1;
+                for (;;) {
+                    QueryPerformanceCounter(&now);
+                    const double ms = (now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
+                    if (ms > 60000) break;
+                    if (ReadsLoadedIn(info.hProcess, viewer, &bar, &part)) {
+                        elapsed = ms;
+                        break;
+                    }
+                    Sleep(2);
+                }
+            }
+            if (conversation) DdeDisconnect(conversation);
+            times.push_back(elapsed);
+        }
+        DdeFreeStringHandle(dde, service);
+        DdeFreeStringHandle(dde, topic);
+        DdeUninitialize(dde);
+    }
+    if (viewer) PostMessageA(viewer, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(info.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return times;
+}
+
 // A registry value of the program's settings key, kept to be put back.
 struct SavedValue {
     bool present = false;
@@ -185,7 +252,11 @@ TEST(ViewerBench, DISABLED_FitsA24MegapixelJpegInTheRealProgram) {
     const std::string tool = folder + "pixora-image.exe";
     char temp[MAX_PATH];
     GetTempPathA(sizeof(temp), temp);
-    const std::string photo = std::string(temp) + "pixora_bench_24mp.jpg";
+    // The photo has a folder of its own: the viewer lists the folder of the
+    // file it opens.
+    const std::string photoFolder = std::string(temp) + "pixora_bench_photo";
+    CreateDirectoryA(photoFolder.c_str(), nullptr);
+    const std::string photo = photoFolder + "\\pixora_bench_24mp.jpg";
     const std::string out = std::string(temp) + "pixora_bench_fit.bmp";
     JpegFixture f;
     f.width = 6000;
@@ -204,6 +275,7 @@ TEST(ViewerBench, DISABLED_FitsA24MegapixelJpegInTheRealProgram) {
     bench.AutoZoom = 0;
     bench.AutoSizeWindow = 0;
     bench.FullScreenMode = 0;
+    bench.StartupMode = 1;  // a running viewer keeps taking files by DDE
     bench.SaveGroupA();
     bench.SaveGroupB();
     HWND sizer = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 1280, 800, nullptr, nullptr,
@@ -216,28 +288,36 @@ TEST(ViewerBench, DISABLED_FitsA24MegapixelJpegInTheRealProgram) {
     const std::string decode = "\"" + tool + "\" decode \"" + photo + "\" -o \"" + out + "\" --fit 1280x800";
     const std::string probe = "\"" + tool + "\" probe \"" + photo + "\"";
     RunTimed(decode);  // warm the file cache and the loader
-    for (int i = 0; i < 3; ++i) {
+    constexpr int kRuns = 5;
+    for (int i = 0; i < kRuns; ++i) {
         reference.push_back(RunTimed(decode));
         start.push_back(RunTimed(probe));
         const ViewerRun run = RunViewer(program, photo);
         viewer.push_back(run.loaded);
         shown.push_back(run.loaded >= 0 ? run.loaded - run.shown : -1);
     }
+    const std::vector<double> opened = RunOpenedInRunningViewer(program, photo, kRuns);
     saved.SaveGroupA();
     saved.SaveGroupB();
     RestoreValue("ViewerWndPos", placement);
 
-    const double r = Best(reference), p = Best(start), v = Best(viewer), s = Best(shown);
-    std::printf("24-megapixel JPEG fitted to 1280x800, best of 3 wall times:\n");
+    const double r = Best(reference), p = Best(start), v = Best(viewer), s = Best(shown), o = Best(opened);
+    std::printf("24-megapixel JPEG fitted to 1280x800, best of %d wall times:\n", kRuns);
     std::printf("  pixora-image decode --fit:                 %8.1f ms\n", r);
     std::printf("  pixora-image probe (its start-up and probe): %6.1f ms\n", p);
     std::printf("  Pixora32.exe from start until \"Loaded in\":  %7.1f ms\n", v);
     std::printf("  Pixora32.exe from its window until \"Loaded in\": %.1f ms\n", s);
-    if (r > 0 && v > 0) std::printf("  ratio, whole runs:                         %8.2f (target at most 1.30)\n", v / r);
-    if (r > p && s > 0) std::printf("  ratio, loading only (window on; tool less its start-up): %.2f\n", s / (r - p));
+    std::printf("  Pixora32.exe running, from a DDE open until \"Loaded in\": %.1f ms\n", o);
+    std::printf("ratios (target at most 1.30):\n");
+    if (r > 0 && v > 0) std::printf("  program started on the file, whole run / tool run:       %5.2f\n", v / r);
+    if (r > 0 && o > 0) std::printf("  file opened in the running program / tool run:           %5.2f\n", o / r);
+    if (r > p && o > 0) std::printf("  file opened in the running program / tool less start-up: %5.2f\n", o / (r - p));
+    if (r > p && s > 0) std::printf("  started program from its window on / tool less start-up: %5.2f\n", s / (r - p));
     EXPECT_GT(r, 0) << "the image tool did not decode the file";
     EXPECT_GT(v, 0) << "the viewer never showed \"Loaded in\"";
+    EXPECT_GT(o, 0) << "the running viewer never showed \"Loaded in\" for a DDE open";
     DeleteFileA(photo.c_str());
+    RemoveDirectoryA(photoFolder.c_str());
     DeleteFileA(out.c_str());
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <atomic>
 #include <cstring>
@@ -219,6 +220,29 @@ protected:
         PostMessageA(viewer->Window(), WM_NULL, 0, 0);
         viewer->IdleStep();
         gui::PumpMessages(0);
+    }
+    // The status bar's own parts hold the texts the viewer last built (it is
+    // sent only what changed). The progress part is owner-drawn: its data
+    // is the text.
+    void ExpectBarShowsStatus() {
+        HWND bar = viewer->StatusBar();
+        ASSERT_NE(bar, nullptr);
+        int p = 0;
+        for (int i = 0; i < 7; ++i) {
+            if (i == 2 && !options.ViewerShowSize) continue;
+            SCOPED_TRACE(i);
+            if (i == 5) {
+                const auto* data = reinterpret_cast<const char*>(SendMessageA(bar, SB_GETTEXTA, p, 0));
+                ASSERT_NE(data, nullptr);
+                EXPECT_STREQ(data, viewer->StatusText(i));
+            } else {
+                char text[300] = {};
+                SendMessageA(bar, SB_GETTEXTA, p, reinterpret_cast<LPARAM>(text));
+                EXPECT_STREQ(text, viewer->StatusText(i));
+            }
+            ++p;
+        }
+        EXPECT_EQ(SendMessageA(bar, SB_GETPARTS, 0, 0), p);
     }
     // The slide timer's tick, as the frame receives it.
     void Tick() { SendMessageA(viewer->Window(), WM_TIMER, viewer_res::kSlideTimer, 0); }

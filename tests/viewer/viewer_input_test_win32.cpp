@@ -45,8 +45,10 @@ TEST_F(ViewerTest, TheWheelMovesBetweenFilesAndZoomsWithControl) {
     EXPECT_EQ(viewer->CurrentIndex(), 0);
     SendMessageA(viewer->Window(), WM_MOUSEWHEEL, away | MK_CONTROL, 0);
     EXPECT_STREQ(viewer->StatusText(4), "150%");
+    ExpectBarShowsStatus();
     SendMessageA(viewer->Window(), WM_MOUSEWHEEL, towardsUser | MK_CONTROL, 0);
     EXPECT_STREQ(viewer->StatusText(4), "100%");
+    ExpectBarShowsStatus();
 }
 
 TEST_F(ViewerTest, ADisplayChangeReloadsAndKeepsFullScreen) {

@@ -34,9 +34,11 @@ TEST_F(ViewerTest, PatternOpensMatchesInNameOrderAndNavigates) {
     Settle();
     EXPECT_EQ(CurrentName(), "b.bmp");
     EXPECT_STREQ(viewer->StatusText(0), "2/6");
+    ExpectBarShowsStatus();
     viewer->OnCommand(cmd::kLastImage);
     Settle();
     EXPECT_EQ(CurrentName(), "e.bmp");
+    ExpectBarShowsStatus();
     EXPECT_FALSE(viewer->CommandEnabled(cmd::kNextImage));
     viewer->OnCommand(cmd::kFirstImage);
     Settle();
@@ -44,6 +46,7 @@ TEST_F(ViewerTest, PatternOpensMatchesInNameOrderAndNavigates) {
     char title[256];
     GetWindowTextA(viewer->Window(), title, sizeof(title));
     EXPECT_EQ(std::string(title), "a.bmp - Pixora 32 v2.3");
+    ExpectBarShowsStatus();
 }
 
 TEST_F(ViewerTest, ExpandFolderShowsTheNamedFileAmongItsImages) {
