@@ -193,8 +193,7 @@ bool ViewerWindow::ShowIndex(int index) {
     } else if (!options_.FullScreenMode && IsFullScreen()) {
         LeaveFullScreen();
     }
-    SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ApplyTopmost();
     if (zoomLocked_ || (!options_.AutoShrink && !options_.AutoZoom))
         ApplyZoom();
     else
@@ -202,8 +201,8 @@ bool ViewerWindow::ShowIndex(int index) {
     InvalidateRect(view_.Window(), nullptr, TRUE);
     if (options_.AutoSizeWindow && !IsZoomed(frame_) && !IsFullScreen() && showCommand_ != SW_SHOWMAXIMIZED)
         AutoSize();
-    else
-        ShowWindow(frame_, IsWindowVisible(frame_) ? SW_SHOWNA : showCommand_);
+    else if (!IsWindowVisible(frame_))
+        ShowWindow(frame_, showCommand_);
     Layout();
     if (!d->PagesKnown() && !d->IsLoading()) d->CountPages();
     RefreshStatus();

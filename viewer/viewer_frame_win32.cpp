@@ -63,6 +63,7 @@ void ViewerWindow::CreateBars() {
         SendMessageA(toolBar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
         TBADDBITMAP bitmap = {instance_, static_cast<UINT_PTR>(viewer_res::kToolBarBitmap)};
         SendMessageA(toolBar_, TB_ADDBITMAP, 40, reinterpret_cast<LPARAM>(&bitmap));
+        toolBarArt_.Load(instance_, viewer_res::kToolBarBitmap, 40);
         TBBUTTON buttons[sizeof(kButtons) / sizeof(kButtons[0])] = {};
         int n = 0;
         for (const Button& b : kButtons) {
@@ -401,14 +402,22 @@ void ViewerWindow::Layout() {
     GetClientRect(frame_, &client);
     const bool full = IsFullScreen();
     int top = 0, bottom = client.bottom;
-    if (toolBar_ && IsWindowVisible(toolBar_)) {
-        SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
+    const bool toolBarVisible = toolBar_ && IsWindowVisible(toolBar_);
+    const bool statusBarVisible = statusBar_ && IsWindowVisible(statusBar_);
+    // The bars follow the frame's width; placing them again at the same
+    // width only costs their redraw.
+    const BarsLayout bars = {client.right, client.bottom, toolBarVisible, statusBarVisible};
+    const bool barsMoved = bars.width != barsLayout_.width || bars.height != barsLayout_.height ||
+                           bars.toolBar != barsLayout_.toolBar || bars.statusBar != barsLayout_.statusBar;
+    barsLayout_ = bars;
+    if (toolBarVisible) {
+        if (barsMoved) SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
         RECT r;
         GetWindowRect(toolBar_, &r);
         top = r.bottom - r.top + 2;
     }
-    if (statusBar_ && IsWindowVisible(statusBar_)) {
-        SendMessageA(statusBar_, WM_SIZE, 0, 0);
+    if (statusBarVisible) {
+        if (barsMoved) SendMessageA(statusBar_, WM_SIZE, 0, 0);
         RECT r;
         GetWindowRect(statusBar_, &r);
         bottom -= r.bottom - r.top;

@@ -124,8 +124,7 @@ void ViewerWindow::ApplyOptions(const Options& before) {
             ComputeMaximumDecodeSize();
             if (!zoomLocked_) ApplyFit(false);
         }
-        SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ApplyTopmost();
     }
     if (before.ViewerMenu != options_.ViewerMenu && !IsFullScreen()) {
         SetMenu(frame_, options_.ViewerMenu ? menuBar_ : nullptr);

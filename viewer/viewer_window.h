@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/string_list.h"
+#include "output/tool_bar_art.h"
 #include "viewer/slide_order.h"
 #include "viewer/view_list.h"
 #include "viewer/viewer_image_view.h"
@@ -119,6 +120,7 @@ private:
     void RemoveDisabledCommands();
     void Layout();
     void RefreshStates();
+    void ApplyTopmost();
     void RefreshStatus();
     void ApplyStatusParts(const int* edges, const int* logical, int parts);
     void SetStatusPart(int part, const char* text);
@@ -164,6 +166,7 @@ private:
 
     HWND frame_ = nullptr;
     HWND toolBar_ = nullptr;
+    ToolBarArt toolBarArt_;  // draws the tool bar's buttons
     HWND statusBar_ = nullptr;
     HMENU menuBar_ = nullptr;
     HACCEL accelerators_ = nullptr;
@@ -213,4 +216,9 @@ private:
         char text[7][300] = {};
         HICON icon = nullptr;
     } shownStatus_;
+    // The frame's client size and the bars' visibility at the last layout.
+    struct BarsLayout {
+        LONG width, height;
+        bool toolBar, statusBar;
+    } barsLayout_ = {-1, -1, false, false};
 };

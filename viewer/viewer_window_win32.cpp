@@ -176,6 +176,15 @@ void ViewerWindow::Escape() {
         Exit();
 }
 
+void ViewerWindow::ApplyTopmost() {
+    // Moving a window that is not topmost behind the topmost ones changes
+    // nothing, but still costs a trip to the window system.
+    const bool topmost = (GetWindowLongA(frame_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (options_.AlwaysOnTop || topmost)
+        SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void ViewerWindow::SetFrameTitle() {
     char program[64];
     if (options_.VersionTitle)
@@ -573,6 +582,8 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         }
         if (header->hwndFrom == toolBar_ && header->code == TBN_GETINFOTIPA) return 0;
+        if (header->hwndFrom == toolBar_ && header->code == NM_CUSTOMDRAW)
+            return toolBarArt_.Draw(reinterpret_cast<NMTBCUSTOMDRAW*>(lParam));
         break;
     }
     case WM_DRAWITEM: {

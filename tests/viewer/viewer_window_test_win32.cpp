@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -153,6 +155,7 @@ TEST_F(ViewerTest, ReadAheadIsDecodedBeforeItIsShown) {
 TEST_F(ViewerTest, FullScreenInAndOutWithScreenshots) {
     ASSERT_TRUE(Open({folder + "\\*.bmp"}));
     // Other tests' windows may share the screen: stay in front for the pictures.
+    HoldScreen();
     SetWindowPos(viewer->Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     viewer->OnCommand(cmd::kNextImage);
     Settle();
@@ -178,3 +181,51 @@ TEST_F(ViewerTest, FullScreenInAndOutWithScreenshots) {
 }
 
 }  // namespace
+
+// The tool bar's buttons are drawn from the strip: enabled images in colour,
+// disabled ones etched in the button greys, a checked one on the half-tone.
+TEST_F(ViewerTest, ToolBarDrawsEnabledDisabledAndCheckedButtons) {
+    ASSERT_TRUE(Open({folder + "\\*.bmp"}));
+    ASSERT_FALSE(viewer->CommandEnabled(cmd::kPreviousImage));
+    viewer->OnCommand(cmd::kSlideShow);
+    ASSERT_TRUE(viewer->CommandChecked(cmd::kSlideShow));
+    HWND bar = viewer->ToolBar();
+    const gui::Screenshot shot = viewer_test::PrintClient(bar);
+    ASSERT_GT(shot.width, 0);
+    EXPECT_TRUE(gui::WriteBmp(shot, gui::ScreenshotPath("viewer_tool_bar.bmp")));
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    struct Found {
+        int face = 0, shadow = 0, highlight = 0, other = 0;
+    };
+    auto inside = [&](int command) {
+        Found found;
+        RECT r = {};
+        SendMessageA(bar, TB_GETRECT, command, reinterpret_cast<LPARAM>(&r));
+        for (int y = r.top + 2; y < r.bottom - 2; ++y)
+            for (int x = r.left + 2; x < r.right - 2; ++x) {
+                const COLORREF c = shot.At(x, y);
+                if (c == face) ++found.face;
+                else if (c == shadow) ++found.shadow;
+                else if (c == highlight) ++found.highlight;
+                else ++found.other;
+            }
+        return found;
+    };
+    const Found previous = inside(cmd::kPreviousImage);
+    EXPECT_EQ(previous.other, 0);
+    EXPECT_GT(previous.shadow, 0);
+    const Found next = inside(cmd::kNextImage);
+    EXPECT_GT(next.other, 0);
+    const Found slide = inside(cmd::kSlideShow);
+    EXPECT_GT(slide.highlight, 10);
+    EXPECT_GT(slide.other, 0);
+    // The bar's own background is the button face, not the frame's black.
+    RECT last = {};
+    const int buttons = static_cast<int>(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
+    SendMessageA(bar, TB_GETITEMRECT, buttons - 1, reinterpret_cast<LPARAM>(&last));
+    ASSERT_LT(last.right + 4, shot.width);
+    EXPECT_EQ(shot.At(last.right + 3, (last.top + last.bottom) / 2), face);
+    viewer->OnCommand(cmd::kSlideShow);
+}
