@@ -37,10 +37,10 @@ TEST(ShortcutProbe, ShortcutToABitmapIsProbedAndLoaded) {
     layout.height = 2;
     layout.pixels = StoreRows({0x102030, 0x405060, 0x708090, 1, 2, 3}, 3, 2, 24, false);
     char full[MAX_PATH];
-    const std::string target = FixturePath("shortcut_target.bmp");
+    const std::string target = FixturePath("probe_shortcut_target.bmp");
     ASSERT_TRUE(WriteFileBytes(target, BuildBmp(layout)));
     ASSERT_NE(::GetFullPathNameA(target.c_str(), MAX_PATH, full, nullptr), 0u);
-    const std::string link = FixturePath("picture.lnk");
+    const std::string link = FixturePath("probe_picture.lnk");
     char fullLink[MAX_PATH];
     ASSERT_NE(::GetFullPathNameA(link.c_str(), MAX_PATH, fullLink, nullptr), 0u);
     ASSERT_TRUE(MakeShortcut(fullLink, full));

@@ -181,7 +181,13 @@ protected:
                                    ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
-    void TearDown() override { viewer.reset(); }
+    void TearDown() override {
+        viewer.reset();
+        screen_.reset();
+    }
+    // For a test that keeps the viewer topmost: other tests' captures wait
+    // until its window is gone.
+    void HoldScreen() { screen_ = std::make_unique<gui::ScreenLock>(); }
 
     // Runs the program's loop until the viewer has nothing left to decode.
     void Settle(DWORD timeoutMs = 10000) {
@@ -251,6 +257,9 @@ protected:
     Options options;
     std::unique_ptr<ViewerWindow> viewer;
     std::string folder;
+
+private:
+    std::unique_ptr<gui::ScreenLock> screen_;
 };
 
 }  // namespace viewer_test

@@ -53,6 +53,8 @@ TEST_F(ViewerTest, TheWheelMovesBetweenFilesAndZoomsWithControl) {
 
 TEST_F(ViewerTest, ADisplayChangeReloadsAndKeepsFullScreen) {
     ASSERT_TRUE(Open({Path("a.bmp"), Path("b.bmp")}));
+    // The full-screen window covers other tests' captures.
+    HoldScreen();
     viewer->OnCommand(cmd::kFullScreen);
     ASSERT_TRUE(viewer->IsFullScreen());
     ImageDocument* d = viewer->CurrentDocument();
@@ -75,6 +77,8 @@ TEST_F(ViewerTest, ADisplayChangeReloadsAndKeepsFullScreen) {
 
 TEST_F(ViewerTest, ClosingTheLastFileLeavesFullScreenAndEmptiesTheWindow) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
+    // The full-screen window covers other tests' captures.
+    HoldScreen();
     viewer->OnCommand(cmd::kFullScreen);
     ASSERT_TRUE(viewer->IsFullScreen());
     viewer->OnCommand(cmd::kClose);

@@ -181,6 +181,7 @@ TEST_F(ViewerStepsTest, ScreenshotOfAPhoto) {
             << p.x << "," << p.y;
     }
     // The kept picture comes from the screen, as a user would see it.
+    HoldScreen();
     SetWindowPos(viewer->Window(), HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE);
     Settle();
     EXPECT_TRUE(gui::SaveScreenshot(viewer->Window(), gui::ScreenshotPath("viewer_photo.bmp")));
@@ -204,6 +205,7 @@ TEST_F(ViewerStepsTest, PaletteImageOnAnEightBitDisplay) {
     spec.frames.push_back(frame);
     WriteFileBytes(Path("palette.gif"), MakeGif(spec));
     ASSERT_TRUE(Open({Path("palette.gif")}));
+    HoldScreen();
     SetWindowPos(viewer->Window(), HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE);
     Settle();
     ImageDocument* d = viewer->CurrentDocument();

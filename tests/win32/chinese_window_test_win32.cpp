@@ -33,6 +33,10 @@ TEST(ChineseWindow, CaptionAndChildTextReadBackExactlyAndShowAsGlyphs) {
     HWND label = window.AddChild(L"STATIC", gui::LoadResourceString(IDS_CANNOT_CREATE_BROWSER),
                                  SS_LEFT, 16, 24, 320, 32, 1001);
     ASSERT_NE(label, nullptr);
+    // Away from the corner where other tests' windows open (Wine can stack
+    // them above a topmost one), so the copy of the screen below is ours.
+    SetWindowPos(window.get(), nullptr, GetSystemMetrics(SM_CXSCREEN) - 370, GetSystemMetrics(SM_CYSCREEN) - 150, 0,
+                 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     gui::PumpMessages(100);
 
     EXPECT_EQ(gui::WindowText(window.get()), kNoImages);

@@ -39,6 +39,21 @@ struct Screenshot {
     COLORREF At(int x, int y) const;
 };
 
+// The screen for one test at a time, between tests that start the real
+// program (its windows can land above a topmost one under Wine), tests that
+// keep a topmost window up, and captures. Waits answering messages.
+class ScreenLock {
+public:
+    ScreenLock();
+    ~ScreenLock();
+    ScreenLock(const ScreenLock&) = delete;
+    ScreenLock& operator=(const ScreenLock&) = delete;
+
+private:
+    HANDLE mutex_ = nullptr;
+    bool owned_ = false;
+};
+
 // Makes the window topmost for a moment, lets it paint and copies its
 // rectangle from the screen (PrintWindow returns black under Wine). False
 // when nothing could be copied.

@@ -127,34 +127,33 @@ COLORREF Screenshot::At(int x, int y) const {
     return RGB(p[2], p[1], p[0]);
 }
 
+ScreenLock::ScreenLock() : mutex_(CreateMutexW(nullptr, FALSE, L"PixoraProgramTests")) {
+    if (!mutex_) return;
+    // Keep answering messages while waiting: a program test's DDE connect
+    // asks every top-level window, ours included.
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 120000) {
+        const DWORD r = MsgWaitForMultipleObjects(1, &mutex_, FALSE, 200, QS_ALLINPUT);
+        if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED_0) {
+            owned_ = true;
+            return;
+        }
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+ScreenLock::~ScreenLock() {
+    if (owned_) ReleaseMutex(mutex_);
+    if (mutex_) CloseHandle(mutex_);
+}
+
 bool CaptureWindow(HWND window, Screenshot* shot) {
-    // Tests that start the real program hold this lock for their whole run;
-    // its windows can land above a topmost one under Wine, so captures wait
-    // for them. (A mutex is recursive: a program test may capture too.)
-    struct ProgramScreenLock {
-        HANDLE mutex = CreateMutexW(nullptr, FALSE, L"PixoraProgramTests");
-        ProgramScreenLock() {
-            if (!mutex) return;
-            // Keep answering messages while waiting: a program test's DDE
-            // connect asks every top-level window, ours included.
-            const DWORD start = GetTickCount();
-            while (GetTickCount() - start < 120000) {
-                const DWORD r = MsgWaitForMultipleObjects(1, &mutex, FALSE, 200, QS_ALLINPUT);
-                if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED_0) return;
-                MSG msg;
-                while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                    TranslateMessage(&msg);
-                    DispatchMessageW(&msg);
-                }
-            }
-        }
-        ~ProgramScreenLock() {
-            if (mutex) {
-                ReleaseMutex(mutex);
-                CloseHandle(mutex);
-            }
-        }
-    } lock;
+    // A mutex is recursive: a test holding the screen may capture too.
+    ScreenLock lock;
     // Topmost while copying: tests running in parallel share the screen.
     struct TopmostScope {
         HWND window;
