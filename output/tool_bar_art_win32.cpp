@@ -11,7 +11,7 @@ constexpr int kImage = 16;
 // A 32-bit DIB pixel (blue, green, red, unused) from a colour reference.
 uint32_t PixelOf(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
-HBITMAP MakeTopDownSection(int width, int height, const std::vector<uint32_t>& pixels) {
+BITMAPINFO TopDown32(int width, int height) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
@@ -19,6 +19,11 @@ HBITMAP MakeTopDownSection(int width, int height, const std::vector<uint32_t>& p
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+HBITMAP MakeTopDownSection(int width, int height, const std::vector<uint32_t>& pixels) {
+    BITMAPINFO info = TopDown32(width, height);
     void* bits = nullptr;
     HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (section) std::copy(pixels.begin(), pixels.end(), static_cast<uint32_t*>(bits));
@@ -54,13 +59,7 @@ bool ToolBarArt::Load(HINSTANCE instance, int bitmapId, int imageCount) {
     if (!mapped) return false;
     const int width = imageCount * kImage;
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * kImage);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -kImage;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDown32(width, kImage);
     HDC screen = GetDC(nullptr);
     const int rows = GetDIBits(screen, mapped, 0, kImage, pixels.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);

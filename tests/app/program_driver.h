@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/win32/harness/gui_harness.h"
+
 namespace driver {
 
 // The program's path beside the test programs.
@@ -20,6 +22,8 @@ std::string ScratchFolder(const std::string& name);
 // Writes a small 24-bit BMP; false on failure.
 bool WriteImage(const std::string& path);
 
+// One program test at a time, holding the screen (see gui::ScreenLock),
+// with no program left running and the settings key removed at both ends.
 class ProgramLock {
 public:
     ProgramLock();
@@ -28,7 +32,7 @@ public:
     ProgramLock& operator=(const ProgramLock&) = delete;
 
 private:
-    HANDLE mutex_ = nullptr;
+    gui::ScreenLock screen_;
 };
 
 // The program's settings key: removed when the test starts and ends.

@@ -111,19 +111,11 @@ std::string ScratchFolder(const std::string& name) {
 bool WriteImage(const std::string& path) { return WriteLargeBmp24(path, 64, 48); }
 
 ProgramLock::ProgramLock() {
-    mutex_ = CreateMutexW(nullptr, FALSE, L"PixoraProgramTests");
-    if (mutex_) WaitForSingleObject(mutex_, 240000);
     for (const DWORD start = GetTickCount(); ProgramRunning() && GetTickCount() - start < 30000;) Sleep(20);
     ResetSettings();
 }
 
-ProgramLock::~ProgramLock() {
-    ResetSettings();
-    if (mutex_) {
-        ReleaseMutex(mutex_);
-        CloseHandle(mutex_);
-    }
-}
+ProgramLock::~ProgramLock() { ResetSettings(); }
 
 void ResetSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, kOptionsKeyPath); }
 

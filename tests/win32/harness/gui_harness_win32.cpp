@@ -132,7 +132,7 @@ ScreenLock::ScreenLock() : mutex_(CreateMutexW(nullptr, FALSE, L"PixoraProgramTe
     // Keep answering messages while waiting: a program test's DDE connect
     // asks every top-level window, ours included.
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 120000) {
+    while (GetTickCount() - start < 240000) {
         const DWORD r = MsgWaitForMultipleObjects(1, &mutex_, FALSE, 200, QS_ALLINPUT);
         if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED_0) {
             owned_ = true;
