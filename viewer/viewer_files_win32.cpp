@@ -173,6 +173,8 @@ bool ViewerWindow::ShowIndex(int index) {
     description_.clear();
     UpdateTitle();
     RefreshStatus();
+    // The new file's texts show at once, before its first rows are decoded.
+    if (statusBar_) UpdateWindow(statusBar_);
     if (!placementRestored_ && !IsFullScreen()) {
         placementRestored_ = true;
         showCommand_ = RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_,
