@@ -311,6 +311,9 @@ TEST(ViewerBench, DISABLED_FitsA24MegapixelJpegInTheRealProgram) {
     std::printf("ratios (target at most 1.30):\n");
     if (r > 0 && v > 0) std::printf("  program started on the file, whole run / tool run:       %5.2f\n", v / r);
     if (r > 0 && o > 0) std::printf("  file opened in the running program / tool run:           %5.2f\n", o / r);
+    // The tool's decoding alone is the difference of two best times, each
+    // with its own noise: a rough figure.
+    std::printf("rough, against the tool less its start-up and probe (%.1f ms):\n", r - p);
     if (r > p && o > 0) std::printf("  file opened in the running program / tool less start-up: %5.2f\n", o / (r - p));
     if (r > p && s > 0) std::printf("  started program from its window on / tool less start-up: %5.2f\n", s / (r - p));
     EXPECT_GT(r, 0) << "the image tool did not decode the file";
