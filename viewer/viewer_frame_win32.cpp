@@ -226,7 +226,8 @@ void ViewerWindow::RefreshStatus() {
         SetStatusPart(0, text);
     }
     // 2: file name, with its small shell icon (asked for once per file, on
-    // a thread: the shell is slow to answer).
+    // a thread: the shell is slow to answer, and while it looks the icon up
+    // it slows this thread down too, so it is asked once the picture is in).
     if (statusIcon_ && (!d || statusIconPath_ != d->FileName())) {
         DestroyIcon(statusIcon_);
         statusIcon_ = nullptr;
@@ -238,7 +239,7 @@ void ViewerWindow::RefreshStatus() {
         if (fullPath || GetFileTitleA(d->FileName(), title, sizeof(title)) != 0)
             std::snprintf(title, sizeof(title), "%s", d->FileName());
         SetStatusPart(1, title);
-        if (!statusIcon_ && statusIconAsked_ != d->FileName() && frame_ &&
+        if (!statusIcon_ && !d->IsLoading() && statusIconAsked_ != d->FileName() && frame_ &&
             RequestFileIcon(frame_, viewer_res::kFileIconMessage, d->FileName()))
             statusIconAsked_ = d->FileName();
     } else {

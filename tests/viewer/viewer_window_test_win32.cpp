@@ -229,3 +229,17 @@ TEST_F(ViewerTest, ToolBarDrawsEnabledDisabledAndCheckedButtons) {
     EXPECT_EQ(shot.At(last.right + 3, (last.top + last.bottom) / 2), face);
     viewer->OnCommand(cmd::kSlideShow);
 }
+
+// The file-name part gets the file's small shell icon, asked for once the
+// picture is in.
+TEST_F(ViewerTest, TheFileNamePartGetsTheFilesIconAfterLoading) {
+    ASSERT_TRUE(Open({Path("a.bmp")}));
+    ASSERT_FALSE(viewer->CurrentDocument()->IsLoading());
+    HWND bar = viewer->StatusBar();
+    HICON icon = nullptr;
+    for (DWORD start = GetTickCount(); !icon && GetTickCount() - start < 10000;) {
+        gui::PumpMessages(20);
+        icon = reinterpret_cast<HICON>(SendMessageA(bar, SB_GETICON, 1, 0));
+    }
+    EXPECT_NE(icon, nullptr);
+}
