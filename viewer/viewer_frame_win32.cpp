@@ -239,7 +239,7 @@ void ViewerWindow::RefreshStatus() {
         if (fullPath || GetFileTitleA(d->FileName(), title, sizeof(title)) != 0)
             std::snprintf(title, sizeof(title), "%s", d->FileName());
         SetStatusPart(1, title);
-        if (!statusIcon_ && !d->IsLoading() && statusIconAsked_ != d->FileName() && frame_ &&
+        if (!statusIcon_ && ImageView::DocumentDone(d) && statusIconAsked_ != d->FileName() && frame_ &&
             RequestFileIcon(frame_, viewer_res::kFileIconMessage, d->FileName()))
             statusIconAsked_ = d->FileName();
     } else {
