@@ -54,7 +54,8 @@ case "$DEPTH" in
   *) Die "PIXORA_XVFB_DEPTH must be 8, 16 or 24" ;;
 esac
 export WINEARCH=win64
-export WINEDEBUG="${WINEDEBUG:--all}"
+# Quiet, except the loader's address-space errors (see the retry below).
+export WINEDEBUG="${WINEDEBUG:--all,err+virtual}"
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 # Wine drops the top bit of non-ASCII arguments without a UTF-8 locale.
 case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
@@ -200,8 +201,14 @@ fi
 # Wine's helper processes keep a cold server's stderr open for seconds after
 # the program ends, so stderr goes to a file and is printed afterwards.
 errlog="$(mktemp "$STATE/stderr.XXXXXX")"
-wine "$@" 2>"$errlog"
-rc=$?
+# Now and then Wine's loader finds the fixed address of its shared data page
+# taken by the kernel's address randomisation and gives up at once, before
+# the program has run: that start is simply tried again.
+for _ in 1 2 3 4; do
+  wine "$@" 2>"$errlog"
+  rc=$?
+  ((rc != 0)) && grep -q 'failed to map the shared user data' "$errlog" || break
+done
 cat "$errlog" >&2
 rm -f "$errlog"
 
