@@ -4,6 +4,7 @@
 #include <string>
 
 #include "output/file_system.h"
+#include "output/message_boxes.h"
 #include "output/path_helpers.h"
 
 namespace {
@@ -32,7 +33,7 @@ void BuildPrintList(const StringList& files, StringList* out) {
 
 bool PrintFileList(HINSTANCE, const StringList& files, PrintOptions*) {
     if (files.Empty()) return false;
-    MessageBoxA(nullptr, "Printing is not available in this version of Pixora 32 yet.", "Pixora 32",
+    MessageBoxA(nullptr, "Printing is not available in this version of Pixora 32 yet.", kProgramCaption,
                 MB_OK | MB_ICONINFORMATION);
     return false;
 }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr char kProgram[] = "Pixora 32";
 constexpr char kHelpFile[] = "Pixora32.hlp";
 
 UINT gWheelRollMessage = 0;
@@ -97,9 +96,9 @@ int Program::Run(const char* commandLine, int showCommand) {
 
 bool Program::CheckEnvironment() {
     if (LOBYTE(LOWORD(GetVersion())) < 4)
-        MessageBoxFromString(instance_, nullptr, IDS_NEEDS_WINDOWS_VERSION, kProgram, MB_OK);
+        MessageBoxFromString(instance_, nullptr, IDS_NEEDS_WINDOWS_VERSION, kProgramCaption, MB_OK);
     if (ScreenBitsPerPixel() < 8) {
-        MessageBoxFromString(instance_, nullptr, IDS_NEEDS_256_COLOURS, kProgram, MB_OK);
+        MessageBoxFromString(instance_, nullptr, IDS_NEEDS_256_COLOURS, kProgramCaption, MB_OK);
         return false;
     }
     return true;
@@ -108,14 +107,14 @@ bool Program::CheckEnvironment() {
 bool Program::Initialise() {
     gWheelRollMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
     std::srand(GetTickCount());
-    if (!dde_.Start(this)) MessageBoxA(nullptr, "DDE registration failed", kProgram, MB_OK);
+    if (!dde_.Start(this)) MessageBoxA(nullptr, "DDE registration failed", kProgramCaption, MB_OK);
 
     InitCommonControls();
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
     if (FAILED(OleInitialize(nullptr))) {
-        MessageBoxA(nullptr, "OLE initialization failed", kProgram, MB_OK);
+        MessageBoxA(nullptr, "OLE initialization failed", kProgramCaption, MB_OK);
         OleUninitialize();
         dde_.Stop();
         return false;
@@ -147,7 +146,7 @@ Program::Route Program::ProcessCommandLine(std::string& line) {
 
     if (printMode) {
         if (files.Empty()) {
-            MessageBoxFromString(instance_, nullptr, IDS_NOTHING_TO_PRINT, kProgram, MB_OK | MB_ICONINFORMATION);
+            MessageBoxFromString(instance_, nullptr, IDS_NOTHING_TO_PRINT, kProgramCaption, MB_OK | MB_ICONINFORMATION);
             return Route::kEnd;
         }
         StringList printList;
@@ -183,9 +182,7 @@ Program::Route Program::ProcessCommandLine(std::string& line) {
 }
 
 void Program::ShowCannotOpen(const char* what) {
-    char text[1100] = {};  // wvsprintfA writes at most 1025 bytes
-    LoadFormattedString(text, instance_, IDS_CANNOT_OPEN, what);
-    MessageBoxA(nullptr, text, kProgram, MB_OK | MB_ICONWARNING);
+    MessageBoxFormatted(instance_, nullptr, IDS_CANNOT_OPEN, what, kProgramCaption, MB_OK | MB_ICONWARNING);
 }
 
 void Program::OpenFromDde(const DdeOpenRequest& request) {

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+// The program's name: the caption of its own message boxes.
+constexpr char kProgramCaption[] = "Pixora 32";
+
 int MessageBoxFromString(HINSTANCE instance, HWND owner, UINT textId, const char* caption, UINT type);
 int MessageBoxFromStrings(HINSTANCE instance, HWND owner, UINT textId, UINT captionId, UINT type);
 // The system's text for GetLastError(); false (nothing shown) when it has none.
@@ -14,3 +17,6 @@ bool ShowErrorCode(const char* caption, DWORD code);
 // into out (at least 1025 bytes, wvsprintfA's limit); out is unchanged when
 // the string does not exist.
 void LoadFormattedString(char* out, HINSTANCE instance, UINT id, ...);
+// A box with string textId formatted with one text argument.
+int MessageBoxFormatted(HINSTANCE instance, HWND owner, UINT textId, const char* argument, const char* caption,
+                        UINT type);

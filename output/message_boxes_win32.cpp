@@ -51,3 +51,10 @@ void LoadFormattedString(char* out, HINSTANCE instance, UINT id, ...) {
     wvsprintfA(out, format, args);
     va_end(args);
 }
+
+int MessageBoxFormatted(HINSTANCE instance, HWND owner, UINT textId, const char* argument, const char* caption,
+                        UINT type) {
+    char text[1100] = {};  // wvsprintfA writes at most 1025 bytes
+    LoadFormattedString(text, instance, textId, argument);
+    return MessageBoxA(owner, text, caption, type);
+}

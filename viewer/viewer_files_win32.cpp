@@ -30,7 +30,6 @@ namespace {
 constexpr int kCannotOpen = 510;      // "无法打开：%s"
 constexpr int kSaveSequenceTitle = 165;  // "保存图片顺序"
 constexpr int kDropFailed = 547;
-constexpr char kPlacementValue[] = "ViewerWndPos";
 constexpr ULONGLONG kIdleSliceMs = 15;
 constexpr ULONGLONG kLoadPaintMs = 40;
 
@@ -39,12 +38,6 @@ int ProcessRandom() { return std::rand() & 0x7FFF; }
 bool HasExtension(const char* path, const char* ext) { return _stricmp(ExtensionPart(path), ext) == 0; }
 
 bool IsPattern(const char* name) { return std::strpbrk(name, "*?") != nullptr; }
-
-void ShowCannotOpen(HINSTANCE instance, HWND owner, const char* path) {
-    char text[600] = {};
-    LoadFormattedString(text, instance, kCannotOpen, path);
-    MessageBoxA(owner, text, "Pixora 32", MB_OK | MB_ICONWARNING);
-}
 
 }  // namespace
 
@@ -88,7 +81,7 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
             if (HasExtension(path.c_str(), ".QIS")) {
                 FILE* file = std::fopen(path.c_str(), "rb");
                 if (!file) {
-                    ShowCannotOpen(instance_, frame_, path.c_str());
+                    MessageBoxFormatted(instance_, frame_, kCannotOpen, path.c_str(), kProgramCaption, MB_OK | MB_ICONWARNING);
                     continue;
                 }
                 StringList paths;
@@ -137,15 +130,7 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
     bool shown = false;
     if (!entries.empty() || !list_.Empty()) shown = ShowIndex(std::clamp(target, 0, std::max(0, list_.Count() - 1)));
     if (shown) AfterMove();
-    if (!shown && sequenceRead) {
-        UpdateTitle();
-        if (options_.AutoSizeWindow)
-            AutoSize();
-        else
-            RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_, SW_SHOW);
-        ShowWindow(frame_, SW_SHOW);
-        SetFocus(frame_);
-    }
+    if (!shown && sequenceRead) ShowWithoutPicture(false);
     if (options_.SSAutoMode == 2 && list_.Count() > 1) StartSlideShow();
     RefreshStates();
     SetCursor(oldCursor);
@@ -372,7 +357,7 @@ void ViewerWindow::DropFiles(HDROP drop) {
     if (old) SetCursor(old);
     const int mode = options_.DropMode == 1 ? placement::kReplace : placement::kInsertAfter;
     if (!names.Empty() && !OpenList(names, 0, mode, 0))
-        MessageBoxFromString(instance_, frame_, kDropFailed, "Pixora 32", MB_OK | MB_ICONWARNING);
+        MessageBoxFromString(instance_, frame_, kDropFailed, kProgramCaption, MB_OK | MB_ICONWARNING);
 }
 
 void ViewerWindow::SaveSequence() {

@@ -35,6 +35,8 @@ constexpr unsigned kReplaceDuplicates = 2;  // names already listed move instead
 class ViewerWindow {
 public:
     static constexpr const char* kClassName = "QRNViewer";
+    // The registry value under the settings key that keeps the window placement.
+    static constexpr const char* kPlacementValue = "ViewerWndPos";
 
     ViewerWindow(HINSTANCE instance, Options& options);
     virtual ~ViewerWindow();
@@ -121,6 +123,9 @@ private:
     void Layout();
     void RefreshStates();
     void ApplyTopmost();
+    // Title, auto-size or the saved placement, shown and focused: the frame
+    // with no picture to show (start-up timer, a sequence file of missing files).
+    void ShowWithoutPicture(bool toFront);
     void RefreshStatus();
     void ApplyStatusParts(const int* edges, const int* logical, int parts);
     void SetStatusPart(int part, const char* text);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/options.h"
+#include "output/message_boxes.h"
 #include "output/window_helpers.h"
 #include "viewer/file_icon.h"
 #include "viewer/viewer_commands.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-constexpr char kProgram[] = "Pixora 32";
 constexpr char kVersion[] = "2.3";
-constexpr char kPlacementValue[] = "ViewerWndPos";
 
 }  // namespace
 
@@ -135,7 +134,7 @@ void ViewerWindow::NotAvailable(int command) {
     char text[160];
     std::snprintf(text, sizeof(text), "This command (%d) is not available in this version of Pixora 32 yet.",
                   command);
-    MessageBoxA(frame_, text, kProgram, MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(frame_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 // Hooks: the application's viewer fills them in; the defaults keep the
@@ -148,8 +147,8 @@ void ViewerWindow::ListBecameNonEmpty() {
 void ViewerWindow::UpdateTitle() { SetFrameTitle(); }
 void ViewerWindow::AboutBox() {
     char text[128];
-    std::snprintf(text, sizeof(text), "%s v%s", kProgram, kVersion);
-    MessageBoxA(frame_, text, kProgram, MB_OK | MB_ICONINFORMATION);
+    std::snprintf(text, sizeof(text), "%s v%s", kProgramCaption, kVersion);
+    MessageBoxA(frame_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
 }
 void ViewerWindow::Exit() {
     view_.SetDocument(nullptr, false, true, false);
@@ -185,12 +184,23 @@ void ViewerWindow::ApplyTopmost() {
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+void ViewerWindow::ShowWithoutPicture(bool toFront) {
+    UpdateTitle();
+    if (options_.AutoSizeWindow)
+        AutoSize();
+    else
+        RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_, SW_SHOW);
+    ShowWindow(frame_, SW_SHOW);
+    if (toFront) SetForegroundWindow(frame_);
+    SetFocus(frame_);
+}
+
 void ViewerWindow::SetFrameTitle() {
     char program[64];
     if (options_.VersionTitle)
-        std::snprintf(program, sizeof(program), "%s v%s", kProgram, kVersion);
+        std::snprintf(program, sizeof(program), "%s v%s", kProgramCaption, kVersion);
     else
-        std::snprintf(program, sizeof(program), "%s", kProgram);
+        std::snprintf(program, sizeof(program), "%s", kProgramCaption);
     char title[MAX_PATH + 80];
     ImageDocument* d = CurrentDocument();
     if (!d) {
@@ -458,16 +468,7 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         } else if (wParam == viewer_res::kStartupTimer) {
             KillTimer(frame_, viewer_res::kStartupTimer);
             exitAfterDelete_ = false;
-            if (list_.Empty()) {
-                UpdateTitle();
-                if (options_.AutoSizeWindow)
-                    AutoSize();
-                else
-                    RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_, SW_SHOW);
-                ShowWindow(frame_, SW_SHOW);
-                SetForegroundWindow(frame_);
-                SetFocus(frame_);
-            }
+            if (list_.Empty()) ShowWithoutPicture(true);
         }
         return 0;
     case WM_KEYDOWN:

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr char kPlacementValue[] = "ViewerWndPos";
-
 int BarHeight(HWND bar) {
     if (!bar || !IsWindowVisible(bar)) return 0;
     RECT r;
