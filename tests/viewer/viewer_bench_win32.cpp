@@ -19,6 +19,7 @@
 #include "output/window_helpers.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/jpeg_fixtures.h"
+#include "tests/win32/harness/gui_harness.h"
 
 namespace {
 
@@ -29,49 +30,31 @@ std::string ProgramFolder() {
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
-// Runs a command line and waits for it; wall time in ms, or -1.
-double RunTimed(const std::string& commandLine) {
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back(0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info = {};
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return -1;
-    WaitForSingleObject(info.hProcess, 120000);
-    QueryPerformanceCounter(&end);
-    DWORD code = 1;
-    GetExitCodeProcess(info.hProcess, &code);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    if (code != 0) return -1;
-    return (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
-}
+// Milliseconds from its construction.
+class Stopwatch {
+public:
+    Stopwatch() {
+        QueryPerformanceFrequency(&frequency_);
+        QueryPerformanceCounter(&start_);
+    }
+    double Ms() const {
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        return (now.QuadPart - start_.QuadPart) * 1000.0 / frequency_.QuadPart;
+    }
 
-struct Found {
-    DWORD pid;
-    HWND window;
+private:
+    LARGE_INTEGER frequency_, start_;
 };
 
-HWND FindViewer(DWORD pid) {
-    Found found = {pid, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-            auto* f = reinterpret_cast<Found*>(p);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            char cls[32] = {};
-            GetClassNameA(w, cls, sizeof(cls));
-            if (owner == f->pid && lstrcmpA(cls, "QRNViewer") == 0 && IsWindowVisible(w)) {
-                f->window = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found.window;
+// Runs program with arguments and waits for it; wall time in ms, or -1.
+double RunTimed(const std::string& program, const std::string& arguments) {
+    gui::ChildProcess child;
+    const Stopwatch watch;
+    if (!child.Start(program, arguments)) return -1;
+    DWORD code = 1;
+    if (!child.WaitForExit(120000, &code) || code != 0) return -1;
+    return watch.Ms();
 }
 
 // The viewer's progress text: the owner-drawn part keeps its text's address
@@ -104,6 +87,25 @@ bool ReadsLoadedIn(HANDLE process, HWND viewer, HWND* bar, int* part) {
     return text.rfind("Loaded in", 0) == 0;
 }
 
+// Polls every 2 ms until the viewer's status bar says "Loaded in": the time
+// on the watch then, or -1 after a minute.
+double WaitForLoadedIn(const gui::ChildProcess& child, HWND viewer, const Stopwatch& watch) {
+    HWND bar = nullptr;
+    int part = -1;
+    for (double ms = watch.Ms(); ms <= 60000; ms = watch.Ms()) {
+        if (ReadsLoadedIn(child.handle(), viewer, &bar, &part)) return ms;
+        Sleep(2);
+    }
+    return -1;
+}
+
+// Closes the viewer and gives it a moment to end (the child is ended
+// anyway when it goes).
+void CloseViewer(const gui::ChildProcess& child, HWND viewer) {
+    if (viewer) PostMessageA(viewer, WM_CLOSE, 0, 0);
+    child.WaitForExit(5000);
+}
+
 struct ViewerRun {
     double shown = -1;   // ms until the viewer window is visible
     double loaded = -1;  // ms until "Loaded in" shows
@@ -112,35 +114,19 @@ struct ViewerRun {
 // Starts the program on file and times it.
 ViewerRun RunViewer(const std::string& program, const std::string& file) {
     ViewerRun run;
-    std::string commandLine = "\"" + program + "\" \"" + file + "\"";
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back(0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info = {};
-    LARGE_INTEGER frequency, start, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return run;
+    gui::ChildProcess child;
+    const Stopwatch watch;
+    if (!child.Start(program, "\"" + file + "\"")) return run;
     HWND viewer = nullptr;
-    HWND bar = nullptr;
-    int part = -1;
-    for (;;) {
-        QueryPerformanceCounter(&now);
-        const double elapsed = (now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
-        if (elapsed > 60000) break;
-        if (!viewer && (viewer = FindViewer(info.dwProcessId)) != nullptr) run.shown = elapsed;
-        if (viewer && ReadsLoadedIn(info.hProcess, viewer, &bar, &part)) {
-            run.loaded = elapsed;
-            break;
-        }
-        Sleep(2);
+    while (!viewer && watch.Ms() <= 60000) {
+        viewer = child.WaitForWindow(L"QRNViewer", 0);
+        if (!viewer) Sleep(2);
     }
-    if (viewer) PostMessageA(viewer, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(info.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
+    if (viewer) {
+        run.shown = watch.Ms();
+        run.loaded = WaitForLoadedIn(child, viewer, watch);
+    }
+    CloseViewer(child, viewer);
     return run;
 }
 
@@ -152,49 +138,25 @@ HDDEDATA CALLBACK IgnoreDde(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, UL
 // list, so every run decodes the file again. Times in ms, -1 when a run failed.
 std::vector<double> RunOpenedInRunningViewer(const std::string& program, const std::string& file, int runs) {
     std::vector<double> times;
-    std::string commandLine = "\"" + program + "\" /v";
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back(0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info = {};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return times;
+    gui::ChildProcess child;
+    if (!child.Start(program, "/v")) return times;
     // "/v" shows the empty viewer after its start-up timer.
-    HWND viewer = nullptr;
-    for (int waited = 0; !viewer && waited < 20000; waited += 20) {
-        Sleep(20);
-        viewer = FindViewer(info.dwProcessId);
-    }
+    HWND viewer = child.WaitForWindow(L"QRNViewer", 20000);
     DWORD dde = 0;
     if (viewer && DdeInitializeA(&dde, IgnoreDde, APPCMD_CLIENTONLY, 0) == DMLERR_NO_ERROR) {
         HSZ service = DdeCreateStringHandleA(dde, "Pixora 32", CP_WINANSI);
         HSZ topic = DdeCreateStringHandleA(dde, "System", CP_WINANSI);
         const std::string execute = "[open(\"" + file + "\")]";
-        LARGE_INTEGER frequency, start, now;
-        QueryPerformanceFrequency(&frequency);
         for (int i = 0; i < runs; ++i) {
             Sleep(300);  // the previous picture's read-ahead and paints settle
             double elapsed = -1;
-            QueryPerformanceCounter(&start);
+            const Stopwatch watch;
             HCONV conversation = DdeConnect(dde, service, topic, nullptr);
             if (conversation &&
                 DdeClientTransaction(reinterpret_cast<BYTE*>(const_cast<char*>(execute.c_str())),
                                      static_cast<DWORD>(execute.size() + 1), conversation, nullptr, 0,
-                                     XTYP_EXECUTE, 10000, nullptr)) {
-                HWND bar = nullptr;
-                int part = -1;
-                for (;;) {
-                    QueryPerformanceCounter(&now);
-                    const double ms = (now.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
-                    if (ms > 60000) break;
-                    if (ReadsLoadedIn(info.hProcess, viewer, &bar, &part)) {
-                        elapsed = ms;
-                        break;
-                    }
-                    Sleep(2);
-                }
-            }
+                                     XTYP_EXECUTE, 10000, nullptr))
+                elapsed = WaitForLoadedIn(child, viewer, watch);
             if (conversation) DdeDisconnect(conversation);
             times.push_back(elapsed);
         }
@@ -202,10 +164,7 @@ std::vector<double> RunOpenedInRunningViewer(const std::string& program, const s
         DdeFreeStringHandle(dde, topic);
         DdeUninitialize(dde);
     }
-    if (viewer) PostMessageA(viewer, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(info.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
+    CloseViewer(child, viewer);
     return times;
 }
 
@@ -285,13 +244,13 @@ TEST(ViewerBench, DISABLED_FitsA24MegapixelJpegInTheRealProgram) {
     DestroyWindow(sizer);
 
     std::vector<double> reference, start, viewer, shown;
-    const std::string decode = "\"" + tool + "\" decode \"" + photo + "\" -o \"" + out + "\" --fit 1280x800";
-    const std::string probe = "\"" + tool + "\" probe \"" + photo + "\"";
-    RunTimed(decode);  // warm the file cache and the loader
+    const std::string decode = "decode \"" + photo + "\" -o \"" + out + "\" --fit 1280x800";
+    const std::string probe = "probe \"" + photo + "\"";
+    RunTimed(tool, decode);  // warm the file cache and the loader
     constexpr int kRuns = 5;
     for (int i = 0; i < kRuns; ++i) {
-        reference.push_back(RunTimed(decode));
-        start.push_back(RunTimed(probe));
+        reference.push_back(RunTimed(tool, decode));
+        start.push_back(RunTimed(tool, probe));
         const ViewerRun run = RunViewer(program, photo);
         viewer.push_back(run.loaded);
         shown.push_back(run.loaded >= 0 ? run.loaded - run.shown : -1);

@@ -104,6 +104,7 @@ public:
     // Waits for the process to end; false on timeout.
     bool WaitForExit(DWORD timeoutMs, DWORD* exitCode = nullptr) const;
     DWORD id() const { return info_.dwProcessId; }
+    HANDLE handle() const { return info_.hProcess; }
 
 private:
     PROCESS_INFORMATION info_ = {};
