@@ -10,16 +10,6 @@
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-        std::fclose(f);
-    }
-    return bytes;
-}
-
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
@@ -37,7 +27,7 @@ std::vector<uint8_t> WriteBmp(const std::string& name, int width, int height, bo
         EXPECT_EQ(writer.Progress(), std::min(done + 2, height) * 10000 / height);
     }
     EXPECT_EQ(writer.Close(), 0);
-    std::vector<uint8_t> file = ReadAll(path);
+    std::vector<uint8_t> file = ReadFileBytes(path);
     std::remove(path.c_str());
     return file;
 }
@@ -151,7 +141,7 @@ TEST(BmpWriter, WritesADecodedBitmapTheRightWayUp) {
             ASSERT_EQ(writer.Open(), 0);
             ASSERT_EQ(writer.Write(c.height), 0);
             ASSERT_EQ(writer.Close(), 0);
-            const DecodedBmp again = DecodeBmp(ReadAll(path));
+            const DecodedBmp again = DecodeBmp(ReadFileBytes(path));
             std::remove(path.c_str());
             ASSERT_EQ(again.stage, DecodeStage::Done);
             ASSERT_EQ(again.pixels.size(), c.expected.size());

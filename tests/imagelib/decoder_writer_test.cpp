@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 
 #include "imagelib/image.h"
@@ -107,11 +106,6 @@ std::vector<uint8_t> TwoRows() {
     return pixels;
 }
 
-std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(WriterSinks, StreamGetsHeaderRowsTopFirstAndTrailer) {
     const std::vector<uint8_t> pixels = TwoRows();
     for (bool bottomUp : {true, false}) {
@@ -149,14 +143,14 @@ TEST(WriterSinks, FileSinkWritesTheSameBytesAndDropsTheStream) {
     ASSERT_EQ(writer.Write(2), 0);
     ASSERT_EQ(writer.Close(), 0);
     EXPECT_TRUE(stream.bytes.empty());
-    EXPECT_EQ(FileBytes(path), Expected(3, 2, 24, {std::vector<uint8_t>(12, 2), std::vector<uint8_t>(12, 1)}));
+    EXPECT_EQ(ReadFileBytes(path), Expected(3, 2, 24, {std::vector<uint8_t>(12, 2), std::vector<uint8_t>(12, 1)}));
 
     // Writing again truncates.
     writer.SetSource(3, 1, true, 24, pixels.data(), nullptr, 0);
     ASSERT_EQ(writer.Open(), 0);
     ASSERT_EQ(writer.Write(1), 0);
     ASSERT_EQ(writer.Close(), 0);
-    EXPECT_EQ(FileBytes(path).size(), 3 + 16 + 12 + 3u);
+    EXPECT_EQ(ReadFileBytes(path).size(), 3 + 16 + 12 + 3u);
 }
 
 TEST(WriterSinks, LargeRowsArriveIntact) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "imagelib/codecs/gif_writer.h"
@@ -10,11 +9,6 @@
 #include "tests/imagelib/gif_test_util.h"
 
 namespace {
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<RgbQuad> Quads(int n) {
     std::vector<RgbQuad> quads;
@@ -41,7 +35,7 @@ std::vector<uint8_t> WriteGif(const std::string& name, int width, int height, co
     for (int y = 0; result == 0 && y < height; y += 7) result = writer.Write(7);
     if (result == 0) result = writer.Close();
     if (status) *status = result;
-    return ReadAll(path);
+    return ReadFileBytes(path);
 }
 
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& file) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 
 #include "imagelib/codecs/jpeg.h"
@@ -10,11 +9,6 @@
 #include "tests/fixtures/jpeg_fixtures.h"
 
 namespace {
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Writes a raw picture (rows top first) through the writer; the file's bytes,
 // empty when a step failed.
@@ -36,7 +30,7 @@ std::vector<uint8_t> WriteJpeg(const JpegOptions& options, int width, int height
         return {};
     }
     if (writer.Write(height) != 0 || writer.Close() != 0) return {};
-    return ReadBytes(path);
+    return ReadFileBytes(path);
 }
 
 std::vector<uint8_t> Pattern24(int width, int height) {

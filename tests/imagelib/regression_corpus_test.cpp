@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "imagelib/gfx.h"
 #include "imagelib/image_document.h"
+#include "tests/fixtures/byte_writer.h"
 #include "tests/imagelib/decoder_test_support.h"
 
 namespace {
@@ -29,11 +29,6 @@ std::string Corpus(const std::string& name) { return std::string(PIXORA_SOURCE_D
 bool HaveCorpus() {
     std::ifstream probe(Corpus("README.md"));
     return probe.good();
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Full-size decode of one page at 24 bits, undithered.
@@ -80,7 +75,7 @@ bool Decode(const std::string& name, int page, Picture* out) {
 
 // Binary PNM (P4, P5, P6; 16-bit samples rounded to 8 bits).
 bool ReadPnm(const std::string& name, Picture* out) {
-    const std::vector<uint8_t> d = ReadBytes(Corpus(name));
+    const std::vector<uint8_t> d = ReadFileBytes(Corpus(name));
     size_t i = 0;
     auto next = [&]() {
         for (;;) {
@@ -154,7 +149,7 @@ TEST(CorpusRegression, GifFramesMatchTheirRawReferences) {
     for (const auto& c : cases) {
         Picture got;
         ASSERT_TRUE(Decode(c.name, c.page, &got)) << c.name;
-        Picture want{got.width, got.height, ReadBytes(Corpus(c.reference))};
+        Picture want{got.width, got.height, ReadFileBytes(Corpus(c.reference))};
         EXPECT_EQ(MaxDifference(got, want), 0) << c.name;
     }
 }
