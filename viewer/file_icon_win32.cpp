@@ -32,14 +32,42 @@ DWORD WINAPI AskShell(void* parameter) {
 
 }  // namespace
 
-bool RequestFileIcon(HWND window, UINT message, const std::string& path) {
+// More questions than this at once means the shell is stuck; asking again
+// would only pile up threads.
+constexpr size_t kMostQuestions = 16;
+// How long going away waits for the shell before leaving its threads be.
+constexpr DWORD kWaitOnExitMs = 5000;
+
+FileIconAsker::~FileIconAsker() {
+    const DWORD start = GetTickCount();
+    for (HANDLE thread : threads_) {
+        const DWORD spent = GetTickCount() - start;
+        WaitForSingleObject(thread, spent < kWaitOnExitMs ? kWaitOnExitMs - spent : 0);
+        CloseHandle(thread);
+    }
+}
+
+void FileIconAsker::ForgetFinished() {
+    size_t kept = 0;
+    for (HANDLE thread : threads_) {
+        if (WaitForSingleObject(thread, 0) == WAIT_OBJECT_0)
+            CloseHandle(thread);
+        else
+            threads_[kept++] = thread;
+    }
+    threads_.resize(kept);
+}
+
+bool FileIconAsker::Ask(HWND window, UINT message, const std::string& path) {
+    ForgetFinished();
+    if (threads_.size() >= kMostQuestions) return false;
     auto* q = new Question{window, message, {path, nullptr}};
     HANDLE thread = CreateThread(nullptr, 0, AskShell, q, 0, nullptr);
     if (!thread) {
         delete q;
         return false;
     }
-    CloseHandle(thread);
+    threads_.push_back(thread);
     return true;
 }
 

@@ -240,7 +240,7 @@ void ViewerWindow::RefreshStatus() {
             std::snprintf(title, sizeof(title), "%s", d->FileName());
         SetStatusPart(1, title);
         if (!statusIcon_ && ImageView::DocumentDone(d) && statusIconAsked_ != d->FileName() && frame_ &&
-            RequestFileIcon(frame_, viewer_res::kFileIconMessage, d->FileName()))
+            iconAsker_.Ask(frame_, viewer_res::kFileIconMessage, d->FileName()))
             statusIconAsked_ = d->FileName();
     } else {
         statusIconAsked_.clear();

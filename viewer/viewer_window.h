@@ -13,6 +13,7 @@
 
 #include "app/string_list.h"
 #include "output/tool_bar_art.h"
+#include "viewer/file_icon.h"
 #include "viewer/slide_order.h"
 #include "viewer/view_list.h"
 #include "viewer/viewer_image_view.h"
@@ -178,6 +179,7 @@ private:
     HICON statusIcon_ = nullptr;
     std::string statusIconPath_;  // the file statusIcon_ belongs to
     std::string statusIconAsked_;  // the file whose icon was last asked for
+    FileIconAsker iconAsker_;
     HCURSOR selectCursor_ = nullptr;
     HCURSOR overSelectionCursor_ = nullptr;
     ViewerImageView view_;
