@@ -205,10 +205,53 @@ double Best(const std::vector<double>& runs) {
     return best;
 }
 
-TEST(ViewerBench, DISABLED_FitsA24MegapixelJpegInTheRealProgram) {
+// One 24-megapixel picture measured every way; prints its figures and
+// ratios and fails when a run did not finish.
+void MeasurePicture(const char* title, const JpegFixture& f, const std::string& photo, const std::string& out) {
     const std::string folder = ProgramFolder();
     const std::string program = folder + "Pixora32.exe";
     const std::string tool = folder + "pixora-image.exe";
+    const std::vector<uint8_t> bytes = MakeJpeg(f);
+    WriteFileBytes(photo, bytes);
+
+    std::vector<double> reference, start, viewer, shown;
+    const std::string decode = "decode \"" + photo + "\" -o \"" + out + "\" --fit 1280x800";
+    const std::string probe = "probe \"" + photo + "\"";
+    RunTimed(tool, decode);  // warm the file cache and the loader
+    constexpr int kRuns = 5;
+    for (int i = 0; i < kRuns; ++i) {
+        reference.push_back(RunTimed(tool, decode));
+        start.push_back(RunTimed(tool, probe));
+        const ViewerRun run = RunViewer(program, photo);
+        viewer.push_back(run.loaded);
+        shown.push_back(run.loaded >= 0 ? run.loaded - run.shown : -1);
+    }
+    const std::vector<double> opened = RunOpenedInRunningViewer(program, photo, kRuns);
+
+    const double r = Best(reference), p = Best(start), v = Best(viewer), s = Best(shown), o = Best(opened);
+    std::printf("%s, %d x %d, %.1f MB, fitted to 1280x800, best of %d wall times:\n", title, f.width, f.height,
+                bytes.size() / 1e6, kRuns);
+    std::printf("  pixora-image decode --fit:                 %8.1f ms\n", r);
+    std::printf("  pixora-image probe (its start-up and probe): %6.1f ms\n", p);
+    std::printf("  Pixora32.exe from start until \"Loaded in\":  %7.1f ms\n", v);
+    std::printf("  Pixora32.exe from its window until \"Loaded in\": %.1f ms\n", s);
+    std::printf("  Pixora32.exe running, from a DDE open until \"Loaded in\": %.1f ms\n", o);
+    std::printf("ratios (target at most 1.30):\n");
+    if (r > 0 && v > 0) std::printf("  program started on the file, whole run / tool run:       %5.2f\n", v / r);
+    if (r > 0 && o > 0) std::printf("  file opened in the running program / tool run:           %5.2f\n", o / r);
+    // The tool's decoding alone is the difference of two best times, each
+    // with its own noise: a rough figure.
+    std::printf("rough, against the tool less its start-up and probe (%.1f ms):\n", r - p);
+    if (r > p && o > 0) std::printf("  file opened in the running program / tool less start-up: %5.2f\n", o / (r - p));
+    if (r > p && s > 0) std::printf("  started program from its window on / tool less start-up: %5.2f\n", s / (r - p));
+    std::printf("\n");
+    EXPECT_GT(r, 0) << title << ": the image tool did not decode the file";
+    EXPECT_GT(v, 0) << title << ": the viewer never showed \"Loaded in\"";
+    EXPECT_GT(o, 0) << title << ": the running viewer never showed \"Loaded in\" for a DDE open";
+    DeleteFileA(photo.c_str());
+}
+
+TEST(ViewerBench, DISABLED_FitsA24MegapixelJpegInTheRealProgram) {
     char temp[MAX_PATH];
     GetTempPathA(sizeof(temp), temp);
     // The photo has a folder of its own: the viewer lists the folder of the
@@ -217,11 +260,6 @@ TEST(ViewerBench, DISABLED_FitsA24MegapixelJpegInTheRealProgram) {
     CreateDirectoryA(photoFolder.c_str(), nullptr);
     const std::string photo = photoFolder + "\\pixora_bench_24mp.jpg";
     const std::string out = std::string(temp) + "pixora_bench_fit.bmp";
-    JpegFixture f;
-    f.width = 6000;
-    f.height = 4000;
-    f.quality = 90;
-    WriteFileBytes(photo, MakeJpeg(f));
 
     // The program's settings for the run: fit by shrinking, a 1280 × 800
     // window; the old ones come back afterwards.
@@ -243,42 +281,21 @@ TEST(ViewerBench, DISABLED_FitsA24MegapixelJpegInTheRealProgram) {
     ASSERT_TRUE(SaveWindowPlacement(kOptionsKeyPath, "ViewerWndPos", sizer));
     DestroyWindow(sizer);
 
-    std::vector<double> reference, start, viewer, shown;
-    const std::string decode = "decode \"" + photo + "\" -o \"" + out + "\" --fit 1280x800";
-    const std::string probe = "probe \"" + photo + "\"";
-    RunTimed(tool, decode);  // warm the file cache and the loader
-    constexpr int kRuns = 5;
-    for (int i = 0; i < kRuns; ++i) {
-        reference.push_back(RunTimed(tool, decode));
-        start.push_back(RunTimed(tool, probe));
-        const ViewerRun run = RunViewer(program, photo);
-        viewer.push_back(run.loaded);
-        shown.push_back(run.loaded >= 0 ? run.loaded - run.shown : -1);
-    }
-    const std::vector<double> opened = RunOpenedInRunningViewer(program, photo, kRuns);
+    JpegFixture f;
+    f.width = 6000;
+    f.height = 4000;
+    f.quality = 90;
+    // A camera's 24-megapixel JPEG is some 6 to 12 MB: most of the decoding
+    // is its entropy coding, which no scaling saves. The smooth gradient
+    // alone is a tenth of that and shows the program's fixed costs.
+    f.grain = 16;
+    MeasurePicture("photo-like detail", f, photo, out);
+    f.grain = 0;
+    MeasurePicture("smooth gradient", f, photo, out);
+
     saved.SaveGroupA();
     saved.SaveGroupB();
     RestoreValue("ViewerWndPos", placement);
-
-    const double r = Best(reference), p = Best(start), v = Best(viewer), s = Best(shown), o = Best(opened);
-    std::printf("24-megapixel JPEG fitted to 1280x800, best of %d wall times:\n", kRuns);
-    std::printf("  pixora-image decode --fit:                 %8.1f ms\n", r);
-    std::printf("  pixora-image probe (its start-up and probe): %6.1f ms\n", p);
-    std::printf("  Pixora32.exe from start until \"Loaded in\":  %7.1f ms\n", v);
-    std::printf("  Pixora32.exe from its window until \"Loaded in\": %.1f ms\n", s);
-    std::printf("  Pixora32.exe running, from a DDE open until \"Loaded in\": %.1f ms\n", o);
-    std::printf("ratios (target at most 1.30):\n");
-    if (r > 0 && v > 0) std::printf("  program started on the file, whole run / tool run:       %5.2f\n", v / r);
-    if (r > 0 && o > 0) std::printf("  file opened in the running program / tool run:           %5.2f\n", o / r);
-    // The tool's decoding alone is the difference of two best times, each
-    // with its own noise: a rough figure.
-    std::printf("rough, against the tool less its start-up and probe (%.1f ms):\n", r - p);
-    if (r > p && o > 0) std::printf("  file opened in the running program / tool less start-up: %5.2f\n", o / (r - p));
-    if (r > p && s > 0) std::printf("  started program from its window on / tool less start-up: %5.2f\n", s / (r - p));
-    EXPECT_GT(r, 0) << "the image tool did not decode the file";
-    EXPECT_GT(v, 0) << "the viewer never showed \"Loaded in\"";
-    EXPECT_GT(o, 0) << "the running viewer never showed \"Loaded in\" for a DDE open";
-    DeleteFileA(photo.c_str());
     RemoveDirectoryA(photoFolder.c_str());
     DeleteFileA(out.c_str());
 }
