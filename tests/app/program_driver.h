@@ -82,6 +82,9 @@ void PressOk(HWND box);
 // Status-bar part n of another process's viewer (its status bar is the
 // frame's child of class msctls_statusbar32).
 std::string ViewerStatusText(HWND viewer, int part);
+// The viewer's owner-drawn progress part ("Loading...", "Loaded in ..."):
+// its data is the address of its text in the viewer's process.
+std::string ViewerProgressText(HWND viewer);
 // Polls until part n equals text; returns the last text seen.
 std::string WaitForStatus(HWND viewer, int part, const std::string& text, DWORD timeoutMs = 10000);
 // Polls until the viewer's title contains needle.

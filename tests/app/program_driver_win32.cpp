@@ -234,6 +234,29 @@ std::string ViewerStatusText(HWND viewer, int part) {
     return result;
 }
 
+std::string ViewerProgressText(HWND viewer) {
+    HWND bar = FindWindowExW(viewer, nullptr, STATUSCLASSNAMEW, nullptr);
+    if (!bar) return std::string();
+    DWORD pid = 0;
+    GetWindowThreadProcessId(bar, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, pid);
+    if (!process) return std::string();
+    std::string result;
+    const int parts = static_cast<int>(SendMessageW(bar, SB_GETPARTS, 0, 0));
+    for (int p = 0; p < parts; ++p) {
+        // Text parts answer with a length, too small to be an address.
+        const LRESULT data = SendMessageA(bar, SB_GETTEXTA, p, 0);
+        if (data < 0x10000) continue;
+        char text[64] = {};
+        SIZE_T read = 0;
+        if (ReadProcessMemory(process, reinterpret_cast<const void*>(data), text, sizeof(text) - 1, &read))
+            result = text;
+        break;
+    }
+    CloseHandle(process);
+    return result;
+}
+
 std::string WaitForStatus(HWND viewer, int part, const std::string& text, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     for (;;) {
