@@ -18,19 +18,21 @@ bool ParseDdeExecute(const char* text, size_t length, bool defaultAdd, bool defa
     const size_t close = s.rfind(')');
     if (close == std::string::npos || close < open || close == open + 2) return false;
 
+    // Names are read from just after the parenthesis, quote pair by quote
+    // pair; what lies outside the quotes is ignored.
     StringList names;
     size_t pos = open + 1;
-    while (pos < close) {
+    for (;;) {
         const size_t q1 = s.find('"', pos);
-        if (q1 == std::string::npos || q1 >= close) break;
+        if (q1 == std::string::npos) break;
         const size_t q2 = s.find('"', q1 + 1);
-        if (q2 == std::string::npos || q2 > close) break;
+        if (q2 == std::string::npos) break;
         const size_t n = q2 - q1 - 1;
         if (n == 1) break;
         // A name that cannot be a path is dropped rather than cut.
         if (n < kMaxPath) names.Add(s.substr(q1 + 1, n).c_str());
         pos = q2 + 1;
-        while (pos < close && s[pos] == ' ') ++pos;
+        while (pos < s.size() && s[pos] == ' ') ++pos;
     }
     if (names.Empty()) return false;
 

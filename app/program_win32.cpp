@@ -14,6 +14,7 @@
 #include "app/message_loop.h"
 #include "app/options.h"
 #include "app/print_files.h"
+#include "imagelib/codecs/photocd_library.h"
 #include "output/file_system.h"
 #include "output/message_boxes.h"
 #include "resources/resource.h"
@@ -206,6 +207,7 @@ void Program::Shutdown() {
     WinHelpA(GetDesktopWindow(), kHelpFile, HELP_QUIT, 0);
     SetErrorMode(savedErrorMode_);
     options_.SaveGroupB();
+    ReleasePhotoCdLibrary();
 }
 
 }  // namespace

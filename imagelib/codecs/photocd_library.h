@@ -34,3 +34,6 @@ private:
 // "PCDLib32.dll" (the program's folder and the system path). Tests point it
 // at a stand-in. Resets the cached load.
 void SetPhotoCdLibraryName(const char* name);
+// Releases the library if it was loaded (at the program's end); a later use
+// loads it again.
+void ReleasePhotoCdLibrary();

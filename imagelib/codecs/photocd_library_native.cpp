@@ -8,3 +8,4 @@ bool PhotoCdLibrary::SetResolution(void*, int) const { return false; }
 bool PhotoCdLibrary::GetBlock(void*, const ImageRect&, uint8_t*, uint32_t) const { return false; }
 void PhotoCdLibrary::Close(void*) const {}
 void SetPhotoCdLibraryName(const char*) {}
+void ReleasePhotoCdLibrary() {}

@@ -78,6 +78,11 @@ bool PhotoCdLibrary::GetBlock(void* handle, const ImageRect& block, uint8_t* buf
 
 void PhotoCdLibrary::Close(void* handle) const { entries_->close(handle); }
 
+void ReleasePhotoCdLibrary() {
+    Unload();
+    gTried = false;
+}
+
 void SetPhotoCdLibraryName(const char* name) {
     Unload();
     gLibraryName = name ? name : "PCDLib32.dll";

@@ -76,6 +76,7 @@ TEST(DdeExecute, ParsesNamesAndOptionWords) {
         {"[open-add-noadd(\"C:\\a.jpg\")]", true, {"C:\\a.jpg"}, false, true},
         {"[open-noviewall-viewall(\"C:\\a.jpg\")]", true, {"C:\\a.jpg"}, false, false},
         {"[open(\"C:\\x (1).jpg\")]", true, {"C:\\x (1).jpg"}, false, true},
+        {"[open() \"C:\\a.jpg\"]", true, {"C:\\a.jpg"}, false, true},  // names are read on past the ")"
         {"[open(\"\" \"C:\\a.jpg\")]", true, {"", "C:\\a.jpg"}, false, true},
         {"[open(\"C:\\a.jpg\" \"b\" \"C:\\c.jpg\")]", true, {"C:\\a.jpg"}, false, true},  // one-character name stops
         {"open(\"C:\\a.jpg\")", false, {}, false, false},    // no bracket
