@@ -319,7 +319,7 @@ void ViewerWindow::CloseCurrent() {
         return;
     }
     CloseAll();
-    if (IsFullScreen()) LeaveFullScreen();
+    if (IsFullScreen()) LeaveFullScreen(true);
     if (options_.AutoSizeWindow && !IsZoomed(frame_)) AutoSize();
     RefreshStates();
 }
@@ -521,14 +521,15 @@ void ViewerWindow::IdleStep() {
         do {
             ok = loading->ContinueLoad(rows);
         } while (ok && loading->Progress() < 10000 && more());
-        RefreshProgress(loading);
         if (!ok) {
             loading->EndLoad(true);
             ForgetReadAhead();
         } else if (loading->Progress() >= 10000) {
             loading->EndLoad(false);
-            if (waitingForReadAhead_) SlideTick();
         }
+        // A finished read-ahead takes its bar away.
+        RefreshProgress(loading);
+        if (ok && !loading->IsLoading() && waitingForReadAhead_) SlideTick();
     }
     if (!loading->IsLoading()) RefreshStatus();
 }

@@ -95,18 +95,19 @@ void ViewerWindow::RemoveDisabledCommands() {
         remove(cmd::kCloseAll);
         hide(cmd::kOpen);
     }
-    if (options_.DisableOptions) {
-        remove(cmd::kOptions);
-        hide(cmd::kOptions);
-    }
     if (options_.DisableWallpaper && menu) {
-        // The Tools menu's wallpaper and external-programs submenus.
+        // The Tools menu's wallpaper and external-programs submenus, by
+        // their places before Options (its first item) may be removed.
         HMENU tools = GetSubMenu(menu, 4);
         if (tools) {
             DeleteMenu(tools, 2, MF_BYPOSITION);
             DeleteMenu(tools, 1, MF_BYPOSITION);
         }
         hide(cmd::kWallpaper);
+    }
+    if (options_.DisableOptions) {
+        remove(cmd::kOptions);
+        hide(cmd::kOptions);
     }
     if (options_.DisableBrowser) {
         remove(cmd::kBrowse);
@@ -278,7 +279,6 @@ void ViewerWindow::RefreshStatus() {
     }
     SetStatusPart(4, text);
     // 6: progress (owner-drawn).
-    progressDrawn_ = -1;
     text[0] = 0;
     ImageDocument* loading = d && d->IsLoading() ? d : nullptr;
     if (loading) {
@@ -369,30 +369,29 @@ void ViewerWindow::DrawProgressPart(const DRAWITEMSTRUCT& item) {
     RECT r = item.rcItem;
     HDC dc = item.hDC;
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-    if (loading) {
-        const int progress = std::clamp(loading->Progress(), 0, 10000);
-        const int width = r.right - r.left - 2;
-        const int filled = (width * progress + 9999) / 10000;
-        if (filled > 0) {
-            RECT bar = {r.left + 1, r.top + 1, r.left + 1 + filled, r.bottom - 1};
-            DrawEdge(dc, &bar, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-        }
+    const int filled = ProgressFilled(loading, r.right - r.left - 2);
+    if (filled > 0) {
+        RECT bar = {r.left + 1, r.top + 1, r.left + 1 + filled, r.bottom - 1};
+        DrawEdge(dc, &bar, EDGE_RAISED, BF_RECT | BF_MIDDLE);
     }
+    progressDrawn_ = filled;
     SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, status_[5], -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
 }
 
+int ViewerWindow::ProgressFilled(ImageDocument* loading, int width) {
+    if (!loading || !loading->IsLoading() || width <= 0) return 0;
+    return (width * std::clamp(loading->Progress(), 0, 10000) + 9999) / 10000;
+}
+
 void ViewerWindow::RefreshProgress(ImageDocument* loading) {
-    if (!statusBar_ || !IsWindowVisible(statusBar_) || !loading) return;
+    if (!statusBar_ || !IsWindowVisible(statusBar_)) return;
     RECT part;
     const int progressPart = options_.ViewerShowSize ? 5 : 4;
     if (!SendMessageA(statusBar_, SB_GETRECT, progressPart, reinterpret_cast<LPARAM>(&part))) return;
-    // Drawn at once, but only when the bar grows by a pixel: a redraw per
-    // row would cost more than decoding it.
-    const int width = part.right - part.left - 2;
-    const int filled = (width * std::clamp(loading->Progress(), 0, 10000) + 9999) / 10000;
-    if (filled == progressDrawn_) return;
-    progressDrawn_ = filled;
+    // Drawn at once, but only when the bar grows by a pixel (a redraw per
+    // row would cost more than decoding it) or a finished load's bar goes.
+    if (ProgressFilled(loading, part.right - part.left - 2) == progressDrawn_) return;
     InvalidateRect(statusBar_, &part, FALSE);
     UpdateWindow(statusBar_);
 }

@@ -132,6 +132,8 @@ private:
     void SetStatusPart(int part, const char* text);
     void DrawProgressPart(const DRAWITEMSTRUCT& item);
     void RefreshProgress(ImageDocument* loading);
+    // Pixels of a progress part `width` wide filled for loading (0 when done).
+    static int ProgressFilled(ImageDocument* loading, int width);
     void SetFrameTitle();
     void ShowContextMenu(POINT screen);
     bool SnapCursorBefore(int command, RECT* button);
@@ -159,7 +161,9 @@ private:
     void SetZoomPercent(int percent);
     void AutoSize();
     void EnterFullScreen();
-    void LeaveFullScreen();
+    // keepMode leaves FullScreenMode set, so the next file shown goes back
+    // to full screen.
+    void LeaveFullScreen(bool keepMode = false);
     void ToggleFullScreen();
     void ZoomToSelection(const RECT& zoomedRect);
 
@@ -211,7 +215,7 @@ private:
     bool displayChangePending_ = false;
     bool fullScreenPlacementSaved_ = false;
     WINDOWPLACEMENT fullScreenPlacement_ = {};
-    int progressDrawn_ = -1;  // filled pixels of the progress part last drawn
+    int progressDrawn_ = -1;  // filled pixels of the progress part as last drawn
     ULONGLONG nextLoadPaint_ = 0;  // GetTickCount64 before which decoded rows wait unpainted
     int showCommand_ = SW_SHOWDEFAULT;
     char status_[7][300] = {};

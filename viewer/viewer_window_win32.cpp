@@ -481,19 +481,18 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         case VK_LEFT: case VK_NUMPAD4: arrow = 2; break;
         case VK_RIGHT: case VK_NUMPAD6: arrow = 3; break;
         case 'B':
-            if (statusBar_)
-                ShowWindow(statusBar_, down || (statusBarShown_ && !IsFullScreen() && GetKeyState(VK_SHIFT) >= 0)
-                                           ? SW_SHOW
-                                           : SW_HIDE);
-            Layout();
+        case 'T': {
+            // Held, the bar shows; released without Shift it goes back to its
+            // option. Released with Shift (after Ctrl+Shift+B or T toggled
+            // the option) it stays as the command left it.
+            HWND bar = wParam == 'B' ? statusBar_ : toolBar_;
+            const bool option = wParam == 'B' ? statusBarShown_ : toolBarShown_;
+            if (bar && (down || GetKeyState(VK_SHIFT) >= 0)) {
+                ShowWindow(bar, down || (option && !IsFullScreen()) ? SW_SHOW : SW_HIDE);
+                Layout();
+            }
             break;
-        case 'T':
-            if (toolBar_)
-                ShowWindow(toolBar_, down || (toolBarShown_ && !IsFullScreen() && GetKeyState(VK_SHIFT) >= 0)
-                                         ? SW_SHOW
-                                         : SW_HIDE);
-            Layout();
-            break;
+        }
         case 'M':
             if (down && !GetMenu(frame_)) {
                 SetMenu(frame_, menuBar_);

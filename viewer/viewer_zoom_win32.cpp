@@ -167,7 +167,7 @@ void ViewerWindow::EnterFullScreen() {
     RefreshStates();
 }
 
-void ViewerWindow::LeaveFullScreen() {
+void ViewerWindow::LeaveFullScreen(bool keepMode) {
     if (!IsFullScreen()) return;
     LONG style = GetWindowLongA(frame_, GWL_STYLE);
     style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
@@ -199,7 +199,7 @@ void ViewerWindow::LeaveFullScreen() {
     }
     SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
-    options_.FullScreenMode = 0;
+    if (!keepMode) options_.FullScreenMode = 0;
     Layout();
     RefreshStates();
 }

@@ -33,6 +33,40 @@ TEST_F(ViewerTest, HeldArrowKeysScrollFromTheIdleStep) {
     EXPECT_FALSE(viewer->IdleNeeded());
 }
 
+// Sets or clears Shift in this thread's key state, as GetKeyState reads it.
+void SetShiftHeld(bool held) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = held ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+TEST_F(ViewerTest, HeldBarKeysShowTheBarUntilReleasedWithoutShift) {
+    ASSERT_TRUE(Open({Path("a.bmp")}));
+    HWND frame = viewer->Window();
+    for (const WPARAM key : {WPARAM{'T'}, WPARAM{'B'}}) {
+        SCOPED_TRACE(static_cast<char>(key));
+        HWND bar = key == 'T' ? viewer->ToolBar() : viewer->StatusBar();
+        const int command = key == 'T' ? cmd::kShowToolBar : cmd::kShowStatusBar;
+        viewer->OnCommand(command);  // the option off
+        ASSERT_FALSE(IsWindowVisible(bar));
+        // Held alone: shown while down, back to the option when released.
+        SendMessageA(frame, WM_KEYDOWN, key, 0);
+        EXPECT_TRUE(IsWindowVisible(bar));
+        SendMessageA(frame, WM_KEYUP, key, 0);
+        EXPECT_FALSE(IsWindowVisible(bar));
+        // Ctrl+Shift+key turns the option on; its key comes up with Shift
+        // still held, and the bar stays.
+        SetShiftHeld(true);
+        viewer->OnCommand(command);
+        SendMessageA(frame, WM_KEYUP, key, 0);
+        SetShiftHeld(false);
+        EXPECT_TRUE(IsWindowVisible(bar));
+        SendMessageA(frame, WM_KEYUP, key, 0);
+        EXPECT_TRUE(IsWindowVisible(bar));
+    }
+}
+
 TEST_F(ViewerTest, TheWheelMovesBetweenFilesAndZoomsWithControl) {
     ASSERT_TRUE(Open({Path("a.bmp"), Path("b.bmp")}));
     const WPARAM towardsUser = MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA));
@@ -89,6 +123,10 @@ TEST_F(ViewerTest, ClosingTheLastFileLeavesFullScreenAndEmptiesTheWindow) {
     GetClientRect(viewer->View().Window(), &v);
     EXPECT_EQ(v.right, 0);
     EXPECT_FALSE(viewer->CommandEnabled(cmd::kClose));
+    // The mode stays: the next file opened is shown full screen again.
+    EXPECT_EQ(options.FullScreenMode, 1);
+    ASSERT_TRUE(Open({Path("b.bmp")}));
+    EXPECT_TRUE(viewer->IsFullScreen());
 }
 
 }  // namespace

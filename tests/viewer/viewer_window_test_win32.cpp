@@ -243,3 +243,27 @@ TEST_F(ViewerTest, TheFileNamePartGetsTheFilesIconAfterLoading) {
     }
     EXPECT_NE(icon, nullptr);
 }
+
+namespace {
+
+class LockedDownViewerTest : public ViewerTest {
+protected:
+    void Configure() override {
+        options.ViewerMenu = 1;
+        options.DisableOptions = 1;
+        options.DisableWallpaper = 1;
+    }
+};
+
+}  // namespace
+
+// Switched off together, Options goes and so do the wallpaper and the
+// external-programs submenus that the wallpaper switch takes.
+TEST_F(LockedDownViewerTest, ToolsMenuLosesOptionsAndBothSubmenus) {
+    ASSERT_TRUE(Open({folder + "\\*.bmp"}));
+    HMENU tools = GetSubMenu(GetMenu(viewer->Window()), 4);
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(GetMenuItemCount(tools), 0);
+    EXPECT_EQ(GetMenuState(GetMenu(viewer->Window()), cmd::kWallpaperCentred, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(GetMenu(viewer->Window()), cmd::kOpenDefault, MF_BYCOMMAND), static_cast<UINT>(-1));
+}
