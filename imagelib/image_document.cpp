@@ -499,6 +499,9 @@ void ImageDocument::ReleaseAll() {
     for (auto& page : pages_) ReleasePage(page.get());
     retired_.clear();  // no page refers to them any more
     allDone_ = false;
+    // The decode's outcome goes with its pictures, so a reload or another
+    // page decodes afresh; a file that could not be identified stays failed.
+    if (kind_ >= 0) lastError_ = imgerr::kNone;
 }
 
 void ImageDocument::SetCurrentPage(int n) {

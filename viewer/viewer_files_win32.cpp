@@ -190,6 +190,9 @@ bool ViewerWindow::ShowIndex(int index) {
         AutoSize();
     else if (!IsWindowVisible(frame_))
         ShowWindow(frame_, showCommand_);
+    // The saved placement's show command serves its first show only: a
+    // window the user restored from maximised auto-sizes again.
+    showCommand_ = SW_SHOW;
     Layout();
     if (!d->PagesKnown() && !d->IsLoading()) d->CountPages();
     RefreshStatus();
@@ -271,6 +274,7 @@ void ViewerWindow::ChooseReadAhead() {
     if (!readAhead_) return;
     // The read-ahead maximum: the same fit box, or the locked zoom's size.
     if (zoomLocked_) {
+        readAhead_->Kind();  // its size is known once it is identified
         readAheadMax_ = {static_cast<LONG>(readAhead_->NativeWidth() * zoomFactor_ + 0.5),
                          static_cast<LONG>(readAhead_->NativeHeight() * zoomFactor_ + 0.5)};
         if (zoomFactor_ >= 1.0) readAheadMax_ = {0, 0};
@@ -521,6 +525,9 @@ void ViewerWindow::IdleStep() {
         do {
             ok = loading->ContinueLoad(rows);
         } while (ok && loading->Progress() < 10000 && more());
+        // A slide show waiting for this file moves on when it is done, and
+        // also when it failed (it then shows the file's error).
+        const bool slideWaits = waitingForReadAhead_;
         if (!ok) {
             loading->EndLoad(true);
             ForgetReadAhead();
@@ -529,7 +536,7 @@ void ViewerWindow::IdleStep() {
         }
         // A finished read-ahead takes its bar away.
         RefreshProgress(loading);
-        if (ok && !loading->IsLoading() && waitingForReadAhead_) SlideTick();
+        if (slideWaits && !loading->IsLoading()) SlideTick();
     }
     if (!loading->IsLoading()) RefreshStatus();
 }

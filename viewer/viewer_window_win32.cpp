@@ -494,8 +494,9 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             break;
         }
         case 'M':
-            if (down && !GetMenu(frame_)) {
-                SetMenu(frame_, menuBar_);
+            // Once per press, not again for the key's auto-repeat.
+            if (down && !(lParam & (1 << 30))) {
+                if (!GetMenu(frame_)) SetMenu(frame_, menuBar_);
                 PostMessageA(frame_, WM_SYSCOMMAND, SC_KEYMENU, 0);
             }
             break;

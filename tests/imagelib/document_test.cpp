@@ -168,6 +168,8 @@ TEST(DocumentIdentify, UnreadableAndUnknownSources) {
     EXPECT_EQ(junk.LastError(), imgerr::kBadImageHeader);
     EXPECT_STREQ(junk.ErrorText(), "Bad or unrecognized image header");
     EXPECT_FALSE(junk.IsLoading());
+    junk.ReleaseAll();  // a file that is no picture stays failed
+    EXPECT_EQ(junk.LastError(), imgerr::kBadImageHeader);
 
     // A load after a failed identification carries that error.
     EXPECT_EQ(missing.Kind(), kind::kFailed);
@@ -484,6 +486,13 @@ TEST(DocumentLoad, FailuresKeepTheRowsDone) {
     document.EndLoad(false);
     ASSERT_NE(document.MainBitmap(), nullptr);
     EXPECT_EQ(Pixel24(document.MainBitmap(), 0, 2).green, 2);
+    // Released, the failure goes with the rows: a reload decodes again and
+    // meets it again.
+    document.ReleaseAll();
+    EXPECT_EQ(document.LastError(), imgerr::kNone);
+    ASSERT_TRUE(document.BeginLoad(LoadRequest()));
+    EXPECT_FALSE(document.ContinueLoad(10));
+    EXPECT_EQ(document.LastError(), imgerr::kBadLines);
 }
 
 TEST(DocumentLoad, DecoderThatNeverAdvancesDoesNotHangLoadAll) {

@@ -147,6 +147,24 @@ TEST_F(ViewerTest, NamesThatAreNoPicturesStayInTheListWithTheirError) {
     EXPECT_EQ(CurrentName(), "notes.txt");
 }
 
+// A file cut short shows what it has and its error; a reload decodes it
+// again instead of leaving the view empty.
+TEST_F(ViewerTest, ReloadDecodesAFileThatFailedAgain) {
+    std::vector<uint8_t> cut = ReadFileBytes(Path("big.bmp"));
+    ASSERT_GT(cut.size(), 1000u);
+    cut.resize(cut.size() / 2);
+    ASSERT_TRUE(WriteFileBytes(Path("cut.bmp"), cut));
+    ASSERT_TRUE(Open({Path("cut.bmp")}));
+    ImageDocument* d = viewer->CurrentDocument();
+    ASSERT_NE(d->LastError(), imgerr::kNone);
+    ASSERT_TRUE(d->MainBitmap());
+    viewer->OnCommand(cmd::kReload);
+    Settle();
+    EXPECT_TRUE(d->MainBitmap());
+    EXPECT_NE(d->LastError(), imgerr::kNone);
+    EXPECT_STREQ(viewer->StatusText(3), d->ErrorText());
+}
+
 TEST_F(ViewerTest, OverlongAndOddNamesAreHandled) {
     const std::string longName = folder + "\\" + std::string(400, 'n') + ".bmp";
     ASSERT_FALSE(Open({longName, "", Path("")}));

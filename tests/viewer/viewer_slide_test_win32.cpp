@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/byte_writer.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/slide_order.h"
 
@@ -205,6 +206,28 @@ TEST_F(SlideShowTest, AutoFlipReadyHoldsThePictureUntilTheReadAheadIsComplete) {
     EXPECT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
     // The end of a sequence without wrap.
     EXPECT_FALSE(viewer->SlideShowRunning());
+}
+
+// A read-ahead that fails part-way still ends the wait: the show moves on
+// to the file and its error.
+TEST_F(SlideShowTest, AutoFlipReadyMovesOnWhenTheReadAheadFails) {
+    options.SSAutoFlipReady = 1;
+    std::vector<uint8_t> cut = ReadFileBytes(Path("big.bmp"));
+    ASSERT_GT(cut.size(), 1000u);
+    cut.resize(cut.size() / 2);
+    ASSERT_TRUE(WriteFileBytes(Path("cut.bmp"), cut));
+    ASSERT_TRUE(OpenNoSettle({Path("a.bmp"), Path("cut.bmp")}));
+    ImageDocument* small = viewer->CurrentDocument();
+    for (int i = 0; i < 1000 && small->IsLoading(); ++i) IdleStepOnce();
+    ImageDocument* ahead = viewer->ReadAheadDocument();
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_TRUE(ahead->IsLoading());
+    viewer->OnCommand(cmd::kSlideShow);
+    Tick();
+    ASSERT_TRUE(viewer->WaitingForReadAhead());
+    for (int i = 0; i < 10000 && viewer->CurrentDocument() == small; ++i) IdleStepOnce();
+    EXPECT_EQ(viewer->CurrentDocument(), ahead);
+    EXPECT_FALSE(viewer->WaitingForReadAhead());
 }
 
 TEST_F(SlideShowTest, WithoutAutoFlipReadyTheTickMovesAtOnce) {
