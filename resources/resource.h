@@ -7,6 +7,40 @@
 #define IDI_PIXORA_SMALL              116
 
 // Strings (Simplified Chinese string table).
+// Tool tips of the viewer's and the browser's tool bars (see command_tips.h).
+#define IDS_TIP_VIEW                  1
+#define IDS_TIP_PREVIEW               2
+#define IDS_TIP_MOVE_TO               3
+#define IDS_TIP_COPY_TO               4
+#define IDS_TIP_DELETE                5
+#define IDS_TIP_RENAME                6
+#define IDS_TIP_BROWSE                7
+#define IDS_TIP_DESCRIBE              8
+#define IDS_TIP_OPEN_DEFAULT          9
+#define IDS_TIP_EDIT                  10
+#define IDS_TIP_OPEN                  11
+#define IDS_TIP_ABOUT                 12
+#define IDS_TIP_HELP                  13
+#define IDS_TIP_REFRESH               14
+#define IDS_TIP_OPTIONS               15
+#define IDS_TIP_UP                    16
+#define IDS_TIP_PREVIOUS_PAGE         17
+#define IDS_TIP_NEXT_PAGE             18
+#define IDS_TIP_PREVIOUS_IMAGE        19
+#define IDS_TIP_NEXT_IMAGE            20
+#define IDS_TIP_SLIDE_SHOW            21
+#define IDS_TIP_PRINT                 22
+#define IDS_TIP_RELOAD                23
+#define IDS_TIP_ZOOM_OUT              24
+#define IDS_TIP_WALLPAPER             25
+#define IDS_TIP_LARGE_ICONS           26
+#define IDS_TIP_SMALL_ICONS           27
+#define IDS_TIP_LIST                  28
+#define IDS_TIP_DETAILS               29
+#define IDS_TIP_THUMBNAILS            36
+#define IDS_TIP_ACTUAL_SIZE           37
+#define IDS_TIP_ZOOM_IN               38
+#define IDS_TIP_FIND_IMAGES           40
 #define IDS_HEADER_NAME               30
 #define IDS_HEADER_SIZE               31
 #define IDS_HEADER_TYPE               32

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/options.h"
+#include "output/command_tips.h"
 #include "output/message_boxes.h"
 #include "output/window_helpers.h"
 #include "viewer/file_icon.h"
@@ -578,8 +579,10 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         }
         if (header->code == TTN_GETDISPINFOA && options_.ToolTips) {
             auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
-            info->hinst = instance_;
-            info->lpszText = MAKEINTRESOURCEA(header->idFrom);
+            if (const int text = ToolTipStringId(static_cast<int>(header->idFrom))) {
+                info->hinst = instance_;
+                info->lpszText = MAKEINTRESOURCEA(text);
+            }
             return 0;
         }
         if (header->hwndFrom == toolBar_ && header->code == TBN_GETINFOTIPA) return 0;
@@ -641,6 +644,14 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         if (changed) InvalidateRect(view_.Window(), nullptr, FALSE);
         return changed ? TRUE : FALSE;
     }
+    // Around the picture (or with none) the frame's own client shows: the
+    // middle button and a double click work there as over the picture.
+    case WM_MBUTTONDOWN:
+        OnCommand(cmd::kFullScreen);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (!options_.DisableBrowser) Browse(true);
+        return 0;
     case WM_CLOSE:
         Escape();
         return 0;

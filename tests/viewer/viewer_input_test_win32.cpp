@@ -130,3 +130,17 @@ TEST_F(ViewerTest, ClosingTheLastFileLeavesFullScreenAndEmptiesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The margin around a small picture is the frame's own client area.
+TEST_F(ViewerTest, TheMiddleButtonBesideThePictureTogglesFullScreen) {
+    ASSERT_TRUE(Open({Path("a.bmp")}));
+    HoldScreen();
+    SendMessageA(viewer->Window(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(1, 1));
+    EXPECT_TRUE(viewer->IsFullScreen());
+    SendMessageA(viewer->Window(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(1, 1));
+    EXPECT_FALSE(viewer->IsFullScreen());
+}
+
+}  // namespace

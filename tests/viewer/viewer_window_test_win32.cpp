@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "output/command_tips.h"
 #include "output/file_system.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
@@ -266,4 +267,24 @@ TEST_F(LockedDownViewerTest, ToolsMenuLosesOptionsAndBothSubmenus) {
     EXPECT_EQ(GetMenuItemCount(tools), 0);
     EXPECT_EQ(GetMenuState(GetMenu(viewer->Window()), cmd::kWallpaperCentred, MF_BYCOMMAND), static_cast<UINT>(-1));
     EXPECT_EQ(GetMenuState(GetMenu(viewer->Window()), cmd::kOpenDefault, MF_BYCOMMAND), static_cast<UINT>(-1));
+}
+
+// The tool bar asks the frame for its tips: each button's text comes from the
+// string table, the same text for the viewer's and the browser's Delete.
+TEST_F(ViewerTest, ToolBarTipsComeFromTheStringTable) {
+    ASSERT_TRUE(Open({folder + "\\*.bmp"}));
+    auto tip = [&](int command) {
+        NMTTDISPINFOA info = {};
+        info.hdr.hwndFrom = viewer->ToolBar();
+        info.hdr.idFrom = static_cast<UINT_PTR>(command);
+        info.hdr.code = TTN_GETDISPINFOA;
+        SendMessageA(viewer->Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        if (!info.hinst || IS_INTRESOURCE(info.lpszText) == FALSE) return std::string();
+        return gui::Utf8(gui::LoadResourceString(static_cast<UINT>(reinterpret_cast<UINT_PTR>(info.lpszText))));
+    };
+    EXPECT_EQ(tip(cmd::kNextImage), "下一张图片");
+    EXPECT_EQ(tip(cmd::kOptions), "选项");
+    EXPECT_EQ(tip(cmd::kDelete), "删除");
+    EXPECT_EQ(ToolTipStringId(cmd::kDelete), ToolTipStringId(20105));
+    EXPECT_EQ(tip(cmd::kNextImage + 100000), "");
 }
