@@ -568,6 +568,12 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             p = {client.right / 2, client.bottom / 2};
             ClientToScreen(frame_, &p);
         }
+        // With Shift or Ctrl the shell's own menu of the file is asked for;
+        // until the shell's menus are wired in it cannot be shown: a beep.
+        if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) {
+            MessageBeep(MB_OK);
+            return 0;
+        }
         ShowContextMenu(p);
         return 0;
     }
