@@ -29,6 +29,19 @@ protected:
         ASSERT_TRUE(Open(names, start));
         ASSERT_EQ(viewer->CurrentIndex(), start);
     }
+    // a.bmp decoded and shown, `next` still being read ahead, the slide show
+    // started; *ahead is the read-ahead document.
+    void StartWhileReadingAhead(const char* next, ImageDocument** ahead) {
+        ASSERT_TRUE(OpenNoSettle({Path("a.bmp"), Path(next)}));
+        ImageDocument* small = viewer->CurrentDocument();
+        for (int i = 0; i < 1000 && small->IsLoading(); ++i) IdleStepOnce();
+        ASSERT_FALSE(small->IsLoading());
+        *ahead = viewer->ReadAheadDocument();
+        ASSERT_NE(*ahead, nullptr);
+        ASSERT_TRUE((*ahead)->IsLoading());  // begun once the shown picture was complete
+        viewer->OnCommand(cmd::kSlideShow);
+        ASSERT_TRUE(viewer->SlideShowRunning());
+    }
 };
 
 struct SlideCase {
@@ -178,15 +191,9 @@ TEST_F(SlideShowTest, TheNextPictureIsDecodedBeforeTheMove) {
 
 TEST_F(SlideShowTest, AutoFlipReadyHoldsThePictureUntilTheReadAheadIsComplete) {
     options.SSAutoFlipReady = 1;
-    ASSERT_TRUE(OpenNoSettle({Path("a.bmp"), Path("big.bmp")}));
+    ImageDocument* ahead = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWhileReadingAhead("big.bmp", &ahead));
     ImageDocument* small = viewer->CurrentDocument();
-    for (int i = 0; i < 1000 && small->IsLoading(); ++i) IdleStepOnce();
-    ASSERT_FALSE(small->IsLoading());
-    ImageDocument* ahead = viewer->ReadAheadDocument();
-    ASSERT_NE(ahead, nullptr);
-    ASSERT_TRUE(ahead->IsLoading());  // begun once the shown picture was complete
-    viewer->OnCommand(cmd::kSlideShow);
-    ASSERT_TRUE(viewer->SlideShowRunning());
     Tick();
     EXPECT_TRUE(viewer->WaitingForReadAhead());
     EXPECT_EQ(viewer->CurrentDocument(), small);
@@ -216,13 +223,9 @@ TEST_F(SlideShowTest, AutoFlipReadyMovesOnWhenTheReadAheadFails) {
     ASSERT_GT(cut.size(), 1000u);
     cut.resize(cut.size() / 2);
     ASSERT_TRUE(WriteFileBytes(Path("cut.bmp"), cut));
-    ASSERT_TRUE(OpenNoSettle({Path("a.bmp"), Path("cut.bmp")}));
+    ImageDocument* ahead = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWhileReadingAhead("cut.bmp", &ahead));
     ImageDocument* small = viewer->CurrentDocument();
-    for (int i = 0; i < 1000 && small->IsLoading(); ++i) IdleStepOnce();
-    ImageDocument* ahead = viewer->ReadAheadDocument();
-    ASSERT_NE(ahead, nullptr);
-    ASSERT_TRUE(ahead->IsLoading());
-    viewer->OnCommand(cmd::kSlideShow);
     Tick();
     ASSERT_TRUE(viewer->WaitingForReadAhead());
     for (int i = 0; i < 10000 && viewer->CurrentDocument() == small; ++i) IdleStepOnce();
@@ -232,13 +235,8 @@ TEST_F(SlideShowTest, AutoFlipReadyMovesOnWhenTheReadAheadFails) {
 
 TEST_F(SlideShowTest, WithoutAutoFlipReadyTheTickMovesAtOnce) {
     options.SSAutoFlipReady = 0;
-    ASSERT_TRUE(OpenNoSettle({Path("a.bmp"), Path("big.bmp")}));
-    ImageDocument* small = viewer->CurrentDocument();
-    for (int i = 0; i < 1000 && small->IsLoading(); ++i) IdleStepOnce();
-    ImageDocument* ahead = viewer->ReadAheadDocument();
-    ASSERT_NE(ahead, nullptr);
-    ASSERT_TRUE(ahead->IsLoading());
-    viewer->OnCommand(cmd::kSlideShow);
+    ImageDocument* ahead = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartWhileReadingAhead("big.bmp", &ahead));
     Tick();
     EXPECT_FALSE(viewer->WaitingForReadAhead());
     EXPECT_EQ(viewer->CurrentDocument(), ahead);
