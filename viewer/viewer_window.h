@@ -153,10 +153,13 @@ private:
     void ReloadCurrent();
 
     // Geometry (viewer_zoom_win32.cpp).
-    SIZE AvailableArea(bool forFit) const;
+    // The area pictures are fitted into and decoded for. Without
+    // maximisedWhenAutoSized an auto-sized window counts as it is now.
+    SIZE AvailableArea(bool maximisedWhenAutoSized = true) const;
     void ComputeMaximumDecodeSize();
     void ApplyZoom();
-    void ApplyFit(bool fromUserResize, bool command = false);
+    // causedByUserResize: fits the window as the user sized it.
+    void ApplyFit(bool causedByUserResize, bool command = false);
     void ZoomStep(bool in);
     void SetZoomPercent(int percent);
     void AutoSize();

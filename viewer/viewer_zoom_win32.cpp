@@ -29,9 +29,10 @@ bool Windows95() { return GetPlatformId() == VER_PLATFORM_WIN32_WINDOWS; }
 
 }  // namespace
 
-SIZE ViewerWindow::AvailableArea(bool forFit) const {
+SIZE ViewerWindow::AvailableArea(bool maximisedWhenAutoSized) const {
     if (IsFullScreen()) return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (options_.AutoSizeWindow && !IsZoomed(frame_) && !(forFit && userResized_)) {
+    // An auto-sized window grows to the picture, up to a maximised window's client.
+    if (maximisedWhenAutoSized && options_.AutoSizeWindow && !IsZoomed(frame_)) {
         const int frameW = GetSystemMetrics(SM_CXFRAME);
         const int frameH = GetSystemMetrics(SM_CYFRAME);
         const int width = GetSystemMetrics(SM_CXMAXIMIZED) - 4 * frameW - 3;
@@ -49,7 +50,7 @@ SIZE ViewerWindow::AvailableArea(bool forFit) const {
 void ViewerWindow::ComputeMaximumDecodeSize() {
     ImageDocument* d = CurrentDocument();
     SIZE max = {0, 0};
-    if (options_.AutoShrink && !zoomLocked_) max = AvailableArea(true);
+    if (options_.AutoShrink && !zoomLocked_) max = AvailableArea();
     if (d && zoomFactor_ < 1.0) {
         const ZoomSize reduced = ReducedDecodeSize(zoomFactor_, {d->NativeWidth(), d->NativeHeight()});
         max = {reduced.width, reduced.height};
@@ -76,15 +77,20 @@ void ViewerWindow::ApplyZoom() {
     RefreshStatus();
 }
 
-void ViewerWindow::ApplyFit(bool fromUserResize, bool command) {
+void ViewerWindow::ApplyFit(bool causedByUserResize, bool command) {
     ImageDocument* d = CurrentDocument();
     if (!d) return;
     const ZoomSize full{d->NativeWidth(), d->NativeHeight()};
     if (full.width == 0 || full.height == 0) return;
+    // After the user sized the window the picture fits the window as it is:
+    // auto-sizing to a larger area would undo the user's size.
+    const SIZE area = AvailableArea(!causedByUserResize);
     // The Fit command shrinks and enlarges; otherwise the options decide.
-    const SIZE area = AvailableArea(!fromUserResize);
     zoomFactor_ = FitFactor(zoomFactor_, full, {area.cx, area.cy}, command || options_.AutoShrink,
                             command || options_.AutoZoom, Windows95());
+    // This fit answers the user's sizing; the sizes that follow (a zoom
+    // step's auto-size) are the program's own.
+    userResized_ = false;
     ApplyZoom();
     if (command && options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(frame_)) AutoSize();
 }
@@ -209,11 +215,11 @@ void ViewerWindow::ToggleFullScreen() {
         LeaveFullScreen();
     else
         EnterFullScreen();
-    if (!zoomLocked_) ApplyFit(true);
+    if (!zoomLocked_) ApplyFit(false);
 }
 
 void ViewerWindow::ZoomToSelection(const RECT& r) {
-    const SIZE area = AvailableArea(true);
+    const SIZE area = AvailableArea();
     double multiplier = std::min(static_cast<double>(area.cx) / (r.right - r.left + 1),
                                  static_cast<double>(area.cy) / (r.bottom - r.top + 1));
     multiplier = std::min(multiplier, Windows95() ? 10.0 : 100.0);

@@ -203,3 +203,87 @@ TEST_F(ViewerSelectionTest, ZoomToSelectionFillsTheAreaWithTheBand) {
 }
 
 }  // namespace
+
+namespace {
+
+using viewer_test::SolidBmp;
+
+// Panning, selections and fits that follow the mouse and the user's sizing,
+// with no bars and no menu.
+class ViewerMouseZoomTest : public ViewerZoomTest {
+protected:
+    HWND View() { return viewer->View().Window(); }
+    void Press(POINT p, WPARAM keys = 0) { SendMessageA(View(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(p.x, p.y)); }
+    void MoveTo(POINT p, WPARAM keys = MK_LBUTTON) { SendMessageA(View(), WM_MOUSEMOVE, keys, MAKELPARAM(p.x, p.y)); }
+    void Release(POINT p, WPARAM keys = 0) { SendMessageA(View(), WM_LBUTTONUP, keys, MAKELPARAM(p.x, p.y)); }
+    void Band(POINT from, POINT to, WPARAM keys = 0) {
+        Press(from, keys);
+        MoveTo(to, MK_LBUTTON | keys);
+        Release(to, keys);
+        gui::PumpMessages(20);
+    }
+    void ScrollTo(int x, int y) {
+        viewer->View().ScrollBy(x - viewer->View().ScrollX(), y - viewer->View().ScrollY());
+        ASSERT_EQ(viewer->View().ScrollX(), x);
+        ASSERT_EQ(viewer->View().ScrollY(), y);
+    }
+    // The full-picture pixel shown in the middle of the view.
+    void PointAtViewCentre(double* x, double* y) {
+        ImageDocument* d = viewer->CurrentDocument();
+        RECT client;
+        GetClientRect(View(), &client);
+        const double zoom = viewer->View().Zoom() / 100.0;
+        *x = (viewer->View().ScrollX() + client.right / 2) / zoom * d->NativeWidth() / viewer->View().FrameSize().cx;
+        *y = (viewer->View().ScrollY() + client.bottom / 2) / zoom * d->NativeHeight() / viewer->View().FrameSize().cy;
+    }
+    // What the user's sizing of the frame does: the client becomes width × height.
+    void UserResize(int width, int height) {
+        HWND frame = viewer->Window();
+        RECT window, client;
+        GetWindowRect(frame, &window);
+        GetClientRect(frame, &client);
+        RECT target = {window.left, window.top, window.right + width - client.right,
+                       window.bottom + height - client.bottom};
+        SendMessageA(frame, WM_SIZING, WMSZ_BOTTOMRIGHT, reinterpret_cast<LPARAM>(&target));
+        SetWindowPos(frame, nullptr, 0, 0, target.right - target.left, target.bottom - target.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        GetClientRect(frame, &client);
+        ASSERT_EQ(client.right, width);
+        ASSERT_EQ(client.bottom, height);
+    }
+};
+
+class ViewerAutoSizeZoomTest : public ViewerMouseZoomTest {
+protected:
+    void Configure() override {
+        ViewerMouseZoomTest::Configure();
+        options.AutoSizeWindow = 1;
+        options.AutoShrink = 1;
+        options.AutoZoom = 0;
+    }
+};
+
+TEST_F(ViewerAutoSizeZoomTest, AUserResizeFitsTheWindowAsSizedAndLaterAutoSizingKeepsTheZoom) {
+    WriteFileBytes(Path("wide.bmp"), SolidBmp(600, 400, 0x2040C0));
+    ASSERT_TRUE(Open({Path("wide.bmp")}));
+    ASSERT_EQ(Percent(), "100%");
+    const LoadRequest before = viewer->View().Request();
+    // The decode size allows for the window growing to a maximised one's client.
+    EXPECT_GT(before.maxWidth, 600);
+    UserResize(402, 302);
+    EXPECT_DOUBLE_EQ(viewer->ZoomFactor(), 400.0 / 600);
+    EXPECT_EQ(Percent(), "67%");
+    // The maximum decode size is still the area the window may grow to.
+    EXPECT_EQ(viewer->View().Request().maxWidth, before.maxWidth);
+    EXPECT_EQ(viewer->View().Request().maxHeight, before.maxHeight);
+    // Each step auto-sizes the window; at 30 % the window's smallest size is
+    // wider than the picture, and a fit of it would not give 30 %.
+    viewer->OnCommand(cmd::kZoomOut);
+    EXPECT_EQ(Percent(), "50%");
+    viewer->OnCommand(cmd::kZoomOut);
+    EXPECT_EQ(Percent(), "30%");
+    Settle();
+    EXPECT_EQ(Percent(), "30%");
+}
+
+}  // namespace
