@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "imagelib/codecs/gif_animation.h"
 #include "imagelib/codecs/wmf.h"
@@ -10,7 +11,15 @@
 
 namespace {
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
+
+// Zoomed extents are kept to this, so that sums with client sizes and
+// scroll offsets, and their products with 100, stay in range.
+constexpr int64_t kMaxZoomedExtent = int64_t{1} << 30;
+
+int Clamped(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, -kMaxZoomedExtent, kMaxZoomedExtent));
+}
 
 }  // namespace
 
@@ -118,7 +127,7 @@ SIZE ImageView::FrameSize() const {
 
 SIZE ImageView::ZoomedSize() const {
     SIZE frame = FrameSize();
-    return {frame.cx * zoom_ / 100, frame.cy * zoom_ / 100};
+    return {Clamped(int64_t{frame.cx} * zoom_ / 100), Clamped(int64_t{frame.cy} * zoom_ / 100)};
 }
 
 void ImageView::ClampScroll() {
@@ -200,8 +209,8 @@ void ImageView::SetZoom(int percent) {
     if (window_) GetClientRect(window_, &client);
     const int q = zoom_;
     const int p = std::max(1, percent);
-    scrollX_ = static_cast<int>(static_cast<long long>(p) * (scrollX_ + client.right / 2) / q - client.right / 2);
-    scrollY_ = static_cast<int>(static_cast<long long>(p) * (scrollY_ + client.bottom / 2) / q - client.bottom / 2);
+    scrollX_ = Clamped(int64_t{p} * (scrollX_ + client.right / 2) / q - client.right / 2);
+    scrollY_ = Clamped(int64_t{p} * (scrollY_ + client.bottom / 2) / q - client.bottom / 2);
     zoom_ = p;
     RecomputeLimitsAfterChange();
     if (window_) InvalidateRect(window_, nullptr, TRUE);
@@ -346,14 +355,14 @@ bool ImageView::LoadStep(int rows, bool invalidate, bool paintNow) {
 
 void ImageView::InvalidateChanged(const ImageRect* rects, int count, bool now) {
     if (!window_) return;
-    const int z = zoom_;
+    const int64_t z = zoom_;
     for (int i = 0; i < count; ++i) {
         const ImageRect& r = rects[i];
         RECT s;
-        s.left = std::max(0, z * r.left / 100 - (z != 100 ? 1 : 0)) - scrollX_;
-        s.top = std::max(0, z * r.top / 100 - (z != 100 ? 1 : 0)) - scrollY_;
-        s.right = CeilDiv(z * r.right, 100) + (z > 100 ? 1 : 0) - scrollX_;
-        s.bottom = CeilDiv(z * r.bottom, 100) + (z > 100 ? 1 : 0) - scrollY_;
+        s.left = Clamped(std::max<int64_t>(0, z * r.left / 100 - (z != 100 ? 1 : 0)) - scrollX_);
+        s.top = Clamped(std::max<int64_t>(0, z * r.top / 100 - (z != 100 ? 1 : 0)) - scrollY_);
+        s.right = Clamped(CeilDiv(z * r.right, 100) + (z > 100 ? 1 : 0) - scrollX_);
+        s.bottom = Clamped(CeilDiv(z * r.bottom, 100) + (z > 100 ? 1 : 0) - scrollY_);
         if (now)
             InvalidateRect(window_, &s, FALSE);
         else
@@ -547,15 +556,17 @@ void ImageView::Paint(HDC dc, const RECT& update) {
         lastPalette_ = palette;
     }
     const SIZE frame = FrameSize();
-    const int w = frame.cx, h = frame.cy, z = zoom_;
+    // 64 bits: a picture's extent times the zoom, or times 100, overflows an int.
+    const int64_t w = frame.cx, h = frame.cy, z = zoom_;
     if (metafile) {
         FillRect(dc, &update, GetSysColorBrush(COLOR_WINDOW));
-        PlayMetafileRecord(dc, d->Animation(), -scrollX_, -scrollY_, CeilDiv(w * z, 100), CeilDiv(h * z, 100));
+        PlayMetafileRecord(dc, d->Animation(), -scrollX_, -scrollY_, Clamped(CeilDiv(w * z, 100)),
+                           Clamped(CeilDiv(h * z, 100)));
         if (oldPalette) SelectPalette(dc, oldPalette, TRUE);
         return;
     }
     // What may be drawn: the whole frame, or the rows decoded so far.
-    RECT drawable = {0, 0, w, h};
+    RECT drawable = {0, 0, frame.cx, frame.cy};
     if (d->IsLoading() && DecodingFrame(d) == currentFrame_) {
         const ImageRect done = d->UpdatedRect();
         drawable = {done.left, done.top, done.right, done.bottom};
@@ -566,32 +577,34 @@ void ImageView::Paint(HDC dc, const RECT& update) {
         SelectPalette(source, palette, FALSE);
         RealizePalette(source);
     }
-    RECT clip = {CeilDiv(drawable.left * z, 100) - scrollX_, CeilDiv(drawable.top * z, 100) - scrollY_,
-                 drawable.right * z / 100 - scrollX_, drawable.bottom * z / 100 - scrollY_};
+    RECT clip = {Clamped(CeilDiv(drawable.left * z, 100) - scrollX_), Clamped(CeilDiv(drawable.top * z, 100) - scrollY_),
+                 Clamped(drawable.right * z / 100 - scrollX_), Clamped(drawable.bottom * z / 100 - scrollY_)};
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     if (z == 100) {
         RECT s = {std::max(0L, update.left + scrollX_), std::max(0L, update.top + scrollY_),
-                  std::min<LONG>(w, update.right + scrollX_), std::min<LONG>(h, update.bottom + scrollY_)};
+                  std::min<LONG>(frame.cx, update.right + scrollX_), std::min<LONG>(frame.cy, update.bottom + scrollY_)};
         if (s.right > s.left && s.bottom > s.top)
             BitBlt(dc, s.left - scrollX_, s.top - scrollY_, s.right - s.left, s.bottom - s.top, source, s.left, s.top,
                    SRCCOPY);
     } else {
-        RECT u = update;
+        int64_t left = update.left, top = update.top, right = update.right, bottom = update.bottom;
         if (z > 100) {
-            u.left = (z * u.left / 100) * 100 / z;
-            u.right = CeilDiv(CeilDiv(z * u.right, 100) * 100, z);
-            u.top = (z * u.top / 100) * 100 / z;
-            u.bottom = CeilDiv(CeilDiv(z * u.bottom, 100) * 100, z);
+            left = (z * left / 100) * 100 / z;
+            right = CeilDiv(CeilDiv(z * right, 100) * 100, z);
+            top = (z * top / 100) * 100 / z;
+            bottom = CeilDiv(CeilDiv(z * bottom, 100) * 100, z);
         }
-        RECT s = {std::max(0L, (u.left + scrollX_) * 100 / z), std::max(0L, (u.top + scrollY_) * 100 / z),
-                  std::min<LONG>(w, CeilDiv((u.right + scrollX_) * 100, z)),
-                  std::min<LONG>(h, CeilDiv((u.bottom + scrollY_) * 100, z))};
-        if (s.right > s.left && s.bottom > s.top) {
+        const int64_t sl = std::max<int64_t>(0, (left + scrollX_) * 100 / z);
+        const int64_t st = std::max<int64_t>(0, (top + scrollY_) * 100 / z);
+        const int64_t sr = std::min(w, CeilDiv((right + scrollX_) * 100, z));
+        const int64_t sb = std::min(h, CeilDiv((bottom + scrollY_) * 100, z));
+        if (sr > sl && sb > st) {
             const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-            StretchBlt(dc, s.left * z / 100 - scrollX_, s.top * z / 100 - scrollY_,
-                       CeilDiv((s.right - s.left) * z, 100), CeilDiv((s.bottom - s.top) * z, 100), source, s.left,
-                       s.top, s.right - s.left, s.bottom - s.top, SRCCOPY);
+            StretchBlt(dc, Clamped(sl * z / 100 - scrollX_), Clamped(st * z / 100 - scrollY_),
+                       Clamped(CeilDiv((sr - sl) * z, 100)), Clamped(CeilDiv((sb - st) * z, 100)), source,
+                       static_cast<int>(sl), static_cast<int>(st), static_cast<int>(sr - sl), static_cast<int>(sb - st),
+                       SRCCOPY);
             SetStretchBltMode(dc, oldMode);
         }
     }

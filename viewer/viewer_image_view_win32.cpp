@@ -74,11 +74,11 @@ void ViewerImageView::EndBand(bool keep) {
     selectionMode_ = false;
     if (!keep) return;
     RECT r = NormalisedBand();
-    const SIZE frame = FrameSize();
+    const SIZE zoomed = ZoomedSize();
     r.left = std::max<LONG>(0, r.left);
     r.top = std::max<LONG>(0, r.top);
-    r.right = std::min<LONG>(r.right, frame.cx * zoom_ / 100);
-    r.bottom = std::min<LONG>(r.bottom, frame.cy * zoom_ / 100);
+    r.right = std::min<LONG>(r.right, zoomed.cx);
+    r.bottom = std::min<LONG>(r.bottom, zoomed.cy);
     if (r.right - r.left <= 2 && r.bottom - r.top <= 2) return;
     ImageDocument* d = document_;
     if (!d) return;

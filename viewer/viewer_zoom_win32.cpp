@@ -86,8 +86,9 @@ void ViewerWindow::ApplyFit(bool causedByUserResize, bool command) {
     // auto-sizing to a larger area would undo the user's size.
     const SIZE area = AvailableArea(!causedByUserResize);
     // The Fit command shrinks and enlarges; otherwise the options decide.
-    zoomFactor_ = FitFactor(zoomFactor_, full, {area.cx, area.cy}, command || options_.AutoShrink,
-                            command || options_.AutoZoom, Windows95());
+    zoomFactor_ = BoundedFactor(FitFactor(zoomFactor_, full, {area.cx, area.cy}, command || options_.AutoShrink,
+                                          command || options_.AutoZoom, Windows95()),
+                                full);
     // This fit answers the user's sizing; the sizes that follow (a zoom
     // step's auto-size) are the program's own.
     userResized_ = false;
@@ -101,7 +102,8 @@ void ViewerWindow::ZoomStep(bool in) {
 }
 
 void ViewerWindow::SetZoomPercent(int percent) {
-    zoomFactor_ = percent / 100.0;
+    ImageDocument* d = CurrentDocument();
+    zoomFactor_ = d ? BoundedFactor(percent / 100.0, {d->NativeWidth(), d->NativeHeight()}) : percent / 100.0;
     ApplyZoom();
     if (options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(frame_))
         AutoSize();
@@ -219,12 +221,12 @@ void ViewerWindow::ToggleFullScreen() {
 }
 
 void ViewerWindow::ZoomToSelection(const RECT& r) {
+    ImageDocument* d = CurrentDocument();
+    if (!d) return;
     const SIZE area = AvailableArea();
-    double multiplier = std::min(static_cast<double>(area.cx) / (r.right - r.left + 1),
-                                 static_cast<double>(area.cy) / (r.bottom - r.top + 1));
-    multiplier = std::min(multiplier, Windows95() ? 10.0 : 100.0);
     const double oldZoom = view_.Zoom();
-    zoomFactor_ *= multiplier;
+    zoomFactor_ = SelectionZoomFactor(zoomFactor_, {d->NativeWidth(), d->NativeHeight()}, {area.cx, area.cy},
+                                      {r.right - r.left, r.bottom - r.top}, Windows95());
     // The view's percentage follows from the factor (and the decoded size).
     ApplyZoom();
     // Centre the selection in the view.

@@ -7,6 +7,10 @@ struct ZoomSize {
     int height = 0;
 };
 
+// The largest zoom factor (10000 %): the fit rule's upper limit, and the
+// bound of every other way the factor is set.
+constexpr double kMaxZoomFactor = 100.0;
+
 // The step table, in percent.
 extern const int kZoomSteps[18];
 
@@ -29,6 +33,15 @@ bool NeedsLargerDecode(double factor, ZoomSize full, ZoomSize decoded, ZoomSize*
 // 20 on Windows 95), applied only where shrink (fit < 1) or zoom (fit > 1) is
 // allowed; otherwise current is kept. Nothing changes for an empty image.
 double FitFactor(double current, ZoomSize full, ZoomSize area, bool autoShrink, bool autoZoom, bool windows95);
+
+// f at most kMaxZoomFactor, and lower still for a picture so large that its
+// zoomed size times 100 (the view's percent arithmetic) would not fit an int.
+double BoundedFactor(double factor, ZoomSize full);
+
+// Zooming to a selection of selection zoomed pixels: the multiplier that
+// fits it into area (at most 100, or 10 on Windows 95) applied to current,
+// bounded as above.
+double SelectionZoomFactor(double current, ZoomSize full, ZoomSize area, ZoomSize selection, bool windows95);
 
 // (full × f) rounded, when f < 1; else 0 × 0 (full size).
 ZoomSize ReducedDecodeSize(double factor, ZoomSize full);

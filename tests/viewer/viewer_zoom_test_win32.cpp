@@ -7,6 +7,7 @@
 
 #include "tests/fixtures/jpeg_fixtures.h"
 #include "tests/viewer/viewer_fixture.h"
+#include "viewer/zoom_rules.h"
 
 namespace {
 
@@ -284,6 +285,24 @@ TEST_F(ViewerAutoSizeZoomTest, AUserResizeFitsTheWindowAsSizedAndLaterAutoSizing
     EXPECT_EQ(Percent(), "30%");
     Settle();
     EXPECT_EQ(Percent(), "30%");
+}
+
+TEST_F(ViewerMouseZoomTest, RepeatedZoomsToASelectionStopAtTheLargestZoomAndStillPaint) {
+    ASSERT_TRUE(Open({Path("big.bmp")}));  // grey
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        RECT client;
+        GetClientRect(View(), &client);
+        const POINT centre = {client.right / 2, client.bottom / 2};
+        viewer->OnCommand(cmd::kZoomToSelection);
+        Band(centre, {centre.x + 3, centre.y + 3});
+        EXPECT_EQ(viewer->ZoomFactor(), i == 0 ? 100.0 : kMaxZoomFactor);
+    }
+    EXPECT_EQ(viewer->View().Zoom(), 10000);
+    EXPECT_EQ(Percent(), "10000%");
+    const gui::Screenshot shot = viewer_test::PrintClient(View());
+    ASSERT_GT(shot.width, 0);
+    EXPECT_EQ(shot.At(shot.width / 2, shot.height / 2), RGB(0x80, 0x80, 0x80));
 }
 
 }  // namespace

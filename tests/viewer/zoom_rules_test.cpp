@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "viewer/zoom_rules.h"
 
 namespace {
@@ -43,6 +45,45 @@ TEST(ZoomRules, ReducedDocumentsAndPercentages) {
     EXPECT_FALSE(NeedsLargerDecode(1.0, full, {0, 0}, &needed));
     EXPECT_EQ(ReducedDecodeSize(0.25, {1001, 999}).width, 250);
     EXPECT_EQ(ReducedDecodeSize(1.5, full).width, 0);
+}
+
+TEST(ZoomRules, ZoomToSelectionIsBounded) {
+    const ZoomSize full{800, 600};
+    const ZoomSize area{800, 600};
+    struct Case {
+        double current;
+        ZoomSize selection;
+        bool windows95;
+        double expected;
+    } cases[] = {
+        {1.0, {99, 99}, false, 6.0},   // the height decides: 600 / 100
+        {1.0, {0, 0}, false, 100.0},   // the multiplier's own limit
+        {1.0, {0, 0}, true, 10.0},     // Windows 95's
+        {50.0, {99, 99}, false, 100.0},  // 300 would be beyond the largest factor
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        EXPECT_DOUBLE_EQ(SelectionZoomFactor(c.current, full, area, c.selection, c.windows95), c.expected);
+    }
+    // Zooming again and again into the smallest selection stays at the bound.
+    double f = 1.0;
+    for (int i = 0; i < 5; ++i) f = SelectionZoomFactor(f, full, area, {0, 0}, false);
+    EXPECT_EQ(f, kMaxZoomFactor);
+    EXPECT_EQ(ViewPercent(f, full, full), 10000);
+}
+
+TEST(ZoomRules, AHugePictureIsZoomedOnlyAsFarAsItsSizeInHundredthsFitsAnInt) {
+    const ZoomSize full{500000, 20};
+    const double f = BoundedFactor(kMaxZoomFactor, full);
+    EXPECT_LT(f, kMaxZoomFactor);
+    EXPECT_GT(f, 1.0);
+    const int percent = ViewPercent(f, full, full);
+    EXPECT_LE(static_cast<long long>(full.width) * percent + 99, INT_MAX);
+    // A reduced decode of it is shown at a percent whose product fits too.
+    const ZoomSize decoded{5000, 1};
+    EXPECT_LE(static_cast<long long>(decoded.width) * ViewPercent(f, full, decoded) + 99, INT_MAX);
+    // Ordinary pictures reach the largest factor.
+    EXPECT_EQ(BoundedFactor(kMaxZoomFactor, {4000, 3000}), kMaxZoomFactor);
 }
 
 TEST(ZoomRules, SelectionUnitsRoundTrip) {
