@@ -224,17 +224,22 @@ void ViewerWindow::ZoomToSelection(const RECT& r) {
     ImageDocument* d = CurrentDocument();
     if (!d) return;
     const SIZE area = AvailableArea();
-    const double oldZoom = view_.Zoom();
+    // R's centre as a share of the zoomed picture, which a reload at another
+    // decode size keeps; the view shows whole percents of the decoded size,
+    // so its own zoomed width and height are what R was measured in.
+    const double oldWidth = view_.FrameSize().cx * (view_.Zoom() / 100.0);
+    const double oldHeight = view_.FrameSize().cy * (view_.Zoom() / 100.0);
+    if (oldWidth <= 0 || oldHeight <= 0) return;
+    const double shareX = (r.left + r.right) / 2.0 / oldWidth;
+    const double shareY = (r.top + r.bottom) / 2.0 / oldHeight;
     zoomFactor_ = SelectionZoomFactor(zoomFactor_, {d->NativeWidth(), d->NativeHeight()}, {area.cx, area.cy},
                                       {r.right - r.left, r.bottom - r.top}, Windows95());
     // The view's percentage follows from the factor (and the decoded size).
     ApplyZoom();
-    // Centre the selection in the view.
-    const double scale = view_.Zoom() / oldZoom;
     RECT client;
     GetClientRect(view_.Window(), &client);
-    const int cx = static_cast<int>((r.left + r.right) / 2.0 * scale);
-    const int cy = static_cast<int>((r.top + r.bottom) / 2.0 * scale);
+    const int cx = static_cast<int>(shareX * view_.FrameSize().cx * (view_.Zoom() / 100.0));
+    const int cy = static_cast<int>(shareY * view_.FrameSize().cy * (view_.Zoom() / 100.0));
     view_.ScrollBy(cx - client.right / 2 - view_.ScrollX(), cy - client.bottom / 2 - view_.ScrollY());
     SetRectEmpty(&selection_);
     Layout();

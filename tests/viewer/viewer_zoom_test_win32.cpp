@@ -287,6 +287,34 @@ TEST_F(ViewerAutoSizeZoomTest, AUserResizeFitsTheWindowAsSizedAndLaterAutoSizing
     EXPECT_EQ(Percent(), "30%");
 }
 
+TEST_F(ViewerMouseZoomTest, ZoomToSelectionCentresTheBandAfterDecodingAgainAtALargerSize) {
+    SetFitArea(800, 600);
+    options.AutoShrink = 1;
+    JpegFixture photo;
+    photo.width = 4000;
+    photo.height = 3000;
+    photo.quality = 50;
+    WriteFileBytes(Path("photo.jpg"), MakeJpeg(photo));
+    ASSERT_TRUE(Open({Path("photo.jpg")}));
+    ASSERT_EQ(Percent(), "20%");
+    ImageDocument* d = viewer->CurrentDocument();
+    const int reduced = d->Width();
+    ASSERT_LT(reduced, 4000);
+    ASSERT_EQ(viewer->View().ScrollX(), 0);
+    // The band's centre, (400, 275) in the view, is this picture pixel.
+    const double zoom = viewer->View().Zoom() / 100.0;
+    const double wantX = 400 / zoom * 4000 / reduced, wantY = 275 / zoom * 3000 / d->Height();
+    viewer->OnCommand(cmd::kZoomToSelection);
+    Band({300, 200}, {500, 350});
+    EXPECT_NEAR(viewer->ZoomFactor(), 0.2 * std::min(800.0 / 201, 600.0 / 151), 1e-9);
+    EXPECT_GT(d->Width(), reduced);
+    Settle();
+    double x, y;
+    PointAtViewCentre(&x, &y);
+    EXPECT_NEAR(x, wantX, 3);
+    EXPECT_NEAR(y, wantY, 3);
+}
+
 TEST_F(ViewerMouseZoomTest, RepeatedZoomsToASelectionStopAtTheLargestZoomAndStillPaint) {
     ASSERT_TRUE(Open({Path("big.bmp")}));  // grey
     for (int i = 0; i < 3; ++i) {
