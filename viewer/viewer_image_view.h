@@ -28,6 +28,8 @@ private:
     void EndBand(bool keep);
     void EdgeScroll();
     bool InsideSelection(POINT client) const;
+    // The stored selection in zoomed-picture pixels, and shifted into the client.
+    RECT SelectionInPicture() const;
     RECT SelectionOnScreen() const;
 
     ViewerWindow* viewer_;

@@ -44,17 +44,23 @@ void ViewerImageView::DrawBand() {
     bandDrawn_ = !bandDrawn_;
 }
 
-RECT ViewerImageView::SelectionOnScreen() const {
+RECT ViewerImageView::SelectionInPicture() const {
     const RECT& s = viewer_->selection_;
     ImageDocument* d = document_;
     RECT r = {0, 0, 0, 0};
     if (!d || IsRectEmpty(&s)) return r;
     const double f = viewer_->zoomFactor_;
     const double w = d->NativeWidth() * f, h = d->NativeHeight() * f;
-    r.left = static_cast<LONG>(s.left * w / 10000) - scrollX_;
-    r.right = static_cast<LONG>(s.right * w / 10000) - scrollX_;
-    r.top = static_cast<LONG>(s.top * h / 10000) - scrollY_;
-    r.bottom = static_cast<LONG>(s.bottom * h / 10000) - scrollY_;
+    r.left = static_cast<LONG>(s.left * w / 10000);
+    r.right = static_cast<LONG>(s.right * w / 10000);
+    r.top = static_cast<LONG>(s.top * h / 10000);
+    r.bottom = static_cast<LONG>(s.bottom * h / 10000);
+    return r;
+}
+
+RECT ViewerImageView::SelectionOnScreen() const {
+    RECT r = SelectionInPicture();
+    if (!IsRectEmpty(&r)) OffsetRect(&r, -scrollX_, -scrollY_);
     return r;
 }
 
@@ -202,7 +208,7 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         if (InsideSelection(p) && !dragging_) {
-            viewer_->ZoomToSelection(SelectionOnScreen());
+            viewer_->ZoomToSelection(SelectionInPicture());
             return 0;
         }
         if (!dragging_ && ((wParam & MK_SHIFT) || !Scrollable()) && !IsRectEmpty(&viewer_->selection_)) {

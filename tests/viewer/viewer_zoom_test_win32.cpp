@@ -315,6 +315,21 @@ TEST_F(ViewerMouseZoomTest, ZoomToSelectionCentresTheBandAfterDecodingAgainAtALa
     EXPECT_NEAR(y, wantY, 3);
 }
 
+TEST_F(ViewerMouseZoomTest, AClickInAKeptSelectionOfAScrolledViewCentresIt) {
+    ASSERT_TRUE(Open({Path("big.bmp")}));  // 1600 × 1200 at 100 %
+    ScrollTo(300, 200);
+    Band({100, 60}, {260, 180}, MK_SHIFT);  // picture pixels 400..560 × 260..380
+    ASSERT_FALSE(IsRectEmpty(&viewer->Selection()));
+    Press({150, 100});
+    Release({150, 100});
+    EXPECT_TRUE(IsRectEmpty(&viewer->Selection()));
+    EXPECT_GT(viewer->ZoomFactor(), 1.0);
+    double x, y;
+    PointAtViewCentre(&x, &y);
+    EXPECT_NEAR(x, 480, 2);
+    EXPECT_NEAR(y, 320, 2);
+}
+
 TEST_F(ViewerMouseZoomTest, RepeatedZoomsToASelectionStopAtTheLargestZoomAndStillPaint) {
     ASSERT_TRUE(Open({Path("big.bmp")}));  // grey
     for (int i = 0; i < 3; ++i) {
