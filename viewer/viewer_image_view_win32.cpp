@@ -163,6 +163,11 @@ void ViewerImageView::MouseMove(int x, int y, UINT keys) {
         }
         return;
     }
+    // A pan goes on wherever the mouse goes and whatever keys are down.
+    if (dragging_) {
+        ImageView::MouseMove(x, y, keys);
+        return;
+    }
     if (!CursorAllowed(p)) return;
     const bool full = viewer_->IsFullScreen();
     if (selectionMode_ || (keys & MK_SHIFT)) {

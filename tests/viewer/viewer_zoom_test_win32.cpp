@@ -348,4 +348,36 @@ TEST_F(ViewerMouseZoomTest, RepeatedZoomsToASelectionStopAtTheLargestZoomAndStil
     EXPECT_EQ(shot.At(shot.width / 2, shot.height / 2), RGB(0x80, 0x80, 0x80));
 }
 
+TEST_F(ViewerMouseZoomTest, APanFollowsTheMouseOutsideTheViewOverTheSelectionAndWithShift) {
+    ASSERT_TRUE(Open({Path("big.bmp")}));
+    ASSERT_TRUE(viewer->View().Scrollable());
+    SetFocus(View());
+    ScrollTo(100, 100);
+    Band({0, 0}, {160, 120}, MK_SHIFT);  // on screen 0..160 × 0..120 at the start of each pan
+    ASSERT_FALSE(IsRectEmpty(&viewer->Selection()));
+    struct Case {
+        const char* name;
+        POINT to;
+        WPARAM keys;
+    } cases[] = {
+        {"inside", {250, 150}, 0},
+        {"with Shift", {250, 150}, MK_SHIFT},
+        {"outside the view", {-40, 150}, 0},
+        {"over the selection", {100, 50}, 0},
+    };
+    const POINT from = {300, 200};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollTo(100, 100);
+        Press(from);
+        MoveTo(c.to, MK_LBUTTON | c.keys);
+        EXPECT_EQ(viewer->View().ScrollX(), 100 + from.x - c.to.x);
+        EXPECT_EQ(viewer->View().ScrollY(), 100 + from.y - c.to.y);
+        Release(c.to, c.keys);
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+    // Panning over it leaves the selection in place.
+    EXPECT_FALSE(IsRectEmpty(&viewer->Selection()));
+}
+
 }  // namespace
