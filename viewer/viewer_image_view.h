@@ -39,4 +39,5 @@ private:
     bool selectionMode_ = false;
     bool bandDrawn_ = false;
     bool edgeTimer_ = false;
+    bool chordPressed_ = false;  // a right press with the left button held, until its release
 };

@@ -225,10 +225,18 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         viewer_->OnCommand(cmd::kFullScreen);
         return 0;
     case WM_RBUTTONDOWN:
-        if (wParam & MK_LBUTTON) {
+        chordPressed_ = (wParam & MK_LBUTTON) != 0;
+        if (chordPressed_) {
             SetRectEmpty(&viewer_->selection_);
             if (selecting_) EndBand(false);
             viewer_->OnCommand(cmd::kFullScreen);
+            return 0;
+        }
+        break;
+    case WM_RBUTTONUP:
+        // The chord's release opens no context menu.
+        if (chordPressed_) {
+            chordPressed_ = false;
             return 0;
         }
         break;

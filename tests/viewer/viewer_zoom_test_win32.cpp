@@ -380,4 +380,39 @@ TEST_F(ViewerMouseZoomTest, APanFollowsTheMouseOutsideTheViewOverTheSelectionAnd
     EXPECT_FALSE(IsRectEmpty(&viewer->Selection()));
 }
 
+// Records the context menus the frame is asked for instead of opening them.
+int g_contextMenus = 0;
+WNDPROC g_frameProc = nullptr;
+LRESULT CALLBACK CountContextMenus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CONTEXTMENU) {
+        ++g_contextMenus;
+        return 0;
+    }
+    return CallWindowProcA(g_frameProc, window, message, wParam, lParam);
+}
+
+TEST_F(ViewerMouseZoomTest, ARightClickWithTheLeftButtonHeldTogglesFullScreenWithoutAMenu) {
+    ASSERT_TRUE(Open({Path("a.bmp")}));
+    HoldScreen();
+    g_contextMenus = 0;
+    g_frameProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(viewer->Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountContextMenus)));
+    const POINT p = {10, 10};
+    const LPARAM at = MAKELPARAM(p.x, p.y);
+    Press(p);
+    SendMessageA(View(), WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, at);
+    EXPECT_TRUE(viewer->IsFullScreen());
+    SendMessageA(View(), WM_RBUTTONUP, MK_LBUTTON, at);
+    Release(p);
+    EXPECT_EQ(g_contextMenus, 0);
+    // A right click of its own opens the menu.
+    SendMessageA(View(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+    SendMessageA(View(), WM_RBUTTONUP, 0, at);
+    EXPECT_EQ(g_contextMenus, 1);
+    EXPECT_TRUE(viewer->IsFullScreen());
+    SetWindowLongPtrA(viewer->Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+    viewer->OnCommand(cmd::kFullScreen);
+    EXPECT_FALSE(viewer->IsFullScreen());
+}
+
 }  // namespace
