@@ -506,6 +506,9 @@ void ImageView::RefreshCursor() {
     if (GetKeyState(VK_LBUTTON) < 0) keys |= MK_LBUTTON;
     if (GetKeyState(VK_RBUTTON) < 0) keys |= MK_RBUTTON;
     if (GetKeyState(VK_MBUTTON) < 0) keys |= MK_MBUTTON;
+    // The keys count as they do in a real mouse move (Shift selects in the viewer).
+    if (GetKeyState(VK_SHIFT) < 0) keys |= MK_SHIFT;
+    if (GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
     MouseMove(p.x, p.y, keys);
 }
 

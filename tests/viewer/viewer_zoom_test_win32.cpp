@@ -415,4 +415,35 @@ TEST_F(ViewerMouseZoomTest, ARightClickWithTheLeftButtonHeldTogglesFullScreenWit
     EXPECT_FALSE(viewer->IsFullScreen());
 }
 
+// Sets or clears Shift in this thread's key state, as GetKeyState reads it.
+void SetShiftHeld(bool held) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = held ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+TEST_F(ViewerMouseZoomTest, TheCursorAsksForShiftLikeAMouseMove) {
+    ASSERT_TRUE(Open({Path("big.bmp")}));
+    ASSERT_TRUE(viewer->View().Scrollable());
+    // The pointer is moved over the view: hold the screen against other tests.
+    HoldScreen();
+    RECT client;
+    GetClientRect(View(), &client);
+    POINT centre = {client.right / 2, client.bottom / 2};
+    ClientToScreen(View(), &centre);
+    ASSERT_TRUE(SetCursorPos(centre.x, centre.y));
+    HCURSOR select = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(viewer_res::kSelectCursor));
+    if (!select) select = LoadCursorA(nullptr, IDC_CROSS);
+    for (const bool shift : {true, false, true}) {
+        SCOPED_TRACE(shift ? "Shift held" : "no Shift");
+        SetShiftHeld(shift);
+        SetFocus(View());
+        // Without a move the system asks for the cursor (a key went down or up).
+        SendMessageA(View(), WM_SETCURSOR, reinterpret_cast<WPARAM>(View()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor() == select, shift);
+    }
+    SetShiftHeld(false);
+}
+
 }  // namespace
