@@ -279,7 +279,7 @@ void ViewerWindow::ChooseReadAhead() {
                          static_cast<LONG>(readAhead_->NativeHeight() * zoomFactor_ + 0.5)};
         if (zoomFactor_ >= 1.0) readAheadMax_ = {0, 0};
     } else if (options_.AutoShrink) {
-        readAheadMax_ = AvailableArea(true);
+        readAheadMax_ = AvailableArea();
     } else {
         readAheadMax_ = {0, 0};
     }
