@@ -66,12 +66,16 @@ bool Finished(HWND viewer) {
     return false;
 }
 
-TEST(CorpusProgram, EveryConformancePictureIsShownOrReportsItsError) {
+// One test per format's sets, so that each holds the screen and the
+// program's DDE name for a few seconds only.
+class CorpusProgram : public testing::TestWithParam<const char*> {};
+
+TEST_P(CorpusProgram, EveryPictureIsShownOrReportsItsError) {
     const std::string root = CorpusRoot();
     if (GetFileAttributesA((root + "\\README.md").c_str()) == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "conformance images not present";
     std::vector<std::string> folders;
-    FoldersWithFiles(root, &folders);
+    FoldersWithFiles(root + "\\" + GetParam(), &folders);
     driver::ProgramLock lock;
     int shown = 0;
     for (const std::string& folder : folders) {
@@ -109,7 +113,11 @@ TEST(CorpusProgram, EveryConformancePictureIsShownOrReportsItsError) {
         EXPECT_EQ(program.WaitForExit(0), static_cast<DWORD>(STILL_ACTIVE));
         EXPECT_EQ(program.Close(), 0u);
     }
-    EXPECT_GT(shown, 500) << "the sets hold more pictures than that";
+    EXPECT_GT(shown, 0) << "no pictures under " << GetParam();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sets, CorpusProgram,
+                         testing::Values("bmp", "gif", "iff", "jpeg", "misc", "pcx", "png", "psd", "tga", "tiff"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

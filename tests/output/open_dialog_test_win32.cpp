@@ -271,6 +271,9 @@ TEST(OpenDialog, SelectedPictureIsPreviewedAndTheBoxHidesIt) {
     COLORREF centre = CLR_INVALID;
     SIZE viewSize = {0, 0};
     bool hiddenAfterClick = false;
+    // The screen is taken before the dialog opens: waiting for it inside a
+    // step would run out the dialog's deadline.
+    gui::ScreenLock screen;
     DialogDriver driver(
         request.title.c_str(),
         {[](HWND d) { return SelectInList(d, {"red.bmp"}); },
@@ -338,6 +341,7 @@ TEST(OpenDialog, LargePictureIsDecodedToTheFrameInTheBackground) {
     std::string width;
     SIZE frame = {0, 0};
     SIZE decoded = {0, 0};
+    gui::ScreenLock screen;  // taken before the dialog's deadline runs
     DialogDriver driver(request.title.c_str(),
                         {[&frame](HWND d) {
                              // The frame as the template made it, before a picture resizes it.

@@ -40,6 +40,9 @@ TEST(Program, CarriesIconsManifestAndVersion) {
 }
 
 TEST(Program, ShowsTheViewerWindowAndExitsWhenClosed) {
+    // The program tests' lock: no other instance answers the program's DDE
+    // name or changes its settings meanwhile.
+    gui::ScreenLock lock;
     gui::ChildProcess program;
     // "/v" shows the empty viewer after waiting briefly for a DDE open;
     // without arguments the program opens the browser instead.
