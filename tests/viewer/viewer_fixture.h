@@ -26,6 +26,14 @@
 
 namespace viewer_test {
 
+// Sets or clears Shift in this thread's key state, as GetKeyState reads it.
+inline void SetShiftHeld(bool held) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = held ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
 inline std::vector<uint8_t> SolidBmp(int width, int height, uint32_t rgb) {
     BmpLayout layout;
     layout.width = width;

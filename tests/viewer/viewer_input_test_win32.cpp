@@ -7,6 +7,7 @@
 
 namespace {
 
+using viewer_test::SetShiftHeld;
 using viewer_test::ViewerTest;
 
 TEST_F(ViewerTest, HeldArrowKeysScrollFromTheIdleStep) {
@@ -31,14 +32,6 @@ TEST_F(ViewerTest, HeldArrowKeysScrollFromTheIdleStep) {
     EXPECT_EQ(viewer->View().ScrollY(), y);
     SendMessageA(viewer->Window(), WM_KILLFOCUS, 0, 0);
     EXPECT_FALSE(viewer->IdleNeeded());
-}
-
-// Sets or clears Shift in this thread's key state, as GetKeyState reads it.
-void SetShiftHeld(bool held) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_SHIFT] = held ? 0x80 : 0;
-    SetKeyboardState(keys);
 }
 
 TEST_F(ViewerTest, HeldBarKeysShowTheBarUntilReleasedWithoutShift) {

@@ -12,6 +12,7 @@
 namespace {
 
 using viewer_test::SolidBmp;
+using viewer_test::SetShiftHeld;
 using viewer_test::ViewerTest;
 
 class ViewerZoomTest : public ViewerTest {
@@ -38,6 +39,15 @@ protected:
         ASSERT_EQ(client.bottom, height + 2);
     }
     std::string Percent() { return viewer->StatusText(4); }
+    // A 4000 × 3000 photo written as photo.jpg: fitted into 800 × 600 it
+    // shows at 20 %.
+    void WritePhoto() {
+        JpegFixture photo;
+        photo.width = 4000;
+        photo.height = 3000;
+        photo.quality = 50;
+        WriteFileBytes(Path("photo.jpg"), MakeJpeg(photo));
+    }
 };
 
 TEST_F(ViewerZoomTest, StepsFollowTheTableAndStopAtItsEnds) {
@@ -67,11 +77,7 @@ TEST_F(ViewerZoomTest, StepsFollowTheTableAndStopAtItsEnds) {
 
 TEST_F(ViewerZoomTest, FitExamples) {
     SetFitArea(800, 600);
-    JpegFixture photo;
-    photo.width = 4000;
-    photo.height = 3000;
-    photo.quality = 50;
-    WriteFileBytes(Path("photo.jpg"), MakeJpeg(photo));
+    WritePhoto();
     WriteFileBytes(Path("small.bmp"), SolidBmp(100, 100, 0x336699));
     struct Case {
         const char* file;
@@ -100,11 +106,7 @@ TEST_F(ViewerZoomTest, FitExamples) {
 TEST_F(ViewerZoomTest, AReducedDecodeIsDecodedAgainWhenZoomedBeyondIt) {
     SetFitArea(800, 600);
     options.AutoShrink = 1;
-    JpegFixture photo;
-    photo.width = 4000;
-    photo.height = 3000;
-    photo.quality = 50;
-    WriteFileBytes(Path("photo.jpg"), MakeJpeg(photo));
+    WritePhoto();
     ASSERT_TRUE(Open({Path("photo.jpg")}));
     ImageDocument* d = viewer->CurrentDocument();
     ASSERT_EQ(Percent(), "20%");
@@ -290,11 +292,7 @@ TEST_F(ViewerAutoSizeZoomTest, AUserResizeFitsTheWindowAsSizedAndLaterAutoSizing
 TEST_F(ViewerMouseZoomTest, ZoomToSelectionCentresTheBandAfterDecodingAgainAtALargerSize) {
     SetFitArea(800, 600);
     options.AutoShrink = 1;
-    JpegFixture photo;
-    photo.width = 4000;
-    photo.height = 3000;
-    photo.quality = 50;
-    WriteFileBytes(Path("photo.jpg"), MakeJpeg(photo));
+    WritePhoto();
     ASSERT_TRUE(Open({Path("photo.jpg")}));
     ASSERT_EQ(Percent(), "20%");
     ImageDocument* d = viewer->CurrentDocument();
@@ -413,14 +411,6 @@ TEST_F(ViewerMouseZoomTest, ARightClickWithTheLeftButtonHeldTogglesFullScreenWit
     SetWindowLongPtrA(viewer->Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
     viewer->OnCommand(cmd::kFullScreen);
     EXPECT_FALSE(viewer->IsFullScreen());
-}
-
-// Sets or clears Shift in this thread's key state, as GetKeyState reads it.
-void SetShiftHeld(bool held) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_SHIFT] = held ? 0x80 : 0;
-    SetKeyboardState(keys);
 }
 
 TEST_F(ViewerMouseZoomTest, TheCursorAsksForShiftLikeAMouseMove) {
