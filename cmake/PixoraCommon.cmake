@@ -26,7 +26,10 @@ endif()
 function(pixora_screen_depth_test name target depth filter)
   if(WIN32)
     add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "PIXORA_XVFB_DEPTH=${depth}" TIMEOUT 300)
+    # Runs of one depth share a Wine prefix, whose desktop belongs to the
+    # first display it saw: they take turns.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "PIXORA_XVFB_DEPTH=${depth}" TIMEOUT 300
+                         RESOURCE_LOCK "pixora_xvfb_depth_${depth}")
   endif()
 endfunction()
 
