@@ -9,7 +9,3 @@
 // program without one (printing, nothing to open), 0 when a start-up check
 // failed.
 int RunProgram(HINSTANCE instance, const char* commandLine, int showCommand);
-
-// The registered "MSWHEEL_ROLLMSG" message, which means WM_MOUSEWHEEL; 0
-// before start-up.
-UINT WheelRollMessage();

@@ -17,13 +17,12 @@
 #include "imagelib/codecs/photocd_library.h"
 #include "output/file_system.h"
 #include "output/message_boxes.h"
+#include "output/window_helpers.h"
 #include "resources/resource.h"
 
 namespace {
 
 constexpr char kHelpFile[] = "Pixora32.hlp";
-
-UINT gWheelRollMessage = 0;
 
 class Program final : public DdeServerHost {
 public:
@@ -106,7 +105,7 @@ bool Program::CheckEnvironment() {
 }
 
 bool Program::Initialise() {
-    gWheelRollMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    WheelRollMessage();  // registered first of all
     std::srand(GetTickCount());
     if (!dde_.Start(this)) MessageBoxA(nullptr, "DDE registration failed", kProgramCaption, MB_OK);
 
@@ -217,4 +216,3 @@ int RunProgram(HINSTANCE instance, const char* commandLine, int showCommand) {
     return program.Run(commandLine, showCommand);
 }
 
-UINT WheelRollMessage() { return gWheelRollMessage; }

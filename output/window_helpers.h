@@ -13,6 +13,9 @@ bool LoadWindowPlacement(const char* keyPath, const char* valueName, WINDOWPLACE
 // other than SW_SHOWDEFAULT wins) and returns the stored show command, or
 // shows the window with showCommand when nothing is stored.
 int RestoreWindowPlacement(const char* keyPath, const char* valueName, HWND window, int showCommand);
+// The message older systems' wheel driver posts instead of WM_MOUSEWHEEL
+// (registered "MSWHEEL_ROLLMSG"; the delta alone in wParam).
+UINT WheelRollMessage();
 // The folder chooser; path (260 bytes) is the start and receives the choice.
 bool ChooseFolder(HWND owner, char* path, const char* title);
 // Modal loop dragging a splitter bar; returns its final position in client

@@ -197,3 +197,8 @@ int TrackSplitter(HWND window, HWND splitter, int minimum, int maximum, HCURSOR 
     ScreenToClient(window, &client);
     return upDown ? client.y : client.x;
 }
+
+UINT WheelRollMessage() {
+    static const UINT message = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    return message;
+}

@@ -415,7 +415,7 @@ void ViewerWindow::OnCommand(int command) {
 LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // Older systems' wheel driver posts its own registered message: the
     // delta alone in wParam, the keys read from the keyboard state.
-    static const UINT wheelRoll = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    const UINT wheelRoll = WheelRollMessage();
     if (wheelRoll && message == wheelRoll) {
         const WORD keys = static_cast<WORD>((GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0) |
                                             (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0));
