@@ -508,7 +508,7 @@ void ViewerWindow::IdleStep() {
             RefreshProgress(d);
             nextLoadPaint_ = now + kLoadPaintMs;
         }
-        if (!ok) RefreshStatus();
+        // A failed step ends the load too.
         if (!d->IsLoading()) {
             // Pages cannot be counted while the first load runs.
             if (!d->PagesKnown() && d->Kind() != kind::kGif) {
@@ -537,6 +537,6 @@ void ViewerWindow::IdleStep() {
         // A finished read-ahead takes its bar away.
         RefreshProgress(loading);
         if (slideWaits && !loading->IsLoading()) SlideTick();
+        if (!loading->IsLoading()) RefreshStatus();
     }
-    if (!loading->IsLoading()) RefreshStatus();
 }
