@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/options.h"
 #include "output/file_system.h"
@@ -227,8 +228,11 @@ void ViewerWindow::ZoomToSelection(const RECT& r) {
     // R's centre as a share of the zoomed picture, which a reload at another
     // decode size keeps; the view shows whole percents of the decoded size,
     // so its own zoomed width and height are what R was measured in.
-    const double oldWidth = view_.FrameSize().cx * (view_.Zoom() / 100.0);
-    const double oldHeight = view_.FrameSize().cy * (view_.Zoom() / 100.0);
+    auto zoomedSize = [&] {
+        const double scale = view_.Zoom() / 100.0;
+        return std::pair<double, double>(view_.FrameSize().cx * scale, view_.FrameSize().cy * scale);
+    };
+    const auto [oldWidth, oldHeight] = zoomedSize();
     if (oldWidth <= 0 || oldHeight <= 0) return;
     const double shareX = (r.left + r.right) / 2.0 / oldWidth;
     const double shareY = (r.top + r.bottom) / 2.0 / oldHeight;
@@ -238,8 +242,9 @@ void ViewerWindow::ZoomToSelection(const RECT& r) {
     ApplyZoom();
     RECT client;
     GetClientRect(view_.Window(), &client);
-    const int cx = static_cast<int>(shareX * view_.FrameSize().cx * (view_.Zoom() / 100.0));
-    const int cy = static_cast<int>(shareY * view_.FrameSize().cy * (view_.Zoom() / 100.0));
+    const auto [newWidth, newHeight] = zoomedSize();
+    const int cx = static_cast<int>(shareX * newWidth);
+    const int cy = static_cast<int>(shareY * newHeight);
     view_.ScrollBy(cx - client.right / 2 - view_.ScrollX(), cy - client.bottom / 2 - view_.ScrollY());
     SetRectEmpty(&selection_);
     Layout();
