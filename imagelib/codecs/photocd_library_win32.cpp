@@ -84,7 +84,6 @@ void ReleasePhotoCdLibrary() {
 }
 
 void SetPhotoCdLibraryName(const char* name) {
-    Unload();
+    ReleasePhotoCdLibrary();
     gLibraryName = name ? name : "PCDLib32.dll";
-    gTried = false;
 }
