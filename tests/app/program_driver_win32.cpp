@@ -243,16 +243,8 @@ std::string ViewerProgressText(HWND viewer) {
     if (!process) return std::string();
     std::string result;
     const int parts = static_cast<int>(SendMessageW(bar, SB_GETPARTS, 0, 0));
-    for (int p = 0; p < parts; ++p) {
-        // Text parts answer with a length, too small to be an address.
-        const LRESULT data = SendMessageA(bar, SB_GETTEXTA, p, 0);
-        if (data < 0x10000) continue;
-        char text[64] = {};
-        SIZE_T read = 0;
-        if (ReadProcessMemory(process, reinterpret_cast<const void*>(data), text, sizeof(text) - 1, &read))
-            result = text;
-        break;
-    }
+    for (int p = 0; p < parts; ++p)
+        if (gui::OwnerDrawnPartText(process, bar, p, &result)) break;
     CloseHandle(process);
     return result;
 }

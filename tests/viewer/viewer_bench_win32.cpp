@@ -64,18 +64,7 @@ double RunTimed(const std::string& program, const std::string& arguments) {
 bool ReadsLoadedIn(HANDLE process, HWND viewer, HWND* bar, int* part) {
     if (!*bar) *bar = FindWindowExA(viewer, nullptr, STATUSCLASSNAMEA, nullptr);
     if (!*bar) return false;
-    auto textOf = [&](int p, std::string* text) {
-        // Owner-drawn parts answer with their data; text parts with a
-        // length, too small to be an address.
-        const LRESULT data = SendMessageA(*bar, SB_GETTEXTA, p, 0);
-        if (data < 0x10000) return false;
-        char buffer[32] = {};
-        SIZE_T read = 0;
-        if (!ReadProcessMemory(process, reinterpret_cast<const void*>(data), buffer, sizeof(buffer) - 1, &read))
-            return false;
-        *text = buffer;
-        return true;
-    };
+    auto textOf = [&](int p, std::string* text) { return gui::OwnerDrawnPartText(process, *bar, p, text); };
     std::string text;
     if (*part < 0 || !textOf(*part, &text)) {
         *part = -1;

@@ -20,6 +20,10 @@ std::wstring LoadResourceString(UINT id);
 // Text of a window or control (WM_GETTEXT), as UTF-16 and as UTF-8.
 std::wstring WindowTextW(HWND window);
 std::string WindowText(HWND window);
+// The text of owner-drawn part `part` of another process's status bar, whose
+// data is the address of its text in that process (read with process);
+// false for a text part (it answers with a length) or an unreadable one.
+bool OwnerDrawnPartText(HANDLE process, HWND bar, int part, std::string* text);
 
 // Dispatches the messages that arrive during `ms` milliseconds.
 void PumpMessages(DWORD ms);

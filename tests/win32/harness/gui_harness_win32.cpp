@@ -1,5 +1,7 @@
 #include "tests/win32/harness/gui_harness.h"
 
+#include <commctrl.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -362,6 +364,18 @@ std::vector<uint32_t> RenderText(HFONT font, const std::wstring& text, SIZE* siz
     const uint32_t* pixels = static_cast<const uint32_t*>(bits);
     if (size) *size = extent;
     return std::vector<uint32_t>(pixels, pixels + static_cast<size_t>(extent.cx) * extent.cy);
+}
+
+bool OwnerDrawnPartText(HANDLE process, HWND bar, int part, std::string* text) {
+    // Text parts answer with a length, too small to be an address.
+    const LRESULT data = SendMessageA(bar, SB_GETTEXTA, part, 0);
+    if (data < 0x10000) return false;
+    char buffer[64] = {};
+    SIZE_T read = 0;
+    if (!ReadProcessMemory(process, reinterpret_cast<const void*>(data), buffer, sizeof(buffer) - 1, &read))
+        return false;
+    *text = buffer;
+    return true;
 }
 
 }  // namespace gui
