@@ -58,8 +58,9 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // arguments is UTF-8 (the program gets it as its command line).
-    bool Start(const std::string& arguments);
+    // arguments is UTF-8 (the program gets it as its command line); folder,
+    // when given, is its current folder.
+    bool Start(const std::string& arguments, const std::string& folder = std::string());
     // Adopts a process started elsewhere (found by its window).
     bool Adopt(HWND window);
     DWORD Pid() const { return pid_; }

@@ -161,7 +161,7 @@ Program::~Program() {
     CloseHandle(process_);
 }
 
-bool Program::Start(const std::string& arguments) {
+bool Program::Start(const std::string& arguments, const std::string& folder) {
     std::wstring line = L"\"" + gui::Wide(ProgramPath()) + L"\"";
     if (!arguments.empty()) line += L" " + gui::Wide(arguments);
     std::vector<wchar_t> buffer(line.begin(), line.end());
@@ -169,7 +169,9 @@ bool Program::Start(const std::string& arguments) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    const std::wstring current = gui::Wide(folder);
+    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : current.c_str(), &startup, &info))
         return false;
     CloseHandle(info.hThread);
     process_ = info.hProcess;
