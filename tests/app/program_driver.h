@@ -91,6 +91,15 @@ std::string WaitForStatus(HWND viewer, int part, const std::string& text, DWORD 
 // Polls until the viewer's title contains needle.
 bool WaitForTitle(HWND viewer, const std::string& needle, DWORD timeoutMs = 10000);
 
+// Brings window to the front and types text into its focused control as a
+// user does: one batch of Unicode key events (typed key by key while
+// re-activating, an edit control selects its text each time).
+bool TypeText(HWND window, const std::wstring& text);
+// One key pressed and released (a virtual-key code) in the foreground window.
+bool PressKey(WORD key);
+// The control with the keyboard focus in window's thread.
+HWND FocusOf(HWND window);
+
 // A DDE client conversation with "Pixora 32" / topic.
 class DdeConversation {
 public:

@@ -161,6 +161,37 @@ Program::~Program() {
     CloseHandle(process_);
 }
 
+bool TypeText(HWND window, const std::wstring& text) {
+    SetForegroundWindow(window);
+    gui::PumpMessages(100);
+    std::vector<INPUT> keys;
+    for (wchar_t c : text) {
+        for (DWORD flags : {DWORD{KEYEVENTF_UNICODE}, DWORD{KEYEVENTF_UNICODE | KEYEVENTF_KEYUP}}) {
+            INPUT key = {};
+            key.type = INPUT_KEYBOARD;
+            key.ki.wScan = c;
+            key.ki.dwFlags = flags;
+            keys.push_back(key);
+        }
+    }
+    return SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)) == keys.size();
+}
+
+bool PressKey(WORD key) {
+    INPUT keys[2] = {};
+    for (INPUT& k : keys) {
+        k.type = INPUT_KEYBOARD;
+        k.ki.wVk = key;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return SendInput(2, keys, sizeof(INPUT)) == 2;
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info = {sizeof(info)};
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
 bool Program::Start(const std::string& arguments, const std::string& folder) {
     std::wstring line = L"\"" + gui::Wide(ProgramPath()) + L"\"";
     if (!arguments.empty()) line += L" " + gui::Wide(arguments);
