@@ -14,6 +14,14 @@ namespace {
 
 using driver::Program;
 
+// An edit control's text in another process (GetWindowText gives only the
+// window's caption there).
+std::string ControlText(HWND control) {
+    wchar_t text[512] = {};
+    SendMessageW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+    return gui::Utf8(text);
+}
+
 // The dialog opens with the focus in the File name box, whether the preview
 // is on or off: a name typed at once and Enter open that file.
 TEST(OpenDialogProgram, TypedNameAndEnterOpenIt) {
@@ -42,10 +50,21 @@ TEST(OpenDialogProgram, TypedNameAndEnterOpenIt) {
         const HWND focus = driver::FocusOf(dialog);
         EXPECT_TRUE(focus == field || IsChild(field, focus)) << "focus on control " << GetDlgCtrlID(focus);
 
-        ASSERT_TRUE(driver::TypeText(dialog, L"c.bmp"));
-        gui::PumpMessages(200);
-        ASSERT_TRUE(driver::PressKey(VK_RETURN));
-        EXPECT_TRUE(gui::PumpUntil([&] { return !IsWindow(dialog); }, 5000)) << "the dialog stayed";
+        // Other test programs running beside this one can take the
+        // foreground for a moment: a name or key lost that way is sent again.
+        for (int attempt = 0; attempt < 3 && ControlText(field) != "c.bmp"; ++attempt) {
+            if (attempt > 0) SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+            ASSERT_TRUE(driver::TypeText(dialog, L"c.bmp"));
+            gui::PumpUntil([&] { return ControlText(field) == "c.bmp"; }, 2000);
+        }
+        EXPECT_EQ(ControlText(field), "c.bmp");
+        for (int attempt = 0; attempt < 3 && IsWindow(dialog); ++attempt) {
+            SetForegroundWindow(dialog);
+            gui::PumpUntil([&] { return GetForegroundWindow() == dialog; }, 2000);
+            ASSERT_TRUE(driver::PressKey(VK_RETURN));
+            gui::PumpUntil([&] { return !IsWindow(dialog); }, 3000);
+        }
+        EXPECT_FALSE(IsWindow(dialog)) << "the dialog stayed";
         if (IsWindow(dialog)) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(driver::WaitForTitle(viewer, "c.bmp")) << gui::WindowText(viewer);
         EXPECT_EQ(driver::WaitForStatus(viewer, 0, "2/2"), "2/2");
