@@ -38,7 +38,7 @@ public:
     }
     bool DefaultAddToList() const override { return options_.StartupMode == 2; }
     bool DefaultViewAll() const override { return options_.ViewAll != 0; }
-    void OpenFromDde(const DdeOpenRequest& request) override;
+    bool OpenFromDde(const DdeOpenRequest& request) override;
 
 private:
     enum class Route { kContinue, kEnd };
@@ -185,13 +185,15 @@ void Program::ShowCannotOpen(const char* what) {
     MessageBoxFormatted(instance_, nullptr, IDS_CANNOT_OPEN, what, kProgramCaption, MB_OK | MB_ICONWARNING);
 }
 
-void Program::OpenFromDde(const DdeOpenRequest& request) {
-    if (!viewer_) return;
+bool Program::OpenFromDde(const DdeOpenRequest& request) {
+    if (!viewer_) return false;
     const int placementMode = request.addToList ? placement::kAppend : placement::kReplace;
-    viewer_->OpenList(request.names, 0, placementMode, request.viewAll ? openflag::kExpandFolder : 0);
+    if (!viewer_->OpenList(request.names, 0, placementMode, request.viewAll ? openflag::kExpandFolder : 0))
+        return false;
     // The user asked the shell for these files: the window that took them
     // comes to the front.
     if (IsWindowVisible(viewer_->Window())) SetForegroundWindow(viewer_->Window());
+    return true;
 }
 
 void Program::Shutdown() {

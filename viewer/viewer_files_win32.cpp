@@ -39,11 +39,21 @@ bool HasExtension(const char* path, const char* ext) { return _stricmp(Extension
 
 bool IsPattern(const char* name) { return std::strpbrk(name, "*?") != nullptr; }
 
+// A file on a disk that can be read: not a folder, a device or a name that
+// cannot be reached.
+bool NamesReadableFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return disk;
+}
+
 }  // namespace
 
 bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode, unsigned flags) {
     HCURSOR oldCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    KillTimer(frame_, viewer_res::kStartupTimer);
     std::vector<std::string> entries;
     int chosen = -1;
     bool sequenceRead = false;
@@ -99,6 +109,13 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
         if (static_cast<int>(n) == show && entries.size() > first) chosen = named >= 0 ? named : static_cast<int>(first);
     }
 
+    // Names that bring in no file at all (missing, folders, devices) leave
+    // the list, its position and a pending start-up wait as they were.
+    if (!sequenceRead && std::none_of(entries.begin(), entries.end(), NamesReadableFile)) {
+        SetCursor(oldCursor);
+        return false;
+    }
+    KillTimer(frame_, viewer_res::kStartupTimer);
     if (placementMode == placement::kReplace) CloseAll();
     if (flags & openflag::kReplaceDuplicates) {
         for (const std::string& path : entries) {

@@ -10,6 +10,7 @@
 #include "app/dde_client.h"
 #include "tests/app/program_driver.h"
 #include "tests/win32/harness/gui_harness.h"
+#include "viewer/viewer_commands.h"
 
 namespace {
 
@@ -184,6 +185,48 @@ TEST_F(Dde, BadExecutesAreRefusedWithoutHarm) {
     EXPECT_TRUE(dde.Execute(cut.data(), static_cast<DWORD>(cut.size()), &error)) << error;
     EXPECT_EQ(driver::WaitForStatus(viewer, 0, "2/2"), "2/2");
     EXPECT_TRUE(driver::WaitForTitle(viewer, "b.bmp"));
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// An open whose names bring in no file leaves the list and its position as
+// they were, replacing or adding, and is answered "not processed".
+TEST_F(Dde, OpenOfNothingShowableKeepsTheList) {
+    driver::SetSetting("StartupMode", 1);
+    ASSERT_TRUE(CreateDirectoryA(Path("sub").c_str(), nullptr));
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + Path("a.bmp") + "\" \"" + Path("b.bmp") + "\" \"" + Path("c.bmp") + "\""));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/3"), "1/3");
+    PostMessageA(viewer, WM_COMMAND, cmd::kNextImage, 0);
+    ASSERT_EQ(driver::WaitForStatus(viewer, 0, "2/3"), "2/3");
+    ASSERT_TRUE(driver::WaitForTitle(viewer, "b.bmp"));
+
+    DdeConversation dde;
+    ASSERT_TRUE(dde.Connect());
+    const std::string cases[] = {
+        Open("open", "missing.jpg"),
+        Open("open-add", "missing.jpg"),
+        Open("open-viewall", "nodir\\missing.jpg"),
+        Open("open", "sub"),
+        Open("open-add", "sub"),
+        Open("open", "*.xyz"),
+        Open("open", "CON"),
+        "[open(\"CON\")]",
+        "[open-add(\"NUL\")]",
+        "[open(\"\\\\nohost\\share\\a.jpg\")]",
+        "[open(\"" + Path("missing.jpg") + "\" \"" + Path("sub") + "\")]",
+    };
+    for (const std::string& c : cases) {
+        UINT error = 0;
+        EXPECT_FALSE(dde.Execute(c, &error)) << c;
+        EXPECT_EQ(error, static_cast<UINT>(DMLERR_NOTPROCESSED)) << c;
+        EXPECT_EQ(driver::ViewerStatusText(viewer, 0), "2/3") << c;
+    }
+    EXPECT_TRUE(driver::WaitForTitle(viewer, "b.bmp")) << gui::WindowText(viewer);
+    // A name that does bring in a file is still taken beside the others.
+    EXPECT_TRUE(dde.Execute("[open-add(\"" + Path("missing.jpg") + "\" \"" + Path("a.bmp") + "\")]"));
+    EXPECT_EQ(driver::WaitForStatus(viewer, 0, "4/5"), "4/5");
     EXPECT_EQ(program.Close(), 0u);
 }
 
