@@ -230,6 +230,40 @@ TEST_F(Dde, OpenOfNothingShowableKeepsTheList) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+// Started on a missing file, the program shows its "cannot open" box; a
+// file handed over while the box is up keeps the program after OK.
+TEST_F(Dde, OpenTakenDuringTheCannotOpenBoxKeepsTheProgram) {
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + Path("missing.bmp") + "\""));
+    HWND box = program.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    DdeConversation dde;
+    ASSERT_TRUE(ConnectWithin(&dde, kConnectMs));
+    EXPECT_TRUE(dde.Execute(Open("open", "b.bmp")));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(driver::WaitForTitle(viewer, "b.bmp"));
+    driver::PressOk(box);
+    EXPECT_EQ(program.WaitForExit(1500), static_cast<DWORD>(STILL_ACTIVE)) << "the program ended";
+    EXPECT_TRUE(IsWindowVisible(viewer));
+    EXPECT_EQ(driver::ViewerStatusText(viewer, 0), "1/1");
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// An open that was refused does not keep it.
+TEST_F(Dde, CannotOpenBoxEndsTheProgramWhenNoOpenWasTaken) {
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + Path("missing.bmp") + "\""));
+    HWND box = program.WaitForMessageBox();
+    ASSERT_TRUE(box);
+    DdeConversation dde;
+    ASSERT_TRUE(ConnectWithin(&dde, kConnectMs));
+    UINT error = 0;
+    EXPECT_FALSE(dde.Execute(Open("open", "missing.bmp"), &error));
+    driver::PressOk(box);
+    EXPECT_EQ(program.WaitForExit(10000), 1u);
+}
+
 TEST_F(Dde, RelativeNamesUseTheFolderGivenWithoutBrowser) {
     driver::SetSetting("DisableBrowser", 1, 1);
     Program program;
