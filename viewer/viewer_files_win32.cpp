@@ -65,6 +65,14 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
         char* filePart = nullptr;
         const DWORD len = GetFullPathNameA(names[n], sizeof(full), full, &filePart);
         if (len == 0 || len >= sizeof(full) || !filePart || !*filePart) continue;
+        // A short (8.3) name is turned into the long one on disk, the form a
+        // folder listing gives, so the named file is recognised there.
+        char longName[MAX_PATH];
+        const DWORD longLen = GetLongPathNameA(full, longName, sizeof(longName));
+        if (longLen > 0 && longLen < sizeof(longName) && *FileNamePart(longName)) {
+            std::memcpy(full, longName, longLen + 1);
+            filePart = full + (FileNamePart(longName) - longName);
+        }
         const bool pattern = IsPattern(filePart);
         const bool sequence = HasExtension(full, ".QIS");
         const std::string folder(static_cast<const char*>(full), static_cast<const char*>(filePart));

@@ -264,6 +264,31 @@ TEST_F(Dde, CannotOpenBoxEndsTheProgramWhenNoOpenWasTaken) {
     EXPECT_EQ(program.WaitForExit(10000), 1u);
 }
 
+// A file named by its short (8.3) name with the folder brought in is listed
+// once, under its long name, and is the one shown.
+TEST_F(Dde, ShortNameWithViewAllListsTheFileOnce) {
+    const std::string longName = Path("zz long picture.bmp");
+    ASSERT_TRUE(driver::WriteImage(longName));
+    char shortName[MAX_PATH] = {};
+    if (!GetShortPathNameA(longName.c_str(), shortName, sizeof(shortName)))
+        GTEST_SKIP() << "no short names on this file system";
+    ASSERT_STRNE(shortName, longName.c_str());
+    std::string lowerShort = shortName;
+    CharLowerA(&lowerShort[0]);
+    for (const std::string& name : {std::string(shortName), lowerShort}) {
+        Program program;
+        ASSERT_TRUE(program.Start("/v"));
+        DdeConversation dde;
+        ASSERT_TRUE(ConnectWithin(&dde, kConnectMs));
+        EXPECT_TRUE(dde.Execute("[open-viewall(\"" + name + "\")]")) << name;
+        HWND viewer = program.WaitForViewer();
+        ASSERT_TRUE(viewer);
+        EXPECT_EQ(driver::WaitForStatus(viewer, 0, "4/4"), "4/4") << name;
+        EXPECT_TRUE(driver::WaitForTitle(viewer, "zz long picture.bmp")) << gui::WindowText(viewer);
+        EXPECT_EQ(program.Close(), 0u);
+    }
+}
+
 TEST_F(Dde, RelativeNamesUseTheFolderGivenWithoutBrowser) {
     driver::SetSetting("DisableBrowser", 1, 1);
     Program program;
