@@ -39,6 +39,8 @@ private:
 void ResetSettings();
 // A numeric setting stored in `bytes` bytes (flags such as DisableBrowser take 1).
 void SetSetting(const char* name, int32_t value, DWORD bytes = 4);
+// A setting stored as the given bytes (a placement, a string, an empty value).
+void SetSettingBytes(const char* name, const void* data, DWORD bytes);
 
 // A top-level window of process pid of that class (visible ones only when
 // asked; pid 0: of any running Pixora32.exe), polled until timeoutMs passes;

@@ -120,11 +120,15 @@ ProgramLock::~ProgramLock() { ResetSettings(); }
 void ResetSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, kOptionsKeyPath); }
 
 void SetSetting(const char* name, int32_t value, DWORD bytes) {
+    SetSettingBytes(name, &value, bytes);  // little-endian: the low bytes
+}
+
+void SetSettingBytes(const char* name, const void* data, DWORD bytes) {
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, kOptionsKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
         return;
-    RegSetValueExA(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&value), bytes);  // little-endian: the low bytes
+    RegSetValueExA(key, name, 0, REG_BINARY, static_cast<const BYTE*>(data), bytes);
     RegCloseKey(key);
 }
 

@@ -161,6 +161,30 @@ TEST_F(Routing, NamesInEveryScriptRelativeAndFull) {
     opens("\"" + dir_ + "\\" + names[9] + "\"", std::string(), names[9], 1);
 }
 
+// A stored viewer placement far larger than the screen comes back as the
+// work area, not off the screen.
+TEST_F(Routing, OversizedPlacementFillsTheWorkArea) {
+    driver::SetSetting("AutoSizeWindow", 0);
+    WINDOWPLACEMENT stored = {sizeof(stored)};
+    stored.showCmd = SW_SHOWNORMAL;
+    stored.rcNormalPosition = {-40000, -40000, 40000, 40000};
+    driver::SetSettingBytes("ViewerWndPos", &stored, sizeof(stored));
+    RECT work = {};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + dir_ + "\\a.bmp\""));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(driver::WaitForTitle(viewer, "a.bmp"));
+    RECT shown = {};
+    GetWindowRect(viewer, &shown);
+    EXPECT_EQ(shown.left, work.left);
+    EXPECT_EQ(shown.top, work.top);
+    EXPECT_EQ(shown.right, work.right);
+    EXPECT_EQ(shown.bottom, work.bottom);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
 // "/v" anywhere, even inside a name, ignores the arguments: the empty
 // viewer appears once the start-up wait is over.
 TEST_F(Routing, WaitForDdeShowsTheEmptyViewer) {
