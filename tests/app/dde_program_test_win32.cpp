@@ -231,37 +231,37 @@ TEST_F(Dde, OpenOfNothingShowableKeepsTheList) {
 }
 
 // Started on a missing file, the program shows its "cannot open" box; a
-// file handed over while the box is up keeps the program after OK.
-TEST_F(Dde, OpenTakenDuringTheCannotOpenBoxKeepsTheProgram) {
-    Program program;
-    ASSERT_TRUE(program.Start("\"" + Path("missing.bmp") + "\""));
-    HWND box = program.WaitForMessageBox();
-    ASSERT_TRUE(box);
-    DdeConversation dde;
-    ASSERT_TRUE(ConnectWithin(&dde, kConnectMs));
-    EXPECT_TRUE(dde.Execute(Open("open", "b.bmp")));
-    HWND viewer = program.WaitForViewer();
-    ASSERT_TRUE(viewer);
-    EXPECT_TRUE(driver::WaitForTitle(viewer, "b.bmp"));
-    driver::PressOk(box);
-    EXPECT_EQ(program.WaitForExit(1500), static_cast<DWORD>(STILL_ACTIVE)) << "the program ended";
-    EXPECT_TRUE(IsWindowVisible(viewer));
-    EXPECT_EQ(driver::ViewerStatusText(viewer, 0), "1/1");
-    EXPECT_EQ(program.Close(), 0u);
-}
-
-// An open that was refused does not keep it.
-TEST_F(Dde, CannotOpenBoxEndsTheProgramWhenNoOpenWasTaken) {
-    Program program;
-    ASSERT_TRUE(program.Start("\"" + Path("missing.bmp") + "\""));
-    HWND box = program.WaitForMessageBox();
-    ASSERT_TRUE(box);
-    DdeConversation dde;
-    ASSERT_TRUE(ConnectWithin(&dde, kConnectMs));
-    UINT error = 0;
-    EXPECT_FALSE(dde.Execute(Open("open", "missing.bmp"), &error));
-    driver::PressOk(box);
-    EXPECT_EQ(program.WaitForExit(10000), 1u);
+// file handed over while the box is up keeps the program after OK, a
+// refused open does not.
+TEST_F(Dde, CannotOpenBoxEndsTheProgramUnlessAnOpenWasTaken) {
+    struct Case {
+        const char* name;
+        bool taken;
+    } cases[] = {{"b.bmp", true}, {"missing.bmp", false}};
+    for (const Case& c : cases) {
+        Program program;
+        ASSERT_TRUE(program.Start("\"" + Path("missing.bmp") + "\""));
+        HWND box = program.WaitForMessageBox();
+        ASSERT_TRUE(box);
+        DdeConversation dde;
+        ASSERT_TRUE(ConnectWithin(&dde, kConnectMs));
+        EXPECT_EQ(dde.Execute(Open("open", c.name)), c.taken) << c.name;
+        HWND viewer = nullptr;
+        if (c.taken) {
+            viewer = program.WaitForViewer();
+            ASSERT_TRUE(viewer);
+            EXPECT_TRUE(driver::WaitForTitle(viewer, c.name));
+        }
+        driver::PressOk(box);
+        if (!c.taken) {
+            EXPECT_EQ(program.WaitForExit(10000), 1u);
+            continue;
+        }
+        EXPECT_EQ(program.WaitForExit(1500), static_cast<DWORD>(STILL_ACTIVE)) << "the program ended";
+        EXPECT_TRUE(IsWindowVisible(viewer));
+        EXPECT_EQ(driver::ViewerStatusText(viewer, 0), "1/1");
+        EXPECT_EQ(program.Close(), 0u);
+    }
 }
 
 // A file named by its short (8.3) name with the folder brought in is listed
