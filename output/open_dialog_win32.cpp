@@ -168,7 +168,9 @@ UINT_PTR CALLBACK PreviewHook(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         auto* panel = reinterpret_cast<PreviewPanel*>(ofn->lCustData);
         SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(panel));
         panel->Start(dialog);
-        return TRUE;
+        // TRUE would put the focus on the panel's first control (the check
+        // box); the File name box keeps it, as in every open dialog.
+        return FALSE;
     }
     auto* panel = reinterpret_cast<PreviewPanel*>(GetWindowLongPtrA(dialog, DWLP_USER));
     if (!panel) return 0;
