@@ -19,8 +19,10 @@
 
 namespace {
 
+// A bar takes its room when it is shown itself, also while the frame is
+// still hidden (the first file is sized before the window appears).
 int BarHeight(HWND bar) {
-    if (!bar || !IsWindowVisible(bar)) return 0;
+    if (!bar || !(GetWindowLongA(bar, GWL_STYLE) & WS_VISIBLE)) return 0;
     RECT r;
     GetWindowRect(bar, &r);
     return r.bottom - r.top;
