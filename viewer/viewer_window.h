@@ -139,6 +139,10 @@ private:
     bool SnapCursorBefore(int command, RECT* button);
     void SnapCursorAfter(int command, const RECT& button);
 
+    // About, options and the file commands that ask first: their dialog
+    // holds a running slide show.
+    void RunDialogCommand(int command);
+
     // Files (viewer_files_win32.cpp).
     void GoTo(int index);
     void ShowPage(int page);

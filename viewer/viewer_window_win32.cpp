@@ -370,10 +370,11 @@ void ViewerWindow::OnCommand(int command) {
         SaveSequence();
         break;
     case cmd::kAbout:
-        AboutBox();
-        break;
     case cmd::kOptions:
-        if (!options_.DisableOptions) OptionsDialog();
+    case cmd::kCopyTo:
+    case cmd::kMoveTo:
+    case cmd::kDelete:
+        RunDialogCommand(command);
         break;
     case cmd::kHelpContents:
         WinHelpA(frame_, "Pixora32.hlp", HELP_FINDER, 0);
@@ -385,9 +386,6 @@ void ViewerWindow::OnCommand(int command) {
         OpenFilesCommand();
         break;
     case cmd::kSaveAs:
-    case cmd::kCopyTo:
-    case cmd::kMoveTo:
-    case cmd::kDelete:
     case cmd::kRename:
     case cmd::kDescribe:
     case cmd::kCut:
@@ -410,6 +408,25 @@ void ViewerWindow::OnCommand(int command) {
         break;
     }
     if (snap) SnapCursorAfter(command, button);
+}
+
+void ViewerWindow::RunDialogCommand(int command) {
+    // No picture may change behind the dialog; the show goes on afterwards
+    // while there is still more than one file to show.
+    const bool wasRunning = slideRunning_;
+    StopSlideShow();
+    switch (command) {
+    case cmd::kAbout:
+        AboutBox();
+        break;
+    case cmd::kOptions:
+        if (!options_.DisableOptions) OptionsDialog();
+        break;
+    default:
+        NotAvailable(command);
+        break;
+    }
+    if (wasRunning && !slideRunning_ && list_.Count() > 1) StartSlideShow();
 }
 
 LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,9 +1,11 @@
-// The viewer's frame in the real program, driven as a user drives it.
+// The viewer's frame in the real program, driven as a user drives it: its
+// first size and dialogs during a slide show.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -57,6 +59,12 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
         Sleep(20);
     }
     return true;
+}
+
+// The viewer in front with the keyboard focus, as after a click on it.
+bool BringForward(HWND viewer) {
+    SetForegroundWindow(viewer);
+    return WaitFor([&] { return GetForegroundWindow() == viewer; }, 5000);
 }
 
 class ViewerFrame : public testing::Test {
@@ -131,5 +139,63 @@ INSTANTIATE_TEST_SUITE_P(Files, FirstAutoSize,
                              return std::string(info.param.png ? "Png" : "Tiff") +
                                     (info.param.byDde ? "ByDde" : "OnCommandLine");
                          });
+
+struct DialogKey {
+    const char* name;
+    WORD key;
+    WORD modifier;  // 0: none
+};
+
+void PrintTo(const DialogKey& k, std::ostream* out) { *out << k.name; }
+
+class DialogDuringSlideShow : public ViewerFrame, public testing::WithParamInterface<DialogKey> {};
+
+// Position "n/6" of the status bar as a number.
+int Position(HWND viewer) { return std::atoi(driver::ViewerStatusText(viewer, 0).c_str()); }
+
+// No picture changes behind the dialog; once it is closed the show goes on.
+TEST_P(DialogDuringSlideShow, PausesWhileTheDialogIsUp) {
+    std::string names;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp", "f.bmp"}) {
+        ASSERT_TRUE(driver::WriteImage(Path(name)));
+        names += " \"" + Path(name) + "\"";
+    }
+    driver::SetSetting("SSDelayMS", 1000);
+    driver::SetSetting("ViewAll", 0);
+    Program program;
+    ASSERT_TRUE(program.Start(names));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/6"), "1/6");
+    ASSERT_TRUE(BringForward(viewer));
+    gui::PressKey(VK_PAUSE);
+    // The next change is a whole delay away: the dialog comes up before it.
+    ASSERT_EQ(driver::WaitForStatus(viewer, 0, "2/6", 5000), "2/6") << "the slide show runs";
+    const DialogKey& k = GetParam();
+    if (k.modifier)
+        gui::PressKey(k.key, {k.modifier});
+    else
+        gui::PressKey(k.key);
+    HWND box = program.WaitForMessageBox(5000);
+    ASSERT_TRUE(box);
+    const int shown = 2;
+    Sleep(2500);
+    EXPECT_EQ(Position(viewer), shown) << "a picture changed behind the dialog";
+
+    SetForegroundWindow(box);
+    gui::PumpMessages(200);
+    gui::PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return Position(viewer) != shown; }, 5000)) << "the slide show goes on";
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DialogDuringSlideShow,
+                         testing::Values(DialogKey{"About", VK_F1, VK_SHIFT},
+                                         DialogKey{"Options", 'O', VK_CONTROL},
+                                         DialogKey{"CopyTo", 'C', VK_MENU},
+                                         DialogKey{"MoveTo", 'M', VK_CONTROL},
+                                         DialogKey{"Delete", VK_DELETE, 0}),
+                         [](const testing::TestParamInfo<DialogKey>& info) { return info.param.name; });
 
 }  // namespace
