@@ -1,5 +1,6 @@
 // The viewer's frame in the real program, driven as a user drives it: its
-// first size and dialogs during a slide show.
+// first size, dialogs during a slide show and the menu help
+// lines in the status bar.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/app/program_driver.h"
+#include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/png_fixtures.h"
 #include "tests/fixtures/tiff_fixtures.h"
@@ -197,5 +199,67 @@ INSTANTIATE_TEST_SUITE_P(Commands, DialogDuringSlideShow,
                                          DialogKey{"MoveTo", 'M', VK_CONTROL},
                                          DialogKey{"Delete", VK_DELETE, 0}),
                          [](const testing::TestParamInfo<DialogKey>& info) { return info.param.name; });
+
+
+// Highlighting a menu command shows its help line in the status bar; the
+// menu's title shows none, and closing the menu brings the parts back.
+TEST_F(ViewerFrame, MenuCommandsShowTheirHelpLine) {
+    // Tall enough that the File menu leaves the status bar uncovered.
+    ASSERT_TRUE(WriteLargeBmp24(Path("a.bmp"), 500, 420));
+    driver::SetSetting("ViewerMenu", 1);
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + Path("a.bmp") + "\""));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/1"), "1/1");
+    ASSERT_TRUE(BringForward(viewer));
+    HWND bar = GetDlgItem(viewer, kStatusBarId);
+    ASSERT_TRUE(bar);
+    const LRESULT parts = SendMessageW(bar, SB_GETPARTS, 0, 0);
+
+    gui::PressKey(VK_F10);
+    EXPECT_TRUE(WaitFor([&] { return SendMessageW(bar, SB_ISSIMPLE, 0, 0) != 0; }, 5000));
+    EXPECT_EQ(driver::ViewerStatusText(viewer, 0), "") << "a menu title has no help";
+    // Down opens the File menu on its first command; each Down the next one.
+    for (int id : {20257, 20339, 20340, 20250}) {
+        gui::PressKey(VK_DOWN);
+        const std::string help = gui::Utf8(gui::LoadResourceString(id));
+        ASSERT_FALSE(help.empty()) << id;
+        EXPECT_TRUE(WaitFor([&] { return driver::ViewerStatusText(viewer, 0) == help; }, 5000))
+            << id << ": " << driver::ViewerStatusText(viewer, 0);
+    }
+    // The help line as it shows, for a look at its glyphs.
+    gui::Screenshot shot;
+    RECT r;
+    GetWindowRect(bar, &r);
+    shot.width = r.right - r.left;
+    shot.height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, shot.width, shot.height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, shot.width, shot.height, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof(header);
+    header.biWidth = shot.width;
+    header.biHeight = shot.height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    shot.bits.resize(((static_cast<size_t>(shot.width) * 3 + 3) & ~size_t{3}) * shot.height);
+    GetDIBits(memory, bitmap, 0, shot.height, shot.bits.data(), reinterpret_cast<BITMAPINFO*>(&header),
+              DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(gui::WriteBmp(shot, gui::ScreenshotPath("viewer_menu_help.bmp")));
+
+    gui::PressKey(VK_ESCAPE);
+    gui::PressKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return SendMessageW(bar, SB_ISSIMPLE, 0, 0) == 0; }, 5000));
+    EXPECT_EQ(SendMessageW(bar, SB_GETPARTS, 0, 0), parts);
+    EXPECT_EQ(driver::ViewerStatusText(viewer, 0), "1/1");
+    EXPECT_EQ(program.Close(), 0u);
+}
 
 }  // namespace
