@@ -124,6 +124,7 @@ private:
     void Layout();
     void RefreshStates();
     void ApplyTopmost();
+    void SetTopmost(bool on);
     // Title, auto-size or the saved placement, shown and focused: the frame
     // with no picture to show (start-up timer, a sequence file of missing files).
     void ShowWithoutPicture(bool toFront);

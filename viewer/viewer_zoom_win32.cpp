@@ -208,8 +208,8 @@ void ViewerWindow::LeaveFullScreen(bool keepMode) {
     } else {
         RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_, SW_SHOWNORMAL);
     }
-    SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
+    SetWindowPos(frame_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    SetTopmost(options_.AlwaysOnTop != 0);
     if (!keepMode) options_.FullScreenMode = 0;
     Layout();
     RefreshStates();

@@ -1,5 +1,5 @@
 // The viewer's frame in the real program, driven as a user drives it: its
-// first size, dialogs during a slide show and the menu help
+// first size, Always on Top, dialogs during a slide show and the menu help
 // lines in the status bar.
 #include <gtest/gtest.h>
 
@@ -67,6 +67,17 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs) {
 bool BringForward(HWND viewer) {
     SetForegroundWindow(viewer);
     return WaitFor([&] { return GetForegroundWindow() == viewer; }, 5000);
+}
+
+bool Topmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// True when `upper` comes before `lower` in the desktop's z-order.
+bool Above(HWND upper, HWND lower) {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == upper) return true;
+        if (w == lower) return false;
+    }
+    return false;
 }
 
 class ViewerFrame : public testing::Test {
@@ -141,6 +152,62 @@ INSTANTIATE_TEST_SUITE_P(Files, FirstAutoSize,
                              return std::string(info.param.png ? "Png" : "Tiff") +
                                     (info.param.byDde ? "ByDde" : "OnCommandLine");
                          });
+
+// Always on Top chosen from the system menu while the program runs keeps
+// the viewer above a window brought forward later; chosen again, it lets
+// that window cover the viewer.
+TEST_F(ViewerFrame, AlwaysOnTopFromTheSystemMenu) {
+    ASSERT_TRUE(driver::WriteImage(Path("a.bmp")));
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + Path("a.bmp") + "\""));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/1"), "1/1");
+    ASSERT_FALSE(Topmost(viewer));
+
+    ASSERT_TRUE(BringForward(viewer));
+    gui::PressKey(VK_SPACE, {VK_MENU});
+    Sleep(300);
+    gui::PressKey('T');
+    EXPECT_TRUE(WaitFor([&] { return Topmost(viewer); }, 5000));
+
+    // The bars' tool tips still belong to the viewer.
+    struct Tips {
+        HWND owner;
+        int count, owned;
+    } tips = {viewer, 0, 0};
+    EnumWindows(
+        [](HWND w, LPARAM data) -> BOOL {
+            auto* t = reinterpret_cast<Tips*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(w, name, 64);
+            DWORD pid = 0, viewerPid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            GetWindowThreadProcessId(t->owner, &viewerPid);
+            if (pid != viewerPid || std::wstring(name) != TOOLTIPS_CLASSW) return TRUE;
+            ++t->count;
+            if (GetWindow(w, GW_OWNER) == t->owner) ++t->owned;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tips));
+    EXPECT_GT(tips.count, 0);
+    EXPECT_EQ(tips.owned, tips.count);
+
+    gui::TestWindow other(L"Other", 300, 200);
+    ASSERT_TRUE(other.valid());
+    SetWindowPos(other.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(other.get());
+    gui::PumpMessages(300);
+    EXPECT_TRUE(Above(viewer, other.get()));
+
+    // The system menu's command itself switches it off again.
+    PostMessageW(viewer, WM_SYSCOMMAND, 200, 0);
+    EXPECT_TRUE(WaitFor([&] { return !Topmost(viewer); }, 5000));
+    SetWindowPos(other.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    gui::PumpMessages(300);
+    EXPECT_TRUE(Above(other.get(), viewer));
+    EXPECT_EQ(program.Close(), 0u);
+}
 
 struct DialogKey {
     const char* name;
