@@ -90,6 +90,12 @@ protected:
         dir_ = driver::ScratchFolder("Frame_" + name);
     }
     std::string Path(const char* name) const { return dir_ + "\\" + name; }
+    // The program started on one file, shown: its viewer, or null.
+    static HWND ShowOne(Program* program, const std::string& file) {
+        if (!program->Start("\"" + file + "\"")) return nullptr;
+        HWND viewer = program->WaitForViewer();
+        return viewer && driver::WaitForStatus(viewer, 0, "1/1") == "1/1" ? viewer : nullptr;
+    }
     static bool WaitForLoaded(HWND viewer) {
         return WaitFor([&] { return driver::ViewerProgressText(viewer).rfind("Loaded", 0) == 0; }, 10000);
     }
@@ -159,10 +165,8 @@ INSTANTIATE_TEST_SUITE_P(Files, FirstAutoSize,
 TEST_F(ViewerFrame, AlwaysOnTopFromTheSystemMenu) {
     ASSERT_TRUE(driver::WriteImage(Path("a.bmp")));
     Program program;
-    ASSERT_TRUE(program.Start("\"" + Path("a.bmp") + "\""));
-    HWND viewer = program.WaitForViewer();
+    HWND viewer = ShowOne(&program, Path("a.bmp"));
     ASSERT_TRUE(viewer);
-    ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/1"), "1/1");
     ASSERT_FALSE(Topmost(viewer));
 
     ASSERT_TRUE(BringForward(viewer));
@@ -275,10 +279,8 @@ TEST_F(ViewerFrame, MenuCommandsShowTheirHelpLine) {
     ASSERT_TRUE(WriteLargeBmp24(Path("a.bmp"), 500, 420));
     driver::SetSetting("ViewerMenu", 1);
     Program program;
-    ASSERT_TRUE(program.Start("\"" + Path("a.bmp") + "\""));
-    HWND viewer = program.WaitForViewer();
+    HWND viewer = ShowOne(&program, Path("a.bmp"));
     ASSERT_TRUE(viewer);
-    ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/1"), "1/1");
     ASSERT_TRUE(BringForward(viewer));
     HWND bar = GetDlgItem(viewer, kStatusBarId);
     ASSERT_TRUE(bar);
