@@ -233,7 +233,7 @@ TEST_P(DialogDuringSlideShow, PausesWhileTheDialogIsUp) {
         ASSERT_TRUE(driver::WriteImage(Path(name)));
         names += " \"" + Path(name) + "\"";
     }
-    driver::SetSetting("SSDelayMS", 1000);
+    driver::SetSetting("SSDelayMS", 2000);
     driver::SetSetting("ViewAll", 0);
     Program program;
     ASSERT_TRUE(program.Start(names));
@@ -242,8 +242,10 @@ TEST_P(DialogDuringSlideShow, PausesWhileTheDialogIsUp) {
     ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/6"), "1/6");
     ASSERT_TRUE(BringForward(viewer));
     gui::PressKey(VK_PAUSE);
-    // The next change is a whole delay away: the dialog comes up before it.
+    // The next change is a whole delay away: the dialog comes up before it,
+    // once the next picture is decoded ahead (it could show at once).
     ASSERT_EQ(driver::WaitForStatus(viewer, 0, "2/6", 5000), "2/6") << "the slide show runs";
+    Sleep(500);
     const DialogKey& k = GetParam();
     if (k.modifier)
         gui::PressKey(k.key, {k.modifier});
@@ -252,14 +254,14 @@ TEST_P(DialogDuringSlideShow, PausesWhileTheDialogIsUp) {
     HWND box = program.WaitForMessageBox(5000);
     ASSERT_TRUE(box);
     const int shown = 2;
-    Sleep(2500);
+    Sleep(3000);
     EXPECT_EQ(Position(viewer), shown) << "a picture changed behind the dialog";
 
     SetForegroundWindow(box);
     gui::PumpMessages(200);
     gui::PressKey(VK_ESCAPE);
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 5000));
-    EXPECT_TRUE(WaitFor([&] { return Position(viewer) != shown; }, 5000)) << "the slide show goes on";
+    EXPECT_TRUE(WaitFor([&] { return Position(viewer) != shown; }, 6000)) << "the slide show goes on";
     EXPECT_EQ(program.Close(), 0u);
 }
 
