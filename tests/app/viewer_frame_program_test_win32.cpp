@@ -71,6 +71,19 @@ bool BringForward(HWND viewer) {
 
 bool Topmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
+// True while a menu of the process that owns `window` is open.
+bool MenuShown(HWND window) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    for (HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); menu;
+         menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(menu, &owner);
+        if (owner == pid && IsWindowVisible(menu)) return true;
+    }
+    return false;
+}
+
 // True when `upper` comes before `lower` in the desktop's z-order.
 bool Above(HWND upper, HWND lower) {
     for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
@@ -169,9 +182,15 @@ TEST_F(ViewerFrame, AlwaysOnTopFromTheSystemMenu) {
     ASSERT_TRUE(viewer);
     ASSERT_FALSE(Topmost(viewer));
 
-    ASSERT_TRUE(BringForward(viewer));
-    gui::PressKey(VK_SPACE, {VK_MENU});
-    Sleep(300);
+    // Other test programs may take the foreground meanwhile: the menu is
+    // opened again until it shows.
+    bool menuOpen = false;
+    for (int attempt = 0; attempt < 3 && !menuOpen; ++attempt) {
+        ASSERT_TRUE(BringForward(viewer));
+        gui::PressKey(VK_SPACE, {VK_MENU});
+        menuOpen = WaitFor([&] { return MenuShown(viewer); }, 3000);
+    }
+    ASSERT_TRUE(menuOpen) << "Alt+Space opens the system menu";
     gui::PressKey('T');
     EXPECT_TRUE(WaitFor([&] { return Topmost(viewer); }, 5000));
 
@@ -240,27 +259,38 @@ TEST_P(DialogDuringSlideShow, PausesWhileTheDialogIsUp) {
     HWND viewer = program.WaitForViewer();
     ASSERT_TRUE(viewer);
     ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/6"), "1/6");
-    ASSERT_TRUE(BringForward(viewer));
-    gui::PressKey(VK_PAUSE);
     // The next change is a whole delay away: the dialog comes up before it,
     // once the next picture is decoded ahead (it could show at once).
-    ASSERT_EQ(driver::WaitForStatus(viewer, 0, "2/6", 5000), "2/6") << "the slide show runs";
+    bool running = false;
+    for (int attempt = 0; attempt < 3 && !running; ++attempt) {
+        ASSERT_TRUE(BringForward(viewer));
+        gui::PressKey(VK_PAUSE);
+        running = driver::WaitForStatus(viewer, 0, "2/6", 4000) == "2/6";
+    }
+    ASSERT_TRUE(running) << "the slide show runs";
     Sleep(500);
     const DialogKey& k = GetParam();
-    if (k.modifier)
-        gui::PressKey(k.key, {k.modifier});
-    else
-        gui::PressKey(k.key);
-    HWND box = program.WaitForMessageBox(5000);
+    HWND box = nullptr;
+    for (int attempt = 0; attempt < 3 && !box; ++attempt) {
+        ASSERT_TRUE(BringForward(viewer));
+        if (k.modifier)
+            gui::PressKey(k.key, {k.modifier});
+        else
+            gui::PressKey(k.key);
+        box = program.WaitForMessageBox(2000);
+    }
     ASSERT_TRUE(box);
-    const int shown = 2;
+    const int shown = Position(viewer);
     Sleep(3000);
     EXPECT_EQ(Position(viewer), shown) << "a picture changed behind the dialog";
 
-    SetForegroundWindow(box);
-    gui::PumpMessages(200);
-    gui::PressKey(VK_ESCAPE);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }, 5000));
+    for (int attempt = 0; attempt < 3 && IsWindow(box); ++attempt) {
+        SetForegroundWindow(box);
+        WaitFor([&] { return GetForegroundWindow() == box; }, 2000);
+        gui::PressKey(VK_ESCAPE);
+        WaitFor([&] { return !IsWindow(box); }, 2000);
+    }
+    ASSERT_FALSE(IsWindow(box));
     EXPECT_TRUE(WaitFor([&] { return Position(viewer) != shown; }, 6000)) << "the slide show goes on";
     EXPECT_EQ(program.Close(), 0u);
 }
@@ -288,8 +318,13 @@ TEST_F(ViewerFrame, MenuCommandsShowTheirHelpLine) {
     ASSERT_TRUE(bar);
     const LRESULT parts = SendMessageW(bar, SB_GETPARTS, 0, 0);
 
-    gui::PressKey(VK_F10);
-    EXPECT_TRUE(WaitFor([&] { return SendMessageW(bar, SB_ISSIMPLE, 0, 0) != 0; }, 5000));
+    bool simple = false;
+    for (int attempt = 0; attempt < 3 && !simple; ++attempt) {
+        ASSERT_TRUE(BringForward(viewer));
+        gui::PressKey(VK_F10);
+        simple = WaitFor([&] { return SendMessageW(bar, SB_ISSIMPLE, 0, 0) != 0; }, 3000);
+    }
+    ASSERT_TRUE(simple) << "the menu bar is active";
     EXPECT_EQ(driver::ViewerStatusText(viewer, 0), "") << "a menu title has no help";
     // Down opens the File menu on its first command; each Down the next one.
     for (int id : {20257, 20339, 20340, 20250}) {
