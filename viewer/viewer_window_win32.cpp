@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/options.h"
 #include "output/command_tips.h"
@@ -81,7 +82,7 @@ bool ViewerWindow::Create(HWND owner, HICON classIcon) {
     if (!options_.ViewerMenu) SetMenu(frame_, nullptr);
     HMENU system = GetSystemMenu(frame_, FALSE);
     AppendMenuA(system, MF_STRING | (options_.AlwaysOnTop ? MF_CHECKED : 0), cmd::kAlwaysOnTop, "Always on &Top");
-    if (options_.AlwaysOnTop) SetWindowPos(frame_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (options_.AlwaysOnTop) SetTopmost(true);
     exitAfterDelete_ = options_.ExitAfterDelete != 0;
     toolBarShown_ = options_.ViewerToolBar != 0;
     statusBarShown_ = options_.ViewerStatBar != 0;
@@ -180,9 +181,29 @@ void ViewerWindow::ApplyTopmost() {
     // Moving a window that is not topmost behind the topmost ones changes
     // nothing, but still costs a trip to the window system.
     const bool topmost = (GetWindowLongA(frame_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    if (options_.AlwaysOnTop || topmost)
-        SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (options_.AlwaysOnTop || topmost) SetTopmost(options_.AlwaysOnTop != 0);
+}
+
+void ViewerWindow::SetTopmost(bool on) {
+    // Wine leaves a window that owns pop-ups (the bars' tool tips) out of the
+    // topmost band when asked to move it there, so they are let go of for
+    // the move and taken back after it; they are topmost themselves.
+    std::vector<HWND> owned;
+    struct Search {
+        HWND owner;
+        std::vector<HWND>* found;
+    } search = {frame_, &owned};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetWindow(window, GW_OWNER) == s->owner) s->found->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    for (HWND window : owned) SetWindowLongPtrA(window, GWLP_HWNDPARENT, 0);
+    SetWindowPos(frame_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (HWND window : owned) SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(frame_));
 }
 
 void ViewerWindow::ShowWithoutPicture(bool toFront) {
@@ -370,10 +391,11 @@ void ViewerWindow::OnCommand(int command) {
         SaveSequence();
         break;
     case cmd::kAbout:
-        AboutBox();
-        break;
     case cmd::kOptions:
-        if (!options_.DisableOptions) OptionsDialog();
+    case cmd::kCopyTo:
+    case cmd::kMoveTo:
+    case cmd::kDelete:
+        RunDialogCommand(command);
         break;
     case cmd::kHelpContents:
         WinHelpA(frame_, "Pixora32.hlp", HELP_FINDER, 0);
@@ -385,9 +407,6 @@ void ViewerWindow::OnCommand(int command) {
         OpenFilesCommand();
         break;
     case cmd::kSaveAs:
-    case cmd::kCopyTo:
-    case cmd::kMoveTo:
-    case cmd::kDelete:
     case cmd::kRename:
     case cmd::kDescribe:
     case cmd::kCut:
@@ -412,6 +431,25 @@ void ViewerWindow::OnCommand(int command) {
     if (snap) SnapCursorAfter(command, button);
 }
 
+void ViewerWindow::RunDialogCommand(int command) {
+    // No picture may change behind the dialog; the show goes on afterwards
+    // while there is still more than one file to show.
+    const bool wasRunning = slideRunning_;
+    StopSlideShow();
+    switch (command) {
+    case cmd::kAbout:
+        AboutBox();
+        break;
+    case cmd::kOptions:
+        if (!options_.DisableOptions) OptionsDialog();
+        break;
+    default:
+        NotAvailable(command);
+        break;
+    }
+    if (wasRunning && !slideRunning_ && list_.Count() > 1) StartSlideShow();
+}
+
 LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // Older systems' wheel driver posts its own registered message: the
     // delta alone in wParam, the keys read from the keyboard state.
@@ -431,8 +469,7 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == cmd::kAlwaysOnTop || wParam == cmd::kAlwaysOnTop) {
             options_.AlwaysOnTop = !options_.AlwaysOnTop;
-            SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetTopmost(options_.AlwaysOnTop != 0);
             CheckMenuItem(GetSystemMenu(frame_, FALSE), cmd::kAlwaysOnTop,
                           MF_BYCOMMAND | (options_.AlwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
             return 0;
