@@ -23,7 +23,10 @@ void SplitAtBackslashes(const std::string& path, std::vector<std::string>* out) 
 }  // namespace
 
 std::string ElementNameAnsi(const char* name) {
-    std::string out(name, strnlen(name, kElementNameSource));
+    // A longer name cannot fit once converted; cutting it instead would give
+    // two long multibyte names the same element.
+    if (std::strlen(name) > kElementNameSource) return std::string();
+    std::string out(name);
     for (char& c : out) {
         switch (c) {
         case '.': c = '*'; break;

@@ -10,9 +10,10 @@
 // Compound files refuse element names longer than this (in UTF-16 units).
 constexpr size_t kMaxElementName = 31;
 
-// The ANSI form of an element name: at most the first 33 characters, "." as
-// "*", "!" as "?", ":" as "|", ASCII capitals in small letters. The caller
-// converts it to UTF-16 and refuses it when it is longer than 31 units.
+// The ANSI form of an element name: "." as "*", "!" as "?", ":" as "|",
+// ASCII capitals in small letters. Empty (no element) for a name of more
+// than 33 bytes; the caller converts the result to UTF-16 and refuses it
+// when it is longer than 31 units.
 std::string ElementNameAnsi(const char* name);
 
 enum class VolumeClass { Fixed, Removable };  // Removable: removable and CD-ROM drives

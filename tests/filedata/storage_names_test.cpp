@@ -19,7 +19,10 @@ TEST(StorageNames, ElementNames) {
         {"photos", "photos"},
         {"\xc9t\xc9.jpg", "\xc9t\xc9*jpg"},  // only ASCII letters are lowered
         {"", ""},
-        {"abcdefghijklmnopqrstuvwxyz0123456789.jpg", "abcdefghijklmnopqrstuvwxyz0123456"},
+        {"abcdefghijklmnopqrstuvwxyz0123456", "abcdefghijklmnopqrstuvwxyz0123456"},
+        // Longer names get no element (a cut would make long multibyte names
+        // share one).
+        {"abcdefghijklmnopqrstuvwxyz01234567", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
