@@ -3,8 +3,11 @@
 // sections never are). Windows only.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
+#include "filedata/description_record.h"
 #include "filedata/description_table.h"
 
 namespace DescriptionFile {
@@ -36,3 +39,7 @@ std::string AnsiToOem(const std::string& text);
 std::string OemToAnsi(const std::string& text);
 
 }  // namespace DescriptionFile
+
+// The facts the image-information check byte covers, from a file's size and
+// its last-write time as the file list holds it.
+FileFacts FileFactsOf(uint32_t size, const FILETIME& lastWrite);

@@ -123,3 +123,15 @@ bool WriteOne(const char* filePath, const std::string& text, bool hidden, bool o
 }
 
 }  // namespace DescriptionFile
+
+FileFacts FileFactsOf(uint32_t size, const FILETIME& lastWrite) {
+    FileFacts facts;
+    facts.size = size;
+    WORD date = 0;
+    WORD time = 0;
+    if (FileTimeToDosDateTime(&lastWrite, &date, &time)) {
+        facts.dosDate = date;
+        facts.dosTime = time;
+    }
+    return facts;
+}
