@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "filedata/description_record.h"
 #include "filedata/description_table.h"
@@ -30,6 +31,13 @@ bool ReadOne(const char* filePath, bool oem, std::string* text);
 // Gives one file the text (its line's sections are replaced with it); the
 // other lines keep their bytes. A folder without a descript.ion gets one.
 bool WriteOne(const char* filePath, const std::string& text, bool hidden, bool oem);
+
+// The last step of a copy or move: the transferred records merged into the
+// destination folder's file (see MergeTransferred), which is written back.
+bool MergeIntoFolder(const char* path, const std::vector<DescriptionRecord>& transferred, bool hidden, bool oem);
+// The records of these names removed from a folder's file (moved or deleted
+// items), which is written back; nothing to do without a file.
+bool RemoveFromFolder(const char* path, const std::vector<std::string>& names, bool hidden, bool oem);
 
 // The descript.ion path of the folder holding filePath.
 std::string PathForFile(const char* filePath);

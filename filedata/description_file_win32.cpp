@@ -86,6 +86,27 @@ bool WriteFolder(const DescriptionTable& table, const char* path, bool hidden, b
     return WriteReplacing(path, FormatDescriptions(table, oem ? TextConverter(AnsiToOem) : nullptr), hidden);
 }
 
+// Reads the file at path into a transfer table; false when it is there but
+// cannot be read (it is then not to be rewritten).
+static bool ReadForRewrite(const char* path, bool oem, DescriptionTable* table) {
+    return ReadFolder(path, oem, table) || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
+}
+
+bool MergeIntoFolder(const char* path, const std::vector<DescriptionRecord>& transferred, bool hidden, bool oem) {
+    DescriptionTable table(kTransferBuckets);
+    if (!ReadForRewrite(path, oem, &table)) return false;
+    MergeTransferred(transferred, &table);
+    return WriteFolder(table, path, hidden, oem);
+}
+
+bool RemoveFromFolder(const char* path, const std::vector<std::string>& names, bool hidden, bool oem) {
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) return true;
+    DescriptionTable table(kTransferBuckets);
+    if (!ReadFolder(path, oem, &table)) return false;
+    for (const std::string& name : names) table.Remove(name.c_str());
+    return WriteFolder(table, path, hidden, oem);
+}
+
 bool ReadOne(const char* filePath, bool oem, std::string* text) {
     std::string bytes;
     if (!ReadWholeFile(PathForFile(filePath).c_str(), &bytes)) return false;

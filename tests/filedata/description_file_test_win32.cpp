@@ -192,6 +192,35 @@ TEST_F(DescriptionFileTest, IncompleteReplacementLeavesTheOldFile) {
     EXPECT_EQ(OtherFiles(), 0);
 }
 
+TEST_F(DescriptionFileTest, CopiesMergeAndMovesAndDeletesRemove) {
+    // The destination describes a file of the copied name: its text is
+    // replaced, its own sections stay.
+    Put(path_, "a.jpg old text\x04" "A1028001e01882\r\nkeep.jpg kept\r\n");
+    const DescriptionRecord source{"src.jpg", "copied text", "\x04" "A0000000000000"};
+    ASSERT_TRUE(DescriptionFile::MergeIntoFolder(
+        path_.c_str(), {TransferredRecord(source, "A.JPG", false), TransferredRecord(source, "new.jpg", false)},
+        false, false));
+    DescriptionTable merged;
+    ASSERT_TRUE(DescriptionFile::ReadFolder(path_.c_str(), false, &merged));
+    ASSERT_EQ(merged.Count(), 3u);
+    EXPECT_EQ(merged.Find("a.jpg")->text, "copied text");
+    EXPECT_EQ(merged.Find("a.jpg")->sections, "\x04" "A1028001e01882");
+    EXPECT_EQ(merged.Find("new.jpg")->text, "copied text");
+    EXPECT_TRUE(merged.Find("new.jpg")->sections.empty());
+
+    ASSERT_TRUE(DescriptionFile::RemoveFromFolder(path_.c_str(), {"A.jpg", "NEW.JPG", "absent.jpg"}, false, false));
+    EXPECT_EQ(Bytes(path_), "keep.jpg kept\r\n");
+    ASSERT_TRUE(DescriptionFile::RemoveFromFolder(path_.c_str(), {"keep.jpg"}, false, false));
+    EXPECT_FALSE(Exists(path_));
+    EXPECT_TRUE(DescriptionFile::RemoveFromFolder(path_.c_str(), {"keep.jpg"}, false, false));
+
+    // Copying into a folder without descriptions creates its file.
+    ASSERT_TRUE(DescriptionFile::MergeIntoFolder(path_.c_str(), {TransferredRecord(source, "b.jpg", true)}, true,
+                                                 false));
+    EXPECT_EQ(Bytes(path_), "b.jpg copied text\x04" "A0000000000000\r\n");
+    EXPECT_TRUE(Hidden(path_));
+}
+
 TEST_F(DescriptionFileTest, ImageInfoLineFollowsTheFilesSizeAndTime) {
     // A described-by-size-only file keeps a line holding just its record, and
     // the record goes stale when the file changes.
