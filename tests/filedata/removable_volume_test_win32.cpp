@@ -11,25 +11,9 @@
 
 #include "filedata/thumbnail_database.h"
 #include "imagelib/image.h"
+#include "tests/filedata/stored_stream.h"
 
 namespace {
-
-bool HasStream(const std::string& file, const std::vector<std::wstring>& path) {
-    std::wstring wide(file.begin(), file.end());
-    ComPtr<IStorage> root;
-    const DWORD mode = STGM_READ | STGM_SHARE_EXCLUSIVE;
-    if (FAILED(StgOpenStorage(wide.c_str(), nullptr, mode, nullptr, 0, root.Receive()))) return false;
-    std::vector<ComPtr<IStorage>> levels;
-    IStorage* at = root.get();
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
-        ComPtr<IStorage> next;
-        if (FAILED(at->OpenStorage(path[i].c_str(), nullptr, mode, nullptr, 0, next.Receive()))) return false;
-        at = next.get();
-        levels.push_back(std::move(next));
-    }
-    ComPtr<IStream> stream;
-    return SUCCEEDED(at->OpenStream(path.back().c_str(), nullptr, mode, 0, stream.Receive()));
-}
 
 // The step runs this twice: with the label HOLIDAY, then with none.
 TEST(RemovableVolume, KeysByLabelOrBySerial) {
@@ -63,8 +47,8 @@ TEST(RemovableVolume, KeysByLabelOrBySerial) {
         EXPECT_EQ(folder->WriteThumbnail("Beach.JPG", thumbnail, 0), S_OK);
         EXPECT_EQ(folder->Close(), S_OK);
     }
-    EXPECT_TRUE(HasStream(db, {L"Removable", volumeElement, L"photos", L"beach*jpg"}));
-    EXPECT_FALSE(HasStream(db, {L"Local", L"r|", L"photos", L"beach*jpg"}));
+    EXPECT_TRUE(HasStoredStream(db, {L"Removable", volumeElement, L"photos", L"beach*jpg"}));
+    EXPECT_FALSE(HasStoredStream(db, {L"Local", L"r|", L"photos", L"beach*jpg"}));
     DeleteFileA(db.c_str());
 }
 

@@ -18,6 +18,7 @@
 
 #include "filedata/thumbnail_database.h"
 #include "imagelib/image.h"
+#include "tests/filedata/stored_stream.h"
 
 namespace {
 
@@ -65,24 +66,9 @@ protected:
         return opened;
     }
 
-    // Opens the file directly and walks to an element; the size of a stream.
-    bool StreamSize(const std::vector<std::wstring>& path, ULONGLONG* size) {
-        ComPtr<IStorage> root;
-        if (FAILED(StgOpenStorage(Wide(path_).c_str(), nullptr, kReadMode, nullptr, 0, root.Receive()))) return false;
-        std::vector<ComPtr<IStorage>> levels;
-        IStorage* at = root.get();
-        for (size_t i = 0; i + 1 < path.size(); ++i) {
-            ComPtr<IStorage> next;
-            if (FAILED(at->OpenStorage(path[i].c_str(), nullptr, kReadMode, nullptr, 0, next.Receive()))) return false;
-            at = next.get();
-            levels.push_back(std::move(next));
-        }
-        ComPtr<IStream> stream;
-        if (FAILED(at->OpenStream(path.back().c_str(), nullptr, kReadMode, 0, stream.Receive()))) return false;
-        STATSTG stat{};
-        stream->Stat(&stat, STATFLAG_NONAME);
-        *size = stat.cbSize.QuadPart;
-        return true;
+    // The size of a stream of the file, read past the database code.
+    bool StreamSize(const std::vector<std::wstring>& path, ULONGLONG* size) const {
+        return StoredStreamSize(path_, path, size);
     }
 
     std::string Bytes() const {
