@@ -76,6 +76,11 @@ std::string FormatImageInfo(const ImageInfo& info, const FileFacts& file) {
     return text;
 }
 
+void UpdateImageInfo(DescriptionRecord* record, bool cacheImgDim, const ImageInfo& info, const FileFacts& file) {
+    const bool keep = cacheImgDim && info.kind >= kImageInfoMinKind && info.kind <= kImageInfoMaxKind;
+    SetSection(&record->sections, kImageInfoKey, keep ? FormatImageInfo(info, file).c_str() : nullptr);
+}
+
 ImageInfoState ReadImageInfo(const std::string& sections, const FileFacts& file, ImageInfo* info) {
     std::string payload;
     if (!FindSection(sections, kImageInfoKey, &payload) || payload.size() != kImageInfoLength) {

@@ -55,6 +55,11 @@ uint8_t ImageInfoCheck(const ImageInfo& info, const FileFacts& file);
 // record is written but never read back).
 std::string FormatImageInfo(const ImageInfo& info, const FileFacts& file);
 
+// Before a folder's file is written: with cacheImgDim and a kind of −1 to 15
+// the record carries the image section for info (a record holding only it
+// still gets its line); otherwise any image section is removed.
+void UpdateImageInfo(DescriptionRecord* record, bool cacheImgDim, const ImageInfo& info, const FileFacts& file);
+
 enum class ImageInfoState {
     Missing,  // no section, or not exactly 13 hexadecimal characters: ignored
     Stale,    // the check byte does not match the file any more

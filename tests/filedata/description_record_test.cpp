@@ -88,4 +88,31 @@ TEST(DescriptionRecord, ImageInfoReadsBackOnlyWhenValidAndCurrent) {
     }
 }
 
+TEST(DescriptionRecord, ImageSectionKeptOnlyForKnownKindsWithTheSetting) {
+    const FileFacts file{1000, 0x5A21, 0x6000};
+    const struct {
+        int kind;
+        bool cacheImgDim;
+        bool kept;
+    } cases[] = {
+        {0, true, true}, {-1, true, true}, {15, true, true}, {-2, true, false},
+        {16, true, false}, {255, true, false}, {0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.cacheImgDim ? " cached" : " not cached"));
+        DescriptionRecord record{"a.jpg", "", "\x04" "A0000000000000"};
+        UpdateImageInfo(&record, c.cacheImgDim, ImageInfo{c.kind, 640, 480, 24}, file);
+        std::string payload;
+        EXPECT_EQ(FindSection(record.sections, kImageInfoKey, &payload), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(payload, FormatImageInfo(ImageInfo{c.kind, 640, 480, 24}, file));
+        }
+        // A record without text keeps its line through the section alone.
+        EXPECT_EQ(record.IsEmpty(), !c.kept);
+    }
+    DescriptionRecord other{"b.jpg", "text", "\x04" "Kother"};
+    UpdateImageInfo(&other, true, ImageInfo{0, 1, 1, 1}, file);
+    EXPECT_EQ(other.sections.rfind("\x04" "Kother\x04" "A", 0), 0u);
+}
+
 }  // namespace
