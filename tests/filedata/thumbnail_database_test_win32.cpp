@@ -141,6 +141,31 @@ TEST_F(ThumbnailDatabaseTest, FolderChainAndStreamNames) {
     }
 }
 
+TEST_F(ThumbnailDatabaseTest, FoldersMapToTheirChains) {
+    const struct {
+        const char* folder;
+        std::vector<std::wstring> stream;
+    } cases[] = {
+        {"C:\\Photos\\2008", {L"Local", L"c|", L"photos", L"2008", L"a*jpg"}},
+        {"C:\\", {L"Local", L"c|", L"a*jpg"}},
+        {"\\\\server\\Share\\dir", {L"Local", L"server", L"share", L"dir", L"a*jpg"}},
+        {"Z:\\My.Pictures!", {L"Local", L"z|", L"my*pictures?", L"a*jpg"}},
+    };
+    ASSERT_EQ(database_.OpenFile(path_.c_str()), S_OK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        auto folder = Folder(c.folder);
+        ASSERT_TRUE(folder);
+        EXPECT_EQ(folder->WriteThumbnail("A.JPG", Picture(8, 8, 24), 0), S_OK);
+    }
+    database_.CloseFile();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ULONGLONG size = 0;
+        EXPECT_TRUE(StreamSize(c.stream, &size));
+    }
+}
+
 TEST_F(ThumbnailDatabaseTest, IndexSurvivesClosingAndReopening) {
     ASSERT_EQ(database_.OpenFile(path_.c_str()), S_OK);
     const std::string longName(40, 'x');
