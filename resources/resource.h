@@ -132,3 +132,9 @@
 #define IDS_REPLACE                   1102
 #define IDS_CONVERT                   1103
 #define IDS_SAVE_IMAGE_AS             1104
+
+// The describe dialog (file descriptions) and its controls.
+#define IDD_DESCRIBE                  1000
+#define IDC_DESCRIBE_TITLE            106
+#define IDC_DESCRIBE_TEXT             112
+#define IDC_DESCRIBE_ALL              341
