@@ -119,7 +119,8 @@ TEST(Wildcards, MatchWildcard) {
     } cases[] = {
         {"a.jpg", "*.jpg", true},   {"a.jpg", "*.JPG", false}, {"a.jpg", "?.jpg", true},
         {"ab.jpg", "?.jpg", false}, {"", "*", true},           {"abc", "a*c", true},
-        {"abc", "a*b", false},      {"a", "a*b", true},  // the name ended at a "*"
+        {"abc", "a*b", false},      {"a", "a*b", false},  // the name ended at a "*"
+        {"a", "a*", true},          {"a", "a**", true},        {"a", "a*?", false},
         {"abcbc", "*bc", true},     {"abc", "abcd", false},    {"abc", "", false},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchWildcard(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
@@ -135,6 +136,7 @@ TEST(Wildcards, MatchPatternSetsRangesAndEscapes) {
         {"b.gif", "[abc]*", true},      {"d.gif", "[abc]*", false},     {"a*b", "a\\*b", true},
         {"axb", "a\\*b", false},        {"a[b", "a[b", false},  // unclosed set never matches
         {"ab", "ab\\", false},          {"", "[a", false},       {"x.jpg", "*.jpg", true},
+        {"a", "a*[b]", false},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 }
