@@ -143,13 +143,14 @@ TEST(Wildcards, MatchPatternSetsRangesAndEscapes) {
 
 TEST(SizeFormat, UnitsAndSeparator) {
     struct Case {
-        uint32_t bytes;
+        uint64_t bytes;
         char sep;
         const char* expected;
     } cases[] = {
         {0, '.', "0 bytes"},           {999, '.', "999 bytes"},        {1000, '.', "1.0 KB"},
         {1000, ',', "1,0 KB"},         {1023999, '.', "1000.0 KB"},     {1048576, '.', "1.0 MB"},
         {1048575999, '.', "1000.0 MB"}, {4294967295u, '.', "4.0 GB"},
+        {5368709120ull, '.', "5.0 GB"},  // past 32 bits
     };
     for (const Case& c : cases) {
         char out[32];
