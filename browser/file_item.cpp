@@ -57,3 +57,9 @@ const char* NameExtension(const std::string& name) {
     const size_t dot = name.find_last_of('.');
     return dot == std::string::npos ? name.c_str() + name.size() : name.c_str() + dot + 1;
 }
+
+uint32_t InfoStamp(const FileItem& item, uint16_t dosDate, uint16_t dosTime) {
+    return static_cast<uint32_t>(item.colourClass) + static_cast<uint32_t>(item.height) +
+           static_cast<uint32_t>(item.width) + static_cast<uint32_t>(item.kind) + static_cast<uint32_t>(item.size) +
+           dosDate + dosTime + 1u;
+}

@@ -88,3 +88,11 @@ std::unique_ptr<FileItem> MakeDriveItem(const std::string& root);
 
 // The text after the last "." of name, without the dot; "" without a dot.
 const char* NameExtension(const std::string& name);
+
+// The check value of the image information cached in the description file:
+// colourClass + height + width + kind + size (low 32 bits) + the MS-DOS date
+// and time of lastWrite + 1, 32-bit wrap-around. Its low 8 bits are the
+// record's check byte.
+uint32_t InfoStamp(const FileItem& item, uint16_t dosDate, uint16_t dosTime);
+// The same with lastWrite converted by the system (Windows only).
+uint32_t InfoStamp(const FileItem& item);

@@ -42,6 +42,8 @@ public:
     const std::string& Folder() const { return folder_; }
     const std::string& Filter() const { return filter_; }
     bool Writable() const { return writable_; }
+    // Up one level has somewhere to go: the folder is not a drive root.
+    bool CanGoUp() const { return folder_.size() > 3; }
 
     // Enters the folder of path (empty: the current directory), whose last
     // component is taken as a name filter when it holds "*" or "?". data may

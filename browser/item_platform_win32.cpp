@@ -55,3 +55,12 @@ bool ShortcutTarget(const std::string& path, std::string* target) {
 }
 
 }  // namespace itemplatform
+
+uint32_t InfoStamp(const FileItem& item) {
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(item.lastWrite);
+    time.dwHighDateTime = static_cast<DWORD>(item.lastWrite >> 32);
+    WORD dosDate = 0, dosTime = 0;
+    if (!FileTimeToDosDateTime(&time, &dosDate, &dosTime)) dosDate = dosTime = 0;
+    return InfoStamp(item, dosDate, dosTime);
+}

@@ -271,6 +271,16 @@ TEST(FileItem, PathsStampsAndSequenceFiles) {
     file->lastWrite = (uint64_t{0x20} << 32) | 0x30u;  // sum wraps at 32 bits
     EXPECT_EQ(file->DatabaseStamp(), 0x40u);
 
+    auto image = Item(FileItemType::File, "p.jpg", 0);
+    image->colourClass = 24;
+    image->width = 640;
+    image->height = 480;
+    image->size = 0x100000000ull + 1000;  // only the low 32 bits count
+    // 2024-05-10 08:00:00 in MS-DOS form.
+    EXPECT_EQ(InfoStamp(*image, (44 << 9) | (5 << 5) | 10, 8 << 11), 24u + 480 + 640 + 0 + 1000 + 22698 + 16384 + 1);
+    image->kind = itemkind::kNotImage;
+    EXPECT_EQ(InfoStamp(*image, 0, 0), 24u + 480 + 640 + 1000);
+
     struct Case {
         const char* name;
         bool sequence;

@@ -74,6 +74,19 @@ TEST_F(FileListOnDisk, EnumerationFindsEveryEntryButTheDot) {
     }
     // ".jpg" and ".JPG" share one cache entry and so one text.
     EXPECT_EQ(Named(list, "A.jpg").typeName, Named(list, "c.JPG").typeName);
+    // The description file's check value goes by the local MS-DOS time:
+    // 5 hours after 2024-05-10 08:00 UTC in local time.
+    FileItem& a = Named(list, "A.jpg");
+    a.kind = 0;
+    a.width = 640;
+    a.height = 480;
+    a.colourClass = 24;
+    SYSTEMTIME local;
+    FILETIME localTime = {static_cast<DWORD>(a.lastWrite), static_cast<DWORD>(a.lastWrite >> 32)};
+    FileTimeToSystemTime(&localTime, &local);
+    const uint32_t dosDate = ((local.wYear - 1980) << 9) | (local.wMonth << 5) | local.wDay;
+    const uint32_t dosTime = (local.wHour << 11) | (local.wMinute << 5) | (local.wSecond / 2);
+    EXPECT_EQ(InfoStamp(a), 24u + 480 + 640 + 0 + 11000 + dosDate + dosTime + 1);
     EXPECT_EQ(list.TypeCache().Find("JPG")->typeName, Named(list, "A.jpg").typeName);
 
     // A shortcut to a folder is a plain file that opens as a folder; one whose
@@ -336,6 +349,14 @@ TEST_F(FileListOnDisk, EnteringAFolder) {
     EXPECT_EQ(data.calls[2], "leave " + folder_->Path() + " " + std::to_string(count));
     EXPECT_EQ(model.Filter(), "");
     EXPECT_EQ(Named(model.Items(), "..").thumbIndex, 1);
+
+    EXPECT_TRUE(model.CanGoUp());
+
+    // A drive root: no parent entry, and nowhere to go up to.
+    ASSERT_EQ(model.Load("C:\\", FolderLoadSettings{true}, nullptr), FolderLoadResult::Loaded);
+    EXPECT_EQ(model.Folder(), "C:\\");
+    EXPECT_FALSE(model.CanGoUp());
+    EXPECT_EQ(model.Items().Find(".."), nullptr);
 
     SetCurrentDirectoryA(before);
     DeleteFileA(folder_->In("descript.ion").c_str());
