@@ -1,50 +1,8 @@
 #include "tests/browser/browser_folder_win32.h"
 
-#include <objbase.h>
-#include <shlobj.h>
-
 #include <cstdio>
 
-namespace {
-
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA entry;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(find, &entry));
-        FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
-
-}  // namespace
-
-bool MakeShortcut(const std::string& link, const std::string& target) {
-    IShellLinkA* shell = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(&shell))))
-        return false;
-    bool ok = false;
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(shell->SetPath(target.c_str())) &&
-        SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        wchar_t wide[MAX_PATH];
-        if (MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH)) ok = SUCCEEDED(file->Save(wide, TRUE));
-        file->Release();
-    }
-    shell->Release();
-    return ok;
-}
+#include "tests/win32/harness/shell_files.h"
 
 const std::vector<GeneratedFile>& GeneratedFolder::Files() {
     // Sizes above any shortcut's; each size and time is distinct.
@@ -110,11 +68,11 @@ GeneratedFolder::GeneratedFolder() {
     // The shortcut to nothing names a longer path, so it is the larger file.
     const std::string gone = In("gone_target_with_a_long_name.txt");
     if (!WriteFile(GeneratedFile{"gone_target_with_a_long_name.txt", 1, 0, false})) return;
-    if (!MakeShortcut(In("to_folder.lnk"), In("apple")) || !MakeShortcut(In("to_nothing.lnk"), gone)) return;
+    if (!gui::MakeShortcut(In("to_folder.lnk"), In("apple")) || !gui::MakeShortcut(In("to_nothing.lnk"), gone)) return;
     if (!DeleteFileA(gone.c_str())) return;
     ok_ = SetTime(In("to_folder.lnk"), 8) && SetTime(In("to_nothing.lnk"), 9);
 }
 
 GeneratedFolder::~GeneratedFolder() {
-    if (!path_.empty()) RemoveTree(path_);
+    if (!path_.empty()) gui::RemoveTree(path_);
 }

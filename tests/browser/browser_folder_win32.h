@@ -39,6 +39,3 @@ private:
     std::string path_;
     bool ok_ = false;
 };
-
-// Writes a shell shortcut at link pointing to target.
-bool MakeShortcut(const std::string& link, const std::string& target);
