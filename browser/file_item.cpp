@@ -1,5 +1,7 @@
 #include "browser/file_item.h"
 
+#include <cstring>
+
 #include "browser/item_platform.h"
 #include "browser/text_compare.h"
 
@@ -53,9 +55,9 @@ std::unique_ptr<FileItem> MakeDriveItem(const std::string& root) {
     return item;
 }
 
-const char* NameExtension(const std::string& name) {
-    const size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? name.c_str() + name.size() : name.c_str() + dot + 1;
+const char* NameExtension(const char* name) {
+    const char* dot = std::strrchr(name, '.');
+    return dot ? dot + 1 : name + std::strlen(name);
 }
 
 uint32_t InfoStamp(const FileItem& item, uint16_t dosDate, uint16_t dosTime) {

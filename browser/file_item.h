@@ -87,7 +87,8 @@ private:
 std::unique_ptr<FileItem> MakeDriveItem(const std::string& root);
 
 // The text after the last "." of name, without the dot; "" without a dot.
-const char* NameExtension(const std::string& name);
+const char* NameExtension(const char* name);
+inline const char* NameExtension(const std::string& name) { return NameExtension(name.c_str()); }
 
 // The check value of the image information cached in the description file:
 // colourClass + height + width + kind + size (low 32 bits) + the MS-DOS date

@@ -22,7 +22,7 @@ int64_t LocalTimeOffset() {
     return static_cast<int64_t>(TimeValue(local) - TimeValue(now));
 }
 
-bool IsShortcutName(const char* name) { return CompareNoCase(NameExtension(name), "lnk") == 0 && std::strchr(name, '.'); }
+bool IsShortcutName(const char* name) { return CompareNoCase(NameExtension(name), "lnk") == 0; }
 
 std::string JoinedPath(const std::string& folder, const char* name) {
     std::string path = folder;
@@ -70,7 +70,7 @@ bool FileList::Enumerate(const std::string& folder, const std::string& filter, b
                 }
                 FileTypeEntry& type = types_.Get(FileTypeCache::KeyOf(item->name));
                 if (!type.typeKnown) {
-                    type.typeName = ShellTypeName(path, entry.dwFileAttributes);
+                    type.typeName = ShellTypeName(path, entry.dwFileAttributes, true);
                     type.typeKnown = true;
                 }
                 item->typeName = type.typeName;

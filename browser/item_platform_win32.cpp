@@ -45,7 +45,7 @@ std::string BuildDisplayName(const FileItem& item) {
     }
 }
 
-std::string UncachedTypeName(const FileItem& item) { return ShellTypeName(item.name, item.attributes); }
+std::string UncachedTypeName(const FileItem& item) { return ShellTypeName(item.name, item.attributes, false); }
 
 bool ShortcutTarget(const std::string& path, std::string* target) {
     ShortcutInfo info;

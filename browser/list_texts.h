@@ -25,6 +25,9 @@ private:
     char drive_[256] = {};
 };
 
+// The details header of a column: its string (30 to 35) with the last
+// character replaced by the sort marker of order.
+std::string HeaderText(HINSTANCE instance, int columnId, const SortOrder& order);
 // "总共 1 个文件 (%s)" or "总共 %d 个文件 (%s)" for the listed files.
 std::string TotalsText(HINSTANCE instance, const ListTotals& totals);
 // "选择了 %d 个文件 (%s)" for selected plain files.

@@ -33,6 +33,16 @@ std::string SizeText(uint64_t bytes) {
 
 }  // namespace
 
+std::string HeaderText(HINSTANCE instance, int columnId, const SortOrder& order) {
+    char text[256] = {};
+    if (columnId < 0 || columnId >= column::kCount ||
+        LoadStringA(instance, IDS_HEADER_NAME + columnId, text, sizeof(text)) <= 0)
+        return std::string();
+    std::string header = text;
+    header.back() = HeaderMarker(columnId, order);
+    return header;
+}
+
 std::string TotalsText(HINSTANCE instance, const ListTotals& totals) {
     char out[1025] = {};
     const std::string size = SizeText(totals.bytes);

@@ -6,11 +6,11 @@
 
 #include <string>
 
-// The type text of the file at path, in order: the shell's for the file, the
-// shell's for an ordinary file of that name, "File Folder" for a folder, the
-// registry's class text for the extension ("%s File" when it is not
-// registered); "" for a name without an extension.
-std::string ShellTypeName(const std::string& path, DWORD attributes);
+// The type text of the file at path, in order: the shell's for the file,
+// (when byNameToo) the shell's for an ordinary file of that name, "File
+// Folder" for a folder, the registry's class text for the extension ("%s
+// File" when it is not registered); "" for a name without an extension.
+std::string ShellTypeName(const std::string& path, DWORD attributes, bool byNameToo);
 // The system image list index of path's icon, small or large; asked again
 // by name and attributes alone when the file itself gives none; -1 if both fail.
 int ShellIconIndex(const std::string& path, DWORD attributes, bool small);

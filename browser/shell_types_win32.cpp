@@ -68,12 +68,12 @@ bool KeyIconsPerFile(const std::string& key, bool* known) {
 
 }  // namespace
 
-std::string ShellTypeName(const std::string& path, DWORD attributes) {
+std::string ShellTypeName(const std::string& path, DWORD attributes, bool byNameToo) {
     std::string text;
     if (ShellTypeText(path, 0, 0, &text)) return text;
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (ShellTypeText(path, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, SHGFI_USEFILEATTRIBUTES,
-                      &text))
+    if (byNameToo && ShellTypeText(path, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL,
+                                   SHGFI_USEFILEATTRIBUTES, &text))
         return text;
     if (folder) return kFolderTypeName;
     return RegistryTypeName(NameExtension(path));

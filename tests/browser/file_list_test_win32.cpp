@@ -268,8 +268,14 @@ TEST_F(FileListOnDisk, ColumnTextsFromTheLocaleAndTheStringTable) {
     EXPECT_STREQ(text, "");
 }
 
-TEST_F(FileListOnDisk, TotalsTexts) {
+TEST_F(FileListOnDisk, HeaderAndTotalsTexts) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
+    const SortOrder bySizeReverse{sortmethod::kSize, true};
+    EXPECT_EQ(HeaderText(instance, column::kName, bySizeReverse), "名称  ");
+    EXPECT_EQ(HeaderText(instance, column::kSize, bySizeReverse), "大小 -");
+    EXPECT_EQ(HeaderText(instance, column::kDescription, SortOrder{sortmethod::kDescription, false}), "内容叙述 +");
+    EXPECT_EQ(HeaderText(instance, column::kDate, SortOrder{sortmethod::kExtension, false}), "修改的日期  ");
+    EXPECT_EQ(HeaderText(instance, column::kCount, bySizeReverse), "");
     EXPECT_EQ(TotalsText(instance, ListTotals{1, 999}), "总共 1 个文件 (999 bytes)");
     const std::string three = TotalsText(instance, ListTotals{3, 5368709120ull});
     EXPECT_TRUE(three == "总共 3 个文件 (5.0 GB)" || three == "总共 3 个文件 (5,0 GB)") << three;
