@@ -42,6 +42,9 @@ public:
     const std::string& Folder() const { return folder_; }
     const std::string& Filter() const { return filter_; }
     bool Writable() const { return writable_; }
+    // The last-write time of the folder's "descript.ion" when it was read
+    // (local file time), 0 when there is none: the change watcher compares it.
+    uint64_t DescriptionFileTime() const { return descriptionTime_; }
     // Up one level has somewhere to go: the folder is not a drive root.
     bool CanGoUp() const { return folder_.size() > 3; }
 
@@ -67,6 +70,7 @@ private:
     std::string folder_;
     std::string filter_;
     bool writable_ = false;
+    uint64_t descriptionTime_ = 0;
 };
 
 // The folder's descriptions file, never probed as an image.

@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include "browser/folder_model.h"
+#include "output/file_system.h"
+#include "output/path_helpers.h"
 
 namespace {
 
@@ -11,6 +13,15 @@ bool FolderWritable(const std::string& folder) {
     if (h == INVALID_HANDLE_VALUE) return false;
     CloseHandle(h);
     return true;
+}
+
+uint64_t LastWriteOfDescriptions(const std::string& folder) {
+    char path[MAX_PATH];
+    FILETIME time;
+    if (!JoinPath(path, sizeof(path), folder.c_str(), kDescriptionFileName) ||
+        !GetFileTimeAndSize(path, &time, nullptr))
+        return 0;
+    return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
 }  // namespace
@@ -32,6 +43,7 @@ FolderLoadResult FolderModel::Load(const std::string& path, const FolderLoadSett
     if (!items_.Enumerate(folder_, filter_, true)) items_.Clear();
     GiveEmptyDescriptions(items_);
     if (data) data->AttachDescriptions(folder_, items_);
+    descriptionTime_ = LastWriteOfDescriptions(folder_);
     NeverProbeDescriptionFile(items_);
     if (data) data->LoadImageInfo(folder_, items_);
     SettleKinds(items_, settings);

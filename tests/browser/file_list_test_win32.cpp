@@ -319,6 +319,7 @@ TEST_F(FileListOnDisk, EnteringAFolder) {
     EXPECT_EQ(model.Folder(), current);
     EXPECT_EQ(model.Filter(), "*.gif");
     EXPECT_TRUE(model.Writable());
+    EXPECT_NE(model.DescriptionFileTime(), 0u);
     EXPECT_EQ(data.calls, (std::vector<std::string>{"describe " + model.Folder(), "database " + model.Folder()}));
 
     FileList& items = model.Items();
@@ -355,6 +356,7 @@ TEST_F(FileListOnDisk, EnteringAFolder) {
     EXPECT_EQ(data.calls[2], "leave " + folder_->Path() + " " + std::to_string(count));
     EXPECT_EQ(model.Filter(), "");
     EXPECT_EQ(Named(model.Items(), "..").thumbIndex, 1);
+    EXPECT_EQ(model.DescriptionFileTime(), 0u);
 
     EXPECT_TRUE(model.CanGoUp());
 
