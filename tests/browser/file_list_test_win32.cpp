@@ -302,9 +302,20 @@ public:
     std::vector<std::string> calls;
 };
 
+// Entering folders changes the current directory: this puts it back.
+class CurrentDirectoryKept {
+public:
+    CurrentDirectoryKept() { GetCurrentDirectoryA(MAX_PATH, path_); }
+    ~CurrentDirectoryKept() { SetCurrentDirectoryA(path_); }
+    CurrentDirectoryKept(const CurrentDirectoryKept&) = delete;
+    CurrentDirectoryKept& operator=(const CurrentDirectoryKept&) = delete;
+
+private:
+    char path_[MAX_PATH] = {};
+};
+
 TEST_F(FileListOnDisk, EnteringAFolder) {
-    char before[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, before);
+    const CurrentDirectoryKept kept;
     {
         HANDLE h = CreateFileA(folder_->In("descript.ion").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
                                nullptr);
@@ -366,7 +377,6 @@ TEST_F(FileListOnDisk, EnteringAFolder) {
     EXPECT_FALSE(model.CanGoUp());
     EXPECT_EQ(model.Items().Find(".."), nullptr);
 
-    SetCurrentDirectoryA(before);
     DeleteFileA(folder_->In("descript.ion").c_str());
 }
 
