@@ -88,6 +88,8 @@ public:
 
 private:
     int IconIndex(FileItem& item, bool small);
+    // The type text of a plain file's extension, asked of the shell once.
+    const std::string& CachedTypeName(const FileItem& item);
 
     std::vector<FileItem*> items_;
     bool owns_;

@@ -60,26 +60,29 @@ bool FileList::Enumerate(const std::string& folder, const std::string& filter, b
             if (item->type != FileItemType::File) {
                 item->typeName = kFolderTypeName;
             } else {
-                const std::string path = JoinedPath(folder, entry.cFileName);
                 if (IsShortcutName(entry.cFileName)) {
                     ShortcutInfo shortcut;
-                    if (ResolveShortcut(path, &shortcut)) {
+                    if (ResolveShortcut(JoinedPath(folder, entry.cFileName), &shortcut)) {
                         item->isShortcut = true;
                         item->isContainer = shortcut.targetIsFolder;
                     }
                 }
-                FileTypeEntry& type = types_.Get(FileTypeCache::KeyOf(item->name));
-                if (!type.typeKnown) {
-                    type.typeName = ShellTypeName(path, entry.dwFileAttributes, true);
-                    type.typeKnown = true;
-                }
-                item->typeName = type.typeName;
+                item->typeName = CachedTypeName(*item);
             }
             Add(std::move(item));
         } while (FindNextFileA(find.get(), &entry));
     }
     if (matchFilter && !filter.empty() && filter != "*.*") MatchFilter(filter);
     return true;
+}
+
+const std::string& FileList::CachedTypeName(const FileItem& item) {
+    FileTypeEntry& type = types_.Get(FileTypeCache::KeyOf(item.name));
+    if (!type.typeKnown) {
+        type.typeName = ShellTypeName(JoinedPath(folder_, item.name.c_str()), item.attributes, true);
+        type.typeKnown = true;
+    }
+    return type.typeName;
 }
 
 void FileList::AddDrives() {
