@@ -29,7 +29,7 @@ void ByteSource::Release() {
 
 size_t ByteSource::ReadSource(uint8_t* out, size_t capacity) {
     if (!decoder_ || capacity == 0) return 0;
-    if (end_ != kNoEnd) {
+    if (end_ > 0) {
         const int64_t left = end_ - sourcePos_;
         if (left <= 0) return 0;
         capacity = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(capacity)));

@@ -14,8 +14,9 @@ class ImageDecoder;
 
 class ByteSource {
 public:
-    // An end for sources read until a read brings nothing.
-    static constexpr int64_t kNoEnd = -1;
+    // An end for sources read until a read brings nothing; any end of 0 or
+    // less means the same (a decoder's SourceLength() when it is unknown).
+    static constexpr int64_t kNoEnd = 0;
 
     // Starts reading `decoder`'s source at `position` (where the source now
     // stands) and never beyond `end` (kNoEnd: no bound); drops what is
@@ -46,9 +47,9 @@ public:
 
     // The position in the source of the next byte handed out.
     int64_t Position() const { return sourcePos_ - static_cast<int64_t>(fill_ - pos_); }
-    // Moves to an absolute source position (nothing happens when already
-    // there); the buffer is dropped and truncation cleared. False when the
-    // source refuses the seek.
+    // Moves to an absolute source position, dropping the buffer and clearing
+    // truncation; nothing happens when already there. False when the source
+    // refuses the seek.
     bool Seek(int64_t position);
 
     // Some read has met the end of the data since the last Reset or Seek.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "imagelib/codecs/codec_factories.h"
-#include "imagelib/codecs/jpeg_debug.h"
+#include "imagelib/codec_messages.h"
 #include "imagelib/scaling.h"
 
 namespace {

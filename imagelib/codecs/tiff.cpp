@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "imagelib/codecs/codec_factories.h"
-#include "imagelib/codecs/jpeg_debug.h"
+#include "imagelib/codec_messages.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <tiffio.h>
 
-#include "imagelib/codecs/jpeg_cmyk.h"
+#include "imagelib/cmyk_converter.h"
 #include "imagelib/image_decoder.h"
 #include "imagelib/scaling.h"
 
