@@ -9,6 +9,7 @@
 #include "imagelib/image_decoder.h"
 #include "imagelib/row_convert.h"
 #include "tests/fixtures/byte_writer.h"
+#include "tests/imagelib/decoder_test_support.h"
 
 namespace {
 
@@ -56,18 +57,9 @@ TEST(RowConvert, BitFieldChannelsSpanTheWholeRange) {
     }
 }
 
-// An RLE stream read through a small buffer, so runs and rows straddle refills.
-class StreamDecoder : public ImageDecoder {
-public:
-    explicit StreamDecoder(const std::vector<uint8_t>& data) : ImageDecoder(data.data(), data.size()) {}
-    bool ReadHeader() override { return Succeed(); }
-    bool BeginDecode() override { return Succeed(); }
-    bool ReadLines(int, int*, ImageRect*) override { return Fail(imgerr::kInvalidOperation); }
-    bool EndDecode() override { return Succeed(); }
-};
-
 std::vector<uint8_t> DecodeRows(int bits, int width, int rows, const std::vector<uint8_t>& stream, bool* ok) {
-    StreamDecoder source(stream);
+    // A small buffer, so runs and rows straddle refills.
+    decoder_test::BlockDecoder source(stream);
     ByteSource input;
     if (!source.Open() || !input.Reset(&source, 0, ByteSource::kNoEnd, 3)) {
         *ok = false;

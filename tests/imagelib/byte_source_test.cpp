@@ -9,35 +9,34 @@
 #include "imagelib/byte_source.h"
 #include "imagelib/checked_size.h"
 #include "imagelib/image_decoder.h"
+#include "tests/imagelib/decoder_test_support.h"
 
 namespace {
 
-// A decoder that only opens its memory block, to read it through a source.
-class BlockDecoder : public ImageDecoder {
-public:
-    explicit BlockDecoder(const std::vector<uint8_t>& data) : ImageDecoder(data.data(), data.size()) {}
-    bool ReadHeader() override { return Succeed(); }
-    bool BeginDecode() override { return Succeed(); }
-    bool ReadLines(int, int*, ImageRect*) override { return Fail(imgerr::kInvalidOperation); }
-    bool EndDecode() override { return Succeed(); }
+// Bytes 1, 2, 3, … of an opened memory block, read through a source with
+// a buffer of `capacity` bytes.
+struct Counted {
+    std::vector<uint8_t> data;
+    decoder_test::BlockDecoder decoder;
+    ByteSource in;
+    Counted(size_t n, size_t capacity) : data(Counting(n)), decoder(data) {
+        EXPECT_TRUE(decoder.Open());
+        EXPECT_TRUE(in.Reset(&decoder, 0, ByteSource::kNoEnd, capacity));
+    }
+    static std::vector<uint8_t> Counting(size_t n) {
+        std::vector<uint8_t> data(n);
+        std::iota(data.begin(), data.end(), uint8_t{1});
+        return data;
+    }
 };
 
-std::vector<uint8_t> Counting(size_t n) {
-    std::vector<uint8_t> data(n);
-    std::iota(data.begin(), data.end(), uint8_t{1});
-    return data;
-}
-
 TEST(ByteSource, BytesCrossEveryBufferSizeAndAnswerZeroPastTheEnd) {
-    const std::vector<uint8_t> data = Counting(37);
     for (size_t capacity : {1u, 2u, 5u, 36u, 37u, 64u}) {
         SCOPED_TRACE(capacity);
-        BlockDecoder decoder(data);
-        ASSERT_TRUE(decoder.Open());
-        ByteSource in;
-        ASSERT_TRUE(in.Reset(&decoder, 0, ByteSource::kNoEnd, capacity));
-        for (size_t i = 0; i < data.size(); ++i) {
-            ASSERT_EQ(in.Byte(), data[i]) << i;
+        Counted c(37, capacity);
+        ByteSource& in = c.in;
+        for (size_t i = 0; i < c.data.size(); ++i) {
+            ASSERT_EQ(in.Byte(), c.data[i]) << i;
             EXPECT_EQ(in.Position(), static_cast<int64_t>(i + 1));
         }
         EXPECT_FALSE(in.Truncated());
@@ -49,11 +48,8 @@ TEST(ByteSource, BytesCrossEveryBufferSizeAndAnswerZeroPastTheEnd) {
 }
 
 TEST(ByteSource, ReadZeroesWhatIsMissingReadUpToCountsIt) {
-    const std::vector<uint8_t> data = Counting(10);
-    BlockDecoder decoder(data);
-    ASSERT_TRUE(decoder.Open());
-    ByteSource in;
-    ASSERT_TRUE(in.Reset(&decoder, 0, ByteSource::kNoEnd, 4));
+    Counted c(10, 4);
+    ByteSource& in = c.in;
     uint8_t out[8];
     ASSERT_TRUE(in.Read(out, 6));
     EXPECT_EQ(out[5], 6);
@@ -72,8 +68,8 @@ TEST(ByteSource, ReadZeroesWhatIsMissingReadUpToCountsIt) {
 }
 
 TEST(ByteSource, NeverReadsPastItsEnd) {
-    const std::vector<uint8_t> data = Counting(20);
-    BlockDecoder decoder(data);
+    const std::vector<uint8_t> data = Counted::Counting(20);
+    decoder_test::BlockDecoder decoder(data);
     ASSERT_TRUE(decoder.Open());
     ASSERT_TRUE(decoder.Seek(4, 0));
     ByteSource in;
@@ -87,11 +83,8 @@ TEST(ByteSource, NeverReadsPastItsEnd) {
 }
 
 TEST(ByteSource, TakeKeepsARunWholeAcrossBufferLoads) {
-    const std::vector<uint8_t> data = Counting(25);
-    BlockDecoder decoder(data);
-    ASSERT_TRUE(decoder.Open());
-    ByteSource in;
-    ASSERT_TRUE(in.Reset(&decoder, 0, ByteSource::kNoEnd, 8));
+    Counted c(25, 8);
+    ByteSource& in = c.in;
     size_t got = 0;
     ASSERT_TRUE(in.Skip(3));
     for (uint8_t first : {4, 10, 16}) {
@@ -108,11 +101,8 @@ TEST(ByteSource, TakeKeepsARunWholeAcrossBufferLoads) {
 }
 
 TEST(ByteSource, SkipAndSeekMoveThePosition) {
-    const std::vector<uint8_t> data = Counting(30);
-    BlockDecoder decoder(data);
-    ASSERT_TRUE(decoder.Open());
-    ByteSource in;
-    ASSERT_TRUE(in.Reset(&decoder, 0, ByteSource::kNoEnd, 7));
+    Counted c(30, 7);
+    ByteSource& in = c.in;
     ASSERT_TRUE(in.Skip(12));
     EXPECT_EQ(in.Position(), 12);
     EXPECT_EQ(in.Byte(), 13);
@@ -124,11 +114,8 @@ TEST(ByteSource, SkipAndSeekMoveThePosition) {
 }
 
 TEST(ByteSource, ReleasedSourceReadsNothing) {
-    const std::vector<uint8_t> data = Counting(4);
-    BlockDecoder decoder(data);
-    ASSERT_TRUE(decoder.Open());
-    ByteSource in;
-    ASSERT_TRUE(in.Reset(&decoder, 0, ByteSource::kNoEnd, 16));
+    Counted c(4, 16);
+    ByteSource& in = c.in;
     in.Release();
     EXPECT_EQ(in.Byte(), 0);
     EXPECT_TRUE(in.Truncated());
