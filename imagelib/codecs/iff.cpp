@@ -110,7 +110,8 @@ public:
             rowInputBytes_ = planeRowBytes_;
         } else {
             planeRowBytes_ = static_cast<size_t>((width + 15) / 16) * 2;
-            rowInputBytes_ = planeRowBytes_ * (planes_ + (masking_ == 1 ? 1 : 0));
+            if (!CheckedSize(&rowInputBytes_, {static_cast<int64_t>(planeRowBytes_), planes_ + (masking_ == 1 ? 1 : 0)}))
+                return Fail(imgerr::kCannotStart);
         }
         size_t rowBytes = 0;
         if (!CheckedSize(&rowBytes, {(width + 7) / 8, deliveredBits_}) ||
