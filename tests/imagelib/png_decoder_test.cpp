@@ -143,7 +143,9 @@ TEST(PngDecoder, GammaKeepsEveryGrayLevelOfLowDepthsDistinct) {
                                           : v * 255.0 / (levels - 1);
             EXPECT_NEAR(p.palette[v].red, want, 0.5) << v;
             EXPECT_EQ(p.palette[v].red, p.palette[v].blue);
-            if (v > 0) EXPECT_GT(p.palette[v].red, p.palette[v - 1].red) << v;
+            if (v > 0) {
+                EXPECT_GT(p.palette[v].red, p.palette[v - 1].red) << v;
+            }
         }
         for (int y = 0; y < f.height; ++y)
             for (int x = 0; x < f.width; ++x) ASSERT_EQ(p.At(x, y)[0], PngSample(f, x, y, 0)) << x << "," << y;
