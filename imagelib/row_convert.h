@@ -10,12 +10,15 @@ void ExpandBits1(const uint8_t* src, uint8_t* dst, int pixels);
 // 4-bit rows, high nibble first: one byte (0..15) per pixel.
 void ExpandNibbles(const uint8_t* src, uint8_t* dst, int pixels);
 
-// A channel value of `bits` (1..8) bits widened to 8 so that it spans the
-// whole range (31 → 255 for 5 bits, so full white stays white):
-// v × 255 / (2^bits − 1), truncated.
+// A channel value of `bits` (1..8) bits widened to 8 by repeating its bits
+// into the low ones (5 bits abcde give abcdeabc), so that it spans the whole
+// range: 31 → 255, full white stays white.
 inline uint8_t WidenChannel(uint32_t v, int bits) {
-    const uint32_t max = (1u << bits) - 1;
-    return static_cast<uint8_t>((v & max) * 255 / max);
+    v &= (1u << bits) - 1;
+    uint32_t out = 0;
+    int filled = 0;
+    for (; filled < 8; filled += bits) out = (out << bits) | v;
+    return static_cast<uint8_t>(out >> (filled - 8));
 }
 
 // One colour channel of a bit-field pixel: value = (pixel & mask) >> shift,

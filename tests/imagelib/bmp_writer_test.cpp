@@ -88,8 +88,8 @@ TEST_P(BmpWriterRoundTrip, DecodesToTheSourceColours) {
                     const int p = r << 10 | g << 5 | b;
                     row[2 * x] = static_cast<uint8_t>(p);
                     row[2 * x + 1] = static_cast<uint8_t>(p >> 8);
-                    // Five bits widened to the whole range: 31 reads back as 255.
-                    auto widen = [](int c) { return static_cast<uint8_t>(c * 255 / 31); };
+                    // Five bits widened by repeating the top ones: 31 reads back as 255.
+                    auto widen = [](int c) { return static_cast<uint8_t>(c << 3 | c >> 2); };
                     expected.push_back(RgbTriple{widen(r), widen(g), widen(b)});
                     break;
                 }
