@@ -9,6 +9,7 @@
 
 #include "imagelib/codecs/codec_factories.h"
 #include "imagelib/codecs/jpeg_debug.h"
+#include "imagelib/codecs/tiff_wait_cursor.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ bool TiffDecoder::BeginDecode() {
         const int64_t pixels = int64_t(width_) * height_;
         if (pixels > kMaxRasterPixels) return Fail(imgerr::kCannotStart);
         raster_.assign(static_cast<size_t>(pixels), 0);
-        TiffWaitCursor wait;
+        TiffWaitCursor wait(settings_.busy);
         if (!TIFFReadRGBAImageOriented(tiff_, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_),
                                        raster_.data(), ORIENTATION_BOTLEFT, 0))
             return Fail(imgerr::kCannotStart);
