@@ -306,6 +306,7 @@ bool GifDecoder::CanvasToColour() {
     const uint8_t* from = backup_.get();
     uint8_t* to = backup.get();
     for (size_t i = 0; i < pixels; ++i) std::memcpy(to + 3 * i, colours + 3 * from[i], 3);
+    std::memcpy(canvas.get(), backup.get(), pixels * 3);
     backup_ = std::move(backup);
     canvas_ = std::move(canvas);
     canvasBytes_ = 3;
@@ -371,7 +372,10 @@ bool GifDecoder::BeginDecode() {
     const size_t bytes = width * static_cast<size_t>(screenHeight_);
     // The canvas first: making one may decode the first frame again.
     if (canvas_) {
-        if (colourCanvas_ && canvasBytes_ == 1 && !CanvasToColour()) return Fail(imgerr::kBadLines);
+        if (colourCanvas_ && canvasBytes_ == 1 && !CanvasToColour()) {
+            DropCanvas();
+            return Fail(imgerr::kBadLines);
+        }
         std::memcpy(canvas_.get(), backup_.get(), bytes * static_cast<size_t>(canvasBytes_));
     } else if (NeedsCanvas()) {
         if (!CreateCanvas() || (colourCanvas_ && !CanvasToColour())) {
