@@ -341,6 +341,26 @@ TEST(GifDecoder, AFrameWithoutItsOwnControlTakesNoTransparency) {
     EXPECT_EQ(int{animation->ControlOf(2)->delay}, 7);  // the timing still carries on
 }
 
+// A logical screen of 65535 × 65535 would want two 4 GB canvas planes for a
+// corner frame; it is refused as a frame that cannot be decoded.
+TEST(GifDecoder, AHugeLogicalScreenGetsNoCanvas) {
+    GifSpec s;
+    s.width = 65535;
+    s.height = 65535;
+    s.globalTable = GifTestTable(4);
+    GifFrameSpec f = Frame(0, 0, 2, 2, 4, 0);
+    f.control = true;
+    f.delay = 5;
+    s.frames = {f};
+    const std::vector<uint8_t> file = MakeGif(s);
+    ImageDocument doc(file.data(), file.size());
+    LoadRequest request;
+    request.maxWidth = 64;
+    request.maxHeight = 64;
+    EXPECT_FALSE(doc.LoadAll(request));
+    EXPECT_EQ(doc.LastError(), imgerr::kBadLines);
+}
+
 // Frame 0 covers the screen (disposal d), frame 1 a middle rectangle
 // (disposal d1), frame 2 a single pixel in the corner.
 TEST(GifDecoder, DisposalDecidesWhatTheNextFrameStartsFrom) {
