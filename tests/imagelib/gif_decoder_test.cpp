@@ -21,6 +21,15 @@ GifFrameSpec Frame(int left, int top, int width, int height, int colors, int see
     return f;
 }
 
+GifSpec Screen(int width, int height, std::vector<RgbTriple> table, int background = 0) {
+    GifSpec s;
+    s.width = width;
+    s.height = height;
+    s.globalTable = std::move(table);
+    s.background = background;
+    return s;
+}
+
 GifSpec Still(int width, int height, int colors, bool is89a = true) {
     GifSpec s;
     s.is89a = is89a;
@@ -230,10 +239,7 @@ TEST(GifDecoder, FramesKeepTheColoursOfTheirOwnTables) {
     std::vector<Case> cases;
     {
         // A red-to-yellow picture with a blue patch of its own table on it.
-        GifSpec s;
-        s.width = 100;
-        s.height = 80;
-        s.globalTable = Ramp(8, false);
+        GifSpec s = Screen(100, 80, Ramp(8, false));
         GifFrameSpec f0 = Frame(0, 0, 100, 80, 8, 0);
         f0.control = true;
         f0.delay = 10;
@@ -246,11 +252,7 @@ TEST(GifDecoder, FramesKeepTheColoursOfTheirOwnTables) {
     }
     {
         // Transparency, clearing and restoring with three tables on one canvas.
-        GifSpec s;
-        s.width = 16;
-        s.height = 12;
-        s.globalTable = GifTestTable(8);
-        s.background = 5;
+        GifSpec s = Screen(16, 12, GifTestTable(8), 5);
         GifFrameSpec f0 = Frame(0, 0, 16, 12, 8, 0);
         f0.control = true;
         f0.disposal = 1;
@@ -344,10 +346,7 @@ TEST(GifDecoder, AFrameWithoutItsOwnControlTakesNoTransparency) {
 // A logical screen of 65535 × 65535 would want two 4 GB canvas planes for a
 // corner frame; it is refused as a frame that cannot be decoded.
 TEST(GifDecoder, AHugeLogicalScreenGetsNoCanvas) {
-    GifSpec s;
-    s.width = 65535;
-    s.height = 65535;
-    s.globalTable = GifTestTable(4);
+    GifSpec s = Screen(65535, 65535, GifTestTable(4));
     GifFrameSpec f = Frame(0, 0, 2, 2, 4, 0);
     f.control = true;
     f.delay = 5;
@@ -367,11 +366,7 @@ TEST(GifDecoder, DisposalDecidesWhatTheNextFrameStartsFrom) {
     const int disposals[] = {0, 1, 2, 3};
     for (int d1 : disposals) {
         SCOPED_TRACE(d1);
-        GifSpec s;
-        s.width = 16;
-        s.height = 12;
-        s.globalTable = GifTestTable(8);
-        s.background = 6;
+        GifSpec s = Screen(16, 12, GifTestTable(8), 6);
         GifFrameSpec f0 = Frame(0, 0, 16, 12, 5, 0);
         f0.control = true;
         f0.delay = 10;

@@ -47,17 +47,23 @@ std::vector<uint8_t> GrayRamp() {
     return MakePng(fixture);
 }
 
+GifFrameSpec GifFrame(int left, int width, int height, uint8_t index) {
+    GifFrameSpec frame;
+    frame.left = left;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels = std::vector<uint8_t>(static_cast<size_t>(width) * height, index);
+    return frame;
+}
+
 // Two pixels of a two-colour table, gray 64 and white.
 std::vector<uint8_t> GrayGif() {
     GifSpec spec;
     spec.width = 2;
     spec.height = 1;
     spec.globalTable = {{64, 64, 64}, {255, 255, 255}};
-    GifFrameSpec frame;
-    frame.width = 2;
-    frame.height = 1;
-    frame.pixels = {0, 1};
-    spec.frames = {frame};
+    spec.frames = {GifFrame(0, 2, 1, 0)};
+    spec.frames[0].pixels[1] = 1;
     return MakeGif(spec);
 }
 
@@ -68,16 +74,12 @@ std::vector<uint8_t> TwoTableGif() {
     spec.width = 4;
     spec.height = 2;
     spec.globalTable = {{255, 0, 0}, {255, 255, 0}};
-    GifFrameSpec first;
-    first.width = 4;
-    first.height = 2;
-    first.pixels = std::vector<uint8_t>(8, 0);
+    GifFrameSpec first = GifFrame(0, 4, 2, 0);
     first.control = true;
     first.delay = 10;
-    GifFrameSpec patch = first;
-    patch.left = 2;
-    patch.width = 2;
-    patch.pixels = std::vector<uint8_t>(4, 0);
+    GifFrameSpec patch = GifFrame(2, 2, 2, 0);
+    patch.control = true;
+    patch.delay = 10;
     patch.localTable = {{0, 0, 255}, {0, 255, 255}};
     spec.frames = {first, patch};
     return MakeGif(spec);
