@@ -7,7 +7,8 @@
 // Lifetime: constructed → Open (+ReadHeader) → SelectPage → Begin →
 // ReadRows… → RowsComplete → Finish. Bitmaps made by Begin belong to the
 // decoder until a caller takes them with TakeMainBitmap and friends; whatever
-// is still owned is deleted with the decoder. One thread at a time.
+// is still owned is deleted with the decoder. One thread at a time; decoders
+// on different threads share no state of their own making.
 #pragma once
 
 #include <cstddef>

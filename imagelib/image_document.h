@@ -6,7 +6,9 @@
 // display repaints between them), EndLoad. The decoder exists only between
 // BeginLoad and EndLoad; while it works it owns the bitmaps, and they pass to
 // the page when the page finishes (or at EndLoad). Pages own what they hold
-// unless their owns flags say otherwise. One thread at a time.
+// unless their owns flags say otherwise. One thread at a time; documents on
+// different threads may load at once, since a load reads no process-wide
+// setting (all of it comes with its LoadRequest).
 #pragma once
 
 #include <cstddef>
