@@ -37,6 +37,17 @@ void TiffMessage(const char* module, const char* format, va_list args) {
     CodecDebugMessage(text);
 }
 
+// libtiff's message handlers are the process's: installed once, before the
+// first file is opened, rather than by every decode.
+void InstallTiffMessages() {
+    static const bool installed = [] {
+        TIFFSetWarningHandler(TiffMessage);
+        TIFFSetErrorHandler(TiffMessage);
+        return true;
+    }();
+    (void)installed;
+}
+
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
 
@@ -82,8 +93,7 @@ void TiffDecoder::CloseTiff() {
 
 bool TiffDecoder::ReadHeader() {
     CloseTiff();
-    TIFFSetWarningHandler(TiffMessage);
-    TIFFSetErrorHandler(TiffMessage);
+    InstallTiffMessages();
     int64_t end = 0;
     if (!Seek(0, 2, &end) || !Seek(0, 0)) return Fail(imgerr::kBadImageHeader);
     fileSize_ = end;
