@@ -448,9 +448,9 @@ void GifDecoder::ComposeRow(int r) {
     }
     uint8_t* dst = canvas_.get() + at + left_;
     if (transparent) {
-        const uint8_t transparent = static_cast<uint8_t>(control_.transparentIndex);
+        const uint8_t key = static_cast<uint8_t>(control_.transparentIndex);
         for (int i = 0; i < count; ++i) {
-            if (src[i] != transparent) dst[i] = src[i];
+            if (src[i] != key) dst[i] = src[i];
         }
     } else {
         std::memcpy(dst, src, static_cast<size_t>(count));
