@@ -4,6 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "imagelib/byte_order.h"
+#include "imagelib/checked_size.h"
+
 namespace {
 
 constexpr int kPassStart[4] = {0, 4, 2, 1};
@@ -11,8 +14,8 @@ constexpr int kPassStep[4] = {8, 8, 4, 2};
 // Largest logical screen a canvas is made for: its two planes (three bytes a
 // pixel once in colour) stay within a few hundred megabytes.
 constexpr int64_t kMaxCanvasPixels = int64_t{1} << 27;
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+// Sub-blocks are small: the source is read 64 KB at a time.
+constexpr size_t kInputBuffer = 64 * 1024;
 
 std::unique_ptr<uint8_t[]> Allocate(size_t bytes) {
     return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes > 0 ? bytes : 1]);
@@ -32,7 +35,7 @@ GifDecoder::GifDecoder(const ImageSource& source) : ImageDecoder(source) {}
 GifDecoder::~GifDecoder() = default;
 
 bool GifDecoder::ReadColorTable(int entries) {
-    return input_.ReadAll(palette_, static_cast<size_t>(entries) * 3);
+    return input_.Read(palette_, static_cast<size_t>(entries) * 3);
 }
 
 bool GifDecoder::ReadHeader() {
@@ -48,7 +51,7 @@ bool GifDecoder::ReadHeader() {
     frameDataRead_ = false;
 
     uint8_t head[13];
-    if (!input_.Reset(this, Position(), SourceLength()) || !input_.ReadAll(head, sizeof head)) {
+    if (!input_.Reset(this, Position(), SourceLength(), kInputBuffer) || !input_.Read(head, sizeof head)) {
         return Fail(imgerr::kBadImageHeader);
     }
     if (std::memcmp(head, "GIF", 3) != 0) return Fail(imgerr::kBadImageHeader);
@@ -95,9 +98,9 @@ bool GifDecoder::ReadHeader() {
 
 bool GifDecoder::ReadBlock(int* length) {
     uint8_t n = 0;
-    if (!input_.ReadAll(&n, 1)) return false;
+    if (!input_.Read(&n, 1)) return false;
     *length = n;
-    return n == 0 || input_.ReadAll(block_, n);
+    return n == 0 || input_.Read(block_, n);
 }
 
 bool GifDecoder::SkipBlocks() {
@@ -132,7 +135,7 @@ bool GifDecoder::ReadExtension(uint8_t label) {
 
 bool GifDecoder::SkipFrameData() {
     uint8_t codeSize = 0;
-    if (!input_.Seek(frameData_) || !input_.ReadAll(&codeSize, 1) || !SkipBlocks()) return false;
+    if (!input_.Seek(frameData_) || !input_.Read(&codeSize, 1) || !SkipBlocks()) return false;
     frameDataRead_ = true;
     return true;
 }
@@ -163,16 +166,16 @@ GifDecoder::FrameStatus GifDecoder::ReadFrameHeader() {
     if (frame_ >= 0 && !frameDataRead_ && !SkipFrameData()) return FrameStatus::Missing;
     for (;;) {
         uint8_t introducer = 0;
-        if (!input_.ReadAll(&introducer, 1)) return FrameStatus::Missing;
+        if (!input_.Read(&introducer, 1)) return FrameStatus::Missing;
         if (introducer == ',') break;
         if (introducer != '!') return FrameStatus::Missing;  // the trailer, or anything that is no frame
         uint8_t label = 0;
-        if (!input_.ReadAll(&label, 1) || !ReadExtension(label)) return FrameStatus::Broken;
+        if (!input_.Read(&label, 1) || !ReadExtension(label)) return FrameStatus::Broken;
     }
     if (canvas_) ApplyPreviousDisposal();
 
     uint8_t d[9];
-    if (!input_.ReadAll(d, sizeof d)) return FrameStatus::Broken;
+    if (!input_.Read(d, sizeof d)) return FrameStatus::Broken;
     FrameDescriptor descriptor{Le16(d), Le16(d + 2), Le16(d + 4), Le16(d + 6), d[8]};
     ++frame_;
     currentPage_ = frame_;
@@ -292,7 +295,8 @@ void GifDecoder::ChooseCanvasDepth() {
 // The backup's indices become the colours of canvasTable_, and the canvas a
 // copy of it; from here on both hold blue, green, red.
 bool GifDecoder::CanvasToColour() {
-    const size_t pixels = static_cast<size_t>(screenWidth_) * static_cast<size_t>(screenHeight_);
+    size_t pixels = 0;
+    if (!CheckedSize(&pixels, {screenWidth_, screenHeight_}, 0, kMaxCanvasPixels)) return false;
     std::unique_ptr<uint8_t[]> backup = Allocate(pixels * 3);
     std::unique_ptr<uint8_t[]> canvas = Allocate(pixels * 3);
     if (!backup || !canvas) return false;
@@ -322,8 +326,8 @@ bool GifDecoder::NeedsCanvas() const {
 }
 
 bool GifDecoder::CreateCanvas() {
-    const size_t bytes = static_cast<size_t>(screenWidth_) * static_cast<size_t>(screenHeight_);
-    if (static_cast<int64_t>(bytes) > kMaxCanvasPixels) return false;
+    size_t bytes = 0;
+    if (!CheckedSize(&bytes, {screenWidth_, screenHeight_}, 0, kMaxCanvasPixels)) return false;
     canvasBytes_ = 1;
     // Redrawn, the first frame's table is the canvas's; a fresh canvas of
     // background indices shows them in this frame's.
@@ -343,7 +347,7 @@ bool GifDecoder::CreateCanvas() {
 void GifDecoder::RedrawFirstFrame() {
     firstFrameShown_ = false;
     uint8_t codeSize = 0;
-    if (!input_.Seek(firstFrameData_) || !input_.ReadAll(&codeSize, 1) || !lzw_.Start(&input_, codeSize)) return;
+    if (!input_.Seek(firstFrameData_) || !input_.Read(&codeSize, 1) || !lzw_.Start(&input_, codeSize)) return;
     int pass = 0;
     int row = 0;
     for (int i = 0; i < screenHeight_; ++i) {
@@ -396,7 +400,7 @@ bool GifDecoder::BeginDecode() {
     }
 
     uint8_t codeSize = 0;
-    if (!input_.Seek(frameData_) || !input_.ReadAll(&codeSize, 1) || !lzw_.Start(&input_, codeSize)) {
+    if (!input_.Seek(frameData_) || !input_.Read(&codeSize, 1) || !lzw_.Start(&input_, codeSize)) {
         return Fail(imgerr::kBadImageHeader);
     }
     frameDataRead_ = false;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "imagelib/codecs/gif_animation.h"
+#include "imagelib/byte_source.h"
 #include "imagelib/codecs/gif_lzw.h"
 #include "imagelib/image_decoder.h"
 
@@ -104,7 +105,7 @@ private:
     bool firstFrameInterlaced_ = false;
 
     uint8_t block_[255] = {};
-    GifInput input_;
+    ByteSource input_;
     GifLzwDecoder lzw_;
     // Row walk: rows above the frame, the frame's rows (interlace order), the
     // rows below it.
