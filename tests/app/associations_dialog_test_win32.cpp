@@ -106,6 +106,7 @@ TEST(AssociationsDialog, APartlyAssociatedGroupShowsTheThirdStateAndKeepsExactly
                                    jpegState = IsDlgButtonChecked(dialog, 296);
                                    bmpState = IsDlgButtonChecked(dialog, 294);
                                    othersState = IsDlgButtonChecked(dialog, assoc_ids::kOthers);
+                                   gui::SaveScreenshot(dialog, gui::ScreenshotPath("associations_dialog.bmp"));
                                    return PressEnter(dialog);
                                }},
                               &finished);
