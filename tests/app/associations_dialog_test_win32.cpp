@@ -81,6 +81,21 @@ bool Has(const std::vector<std::string>& list, const std::string& ext) {
     return std::find(list.begin(), list.end(), ext) != list.end();
 }
 
+// Steps that click into the box for other types, type text there as one
+// batch of keys and, once it shows, press Enter.
+std::vector<DialogDriver::Step> TypeOthersAndEnter(const std::wstring& text, UINT* othersAfterFocus = nullptr) {
+    return {[](HWND dialog) { return Click(GetDlgItem(dialog, assoc_ids::kOtherWords)); },
+            [text, othersAfterFocus](HWND dialog) {
+                if (GetFocus() != GetDlgItem(dialog, assoc_ids::kOtherWords)) return false;
+                if (othersAfterFocus) *othersAfterFocus = IsDlgButtonChecked(dialog, assoc_ids::kOthers);
+                return driver::TypeText(dialog, text);
+            },
+            [text](HWND dialog) {
+                if (gui::WindowTextW(GetDlgItem(dialog, assoc_ids::kOtherWords)) != text) return false;
+                return PressEnter(dialog);
+            }};
+}
+
 // Runs the dialog with the steps; true when it ended with OK.
 bool RunDialog(Options& options, const std::string& exe, std::vector<DialogDriver::Step> steps, bool* finished) {
     DialogDriver driver(kTitle, std::move(steps));
@@ -130,20 +145,8 @@ TEST(AssociationsDialog, TypedExtensionsAreAssociated) {
     Options options;
     UINT othersAfterFocus = 99;
     bool finished = false;
-    const bool ok = RunDialog(options, exe,
-                              {[&](HWND dialog) { return Click(GetDlgItem(dialog, assoc_ids::kOtherWords)); },
-                               [&](HWND dialog) {
-                                   // Going into the box checks its check box.
-                                   if (GetFocus() != GetDlgItem(dialog, assoc_ids::kOtherWords)) return false;
-                                   othersAfterFocus = IsDlgButtonChecked(dialog, assoc_ids::kOthers);
-                                   return driver::TypeText(dialog, L".XYZ ABC");
-                               },
-                               [&](HWND dialog) {
-                                   if (gui::WindowText(GetDlgItem(dialog, assoc_ids::kOtherWords)) != ".XYZ ABC")
-                                       return false;
-                                   return PressEnter(dialog);
-                               }},
-                              &finished);
+    // Going into the box checks its check box.
+    const bool ok = RunDialog(options, exe, TypeOthersAndEnter(L".XYZ ABC", &othersAfterFocus), &finished);
     EXPECT_TRUE(finished);
     EXPECT_TRUE(ok);
     EXPECT_EQ(othersAfterFocus, static_cast<UINT>(BST_CHECKED));
@@ -165,31 +168,21 @@ TEST(AssociationsDialog, AWordThatWouldNameAnotherKeyIsRefused) {
     std::string boxText;
     bool dialogStayed = false;
     bool finished = false;
-    const bool ok = RunDialog(options, exe,
-                              {[&](HWND dialog) { return Click(GetDlgItem(dialog, assoc_ids::kOtherWords)); },
-                               [&](HWND dialog) {
-                                   if (GetFocus() != GetDlgItem(dialog, assoc_ids::kOtherWords)) return false;
-                                   return driver::TypeText(dialog, L"GOOD A\\B");
-                               },
-                               [&](HWND dialog) {
-                                   if (gui::WindowText(GetDlgItem(dialog, assoc_ids::kOtherWords)) != "GOOD A\\B")
-                                       return false;
-                                   return PressEnter(dialog);
-                               },
-                               [&](HWND) {
-                                   HWND box = FindMessageBox();
-                                   if (!box) return false;
-                                   boxText = driver::MessageBoxText(box);
-                                   driver::PressOk(box);
-                                   return true;
-                               },
-                               [&](HWND dialog) {
-                                   if (FindMessageBox()) return false;
-                                   dialogStayed = IsWindowVisible(dialog) != FALSE;
-                                   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-                                   return true;
-                               }},
-                              &finished);
+    std::vector<DialogDriver::Step> steps = TypeOthersAndEnter(L"GOOD A\\B");
+    steps.push_back([&](HWND) {
+        HWND box = FindMessageBox();
+        if (!box) return false;
+        boxText = driver::MessageBoxText(box);
+        driver::PressOk(box);
+        return true;
+    });
+    steps.push_back([&](HWND dialog) {
+        if (FindMessageBox()) return false;
+        dialogStayed = IsWindowVisible(dialog) != FALSE;
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    });
+    const bool ok = RunDialog(options, exe, std::move(steps), &finished);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(dialogStayed);

@@ -8,28 +8,13 @@
 #include <vector>
 
 #include "tests/app/program_driver.h"
+#include "tests/output/desktop_values.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace {
 
-constexpr char kDesktop[] = "Control Panel\\desktop";
-const char* const kValues[] = {"Wallpaper", "TileWallpaper", "PrevWallpaper", "PrevTileWallpaper"};
-
-std::string Value(const char* name) {
-    char text[MAX_PATH * 2] = {};
-    DWORD size = sizeof(text);
-    if (RegGetValueA(HKEY_CURRENT_USER, kDesktop, name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
-        return "<none>";
-    return text;
-}
-
-void SetValue(const char* name, const std::string& value) {
-    if (value == "<none>") {
-        RegDeleteKeyValueA(HKEY_CURRENT_USER, kDesktop, name);
-        return;
-    }
-    RegSetKeyValueA(HKEY_CURRENT_USER, kDesktop, name, REG_SZ, value.c_str(), static_cast<DWORD>(value.size() + 1));
-}
+using desktop::SetValue;
+using desktop::Value;
 
 std::string WallpaperFile() {
     char folder[MAX_PATH];
@@ -66,22 +51,11 @@ bool WaitForValue(const char* name, const std::string& wanted, DWORD timeoutMs =
 
 class WallpaperKeys : public testing::Test {
 protected:
-    WallpaperKeys() {
-        mutex_ = CreateMutexA(nullptr, FALSE, "PixoraTests.Wallpaper");
-        WaitForSingleObject(mutex_, 120000);
-        for (const char* name : kValues) saved_.push_back(Value(name));
-        DeleteFileA(WallpaperFile().c_str());
-    }
-    ~WallpaperKeys() override {
-        DeleteFileA(WallpaperFile().c_str());
-        for (size_t i = 0; i < saved_.size(); ++i) SetValue(kValues[i], saved_[i]);
-        ReleaseMutex(mutex_);
-        CloseHandle(mutex_);
-    }
+    WallpaperKeys() { DeleteFileA(WallpaperFile().c_str()); }
+    ~WallpaperKeys() override { DeleteFileA(WallpaperFile().c_str()); }
 
     driver::ProgramLock lock_;
-    HANDLE mutex_ = nullptr;
-    std::vector<std::string> saved_;
+    desktop::Guard desktop_;
 };
 
 TEST_F(WallpaperKeys, CentreTileAndRestoreFromTheViewer) {

@@ -14,30 +14,15 @@
 #include "output/wallpaper.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
+#include "tests/output/desktop_values.h"
 #include "tests/output/open_dialog_driver.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace {
 
-constexpr char kDesktop[] = "Control Panel\\desktop";
 constexpr char kCaption[] = "Wallpaper Test";
-const char* const kValues[] = {"Wallpaper", "TileWallpaper", "PrevWallpaper", "PrevTileWallpaper"};
-
-std::string Value(const char* name) {
-    char text[MAX_PATH * 2] = {};
-    DWORD size = sizeof(text);
-    if (RegGetValueA(HKEY_CURRENT_USER, kDesktop, name, RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
-        return "<none>";
-    return text;
-}
-
-void SetValue(const char* name, const std::string& value) {
-    if (value == "<none>") {
-        RegDeleteKeyValueA(HKEY_CURRENT_USER, kDesktop, name);
-        return;
-    }
-    RegSetKeyValueA(HKEY_CURRENT_USER, kDesktop, name, REG_SZ, value.c_str(), static_cast<DWORD>(value.size() + 1));
-}
+using desktop::SetValue;
+using desktop::Value;
 
 std::string SystemWallpaper() {
     char path[MAX_PATH * 2] = {};
@@ -109,9 +94,6 @@ bool ReadBmp(const std::string& path, BmpFile* file) {
 class Wallpaper : public testing::Test {
 protected:
     Wallpaper() {
-        mutex_ = CreateMutexA(nullptr, FALSE, "PixoraTests.Wallpaper");
-        WaitForSingleObject(mutex_, 120000);
-        for (const char* name : kValues) saved_.push_back(Value(name));
         system_ = SystemWallpaper();
         target_ = WallpaperFilePath();
         savedFile_ = ReadFileBytes(target_);
@@ -123,12 +105,9 @@ protected:
             WriteFileBytes(target_, savedFile_);
         else
             DeleteFileA(target_.c_str());
-        for (size_t i = 0; i < saved_.size(); ++i) SetValue(kValues[i], saved_[i]);
         std::vector<char> path(system_.begin(), system_.end());
         path.push_back('\0');
         SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path.data(), 0);
-        ReleaseMutex(mutex_);
-        CloseHandle(mutex_);
     }
 
     bool Set(const std::string& picture, bool tile, const PixelRect* selection = nullptr) {
@@ -136,8 +115,7 @@ protected:
     }
 
     gui::ScreenLock screen_;
-    HANDLE mutex_ = nullptr;
-    std::vector<std::string> saved_;
+    desktop::Guard desktop_;
     std::string system_;
     std::string target_;
     std::vector<uint8_t> savedFile_;
