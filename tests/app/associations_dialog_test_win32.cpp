@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,9 +85,22 @@ bool Has(const std::vector<std::string>& list, const std::string& ext) {
 // Steps that click into the box for other types, type text there as one
 // batch of keys and, once it shows, press Enter.
 std::vector<DialogDriver::Step> TypeOthersAndEnter(const std::wstring& text, UINT* othersAfterFocus = nullptr) {
-    return {[](HWND dialog) { return Click(GetDlgItem(dialog, assoc_ids::kOtherWords)); },
-            [text, othersAfterFocus](HWND dialog) {
-                if (GetFocus() != GetDlgItem(dialog, assoc_ids::kOtherWords)) return false;
+    // Under load a click can land before the dialog is in front: it is
+    // repeated until the box has the focus.
+    auto lastClick = std::make_shared<DWORD>(0);
+    return {[lastClick](HWND dialog) {
+                *lastClick = GetTickCount();
+                return Click(GetDlgItem(dialog, assoc_ids::kOtherWords));
+            },
+            [text, othersAfterFocus, lastClick](HWND dialog) {
+                HWND edit = GetDlgItem(dialog, assoc_ids::kOtherWords);
+                if (GetFocus() != edit) {
+                    if (GetTickCount() - *lastClick > 1000) {
+                        *lastClick = GetTickCount();
+                        Click(edit);
+                    }
+                    return false;
+                }
                 if (othersAfterFocus) *othersAfterFocus = IsDlgButtonChecked(dialog, assoc_ids::kOthers);
                 return driver::TypeText(dialog, text);
             },

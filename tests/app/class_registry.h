@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "tests/win32/harness/gui_harness.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -92,20 +94,16 @@ inline void SetDefault(const std::string& path, const std::string& value) {
 class Guard {
 public:
     explicit Guard(std::vector<std::string> keys) : keys_(std::move(keys)) {
-        mutex_ = CreateMutexA(nullptr, FALSE, "PixoraTests.ClassesRoot");
-        WaitForSingleObject(mutex_, 120000);
         for (const std::string& key : keys_) saved_[key] = Dump(key);
     }
     ~Guard() {
         for (const auto& [key, tree] : saved_) Restore(key, tree);
-        ReleaseMutex(mutex_);
-        CloseHandle(mutex_);
     }
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;
 
 private:
-    HANDLE mutex_ = nullptr;
+    gui::NamedLock lock_{L"PixoraTests.ClassesRoot"};
     std::vector<std::string> keys_;
     std::map<std::string, Tree> saved_;
 };

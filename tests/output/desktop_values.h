@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "tests/win32/harness/gui_harness.h"
+
 #include <string>
 #include <vector>
 
@@ -35,20 +37,16 @@ inline void SetValue(const char* name, const std::string& value) {
 class Guard {
 public:
     Guard() {
-        mutex_ = CreateMutexA(nullptr, FALSE, "PixoraTests.Wallpaper");
-        WaitForSingleObject(mutex_, 120000);
         for (const char* name : kValues) saved_.push_back(Value(name));
     }
     ~Guard() {
         for (size_t i = 0; i < saved_.size(); ++i) SetValue(kValues[i], saved_[i]);
-        ReleaseMutex(mutex_);
-        CloseHandle(mutex_);
     }
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;
 
 private:
-    HANDLE mutex_ = nullptr;
+    gui::NamedLock lock_{L"PixoraTests.Wallpaper"};
     std::vector<std::string> saved_;
 };
 
