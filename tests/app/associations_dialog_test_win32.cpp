@@ -244,3 +244,43 @@ TEST(AssociationsDialog, OtherTypesAreListedSequenceFilesLeftAloneAndVerbsStored
 }
 
 }  // namespace
+
+namespace {
+
+// Check all and clear all take in every type box, the others box too; clear
+// all and OK gives every type back.
+TEST(AssociationsDialog, ClearAllGivesEveryTypeBack) {
+    gui::ScreenLock screen;
+    classreg::Guard guard(KeysOf({"PXQ", "GIF"}));
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ".PXQ");
+    const std::string exe = TestExe();
+    const ShellRegistration registration(exe, ShellVerbs());
+    ASSERT_TRUE(registration.Associate("PXQ"));
+    ASSERT_TRUE(registration.Associate("GIF"));
+
+    Options options;
+    std::vector<UINT> afterCheckAll;
+    bool finished = false;
+    const std::vector<int> boxes = {294, 295, 305, 296, 297, 298, 309, 299, 308, 300, 301, 302, assoc_ids::kOthers};
+    const bool ok = RunDialog(options, exe,
+                              {[&](HWND dialog) { return Click(GetDlgItem(dialog, assoc_ids::kCheckAll)); },
+                               [&](HWND dialog) {
+                                   if (IsDlgButtonChecked(dialog, 294) != BST_CHECKED) return false;
+                                   for (int id : boxes) afterCheckAll.push_back(IsDlgButtonChecked(dialog, id));
+                                   return Click(GetDlgItem(dialog, assoc_ids::kClearAll));
+                               },
+                               [&](HWND dialog) {
+                                   for (int id : boxes)
+                                       if (IsDlgButtonChecked(dialog, id) != BST_UNCHECKED) return false;
+                                   return PressEnter(dialog);
+                               }},
+                              &finished);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(afterCheckAll, std::vector<UINT>(boxes.size(), BST_CHECKED));
+    EXPECT_TRUE(registration.FindAssociatedExtensions().empty());
+    EXPECT_FALSE(classreg::Exists("QRNC_PXQ"));
+    EXPECT_FALSE(classreg::Exists("QRNC_GIF"));
+}
+
+}  // namespace
