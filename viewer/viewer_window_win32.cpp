@@ -385,6 +385,8 @@ void ViewerWindow::OnCommand(int command) {
         OpenFilesCommand();
         break;
     case cmd::kSaveAs:
+        SaveAsCommand();
+        break;
     case cmd::kCopyTo:
     case cmd::kMoveTo:
     case cmd::kDelete:
