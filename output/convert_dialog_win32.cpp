@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "output/convert_dialogs.h"
+#include "output/modal_dialog.h"
 #include "output/convert_formats.h"
 #include "output/window_helpers.h"
 #include "resources/resource.h"
@@ -24,13 +25,6 @@ class ConvertDialog {
 public:
     ConvertDialog(HINSTANCE instance, ConvertOptions* working) : instance_(instance), working_(working) {}
 
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        auto* self = reinterpret_cast<ConvertDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-        return self ? self->Handle(dialog, message, wParam, lParam) : FALSE;
-    }
-
-private:
     INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
         case WM_INITDIALOG:
@@ -47,6 +41,7 @@ private:
         return FALSE;
     }
 
+private:
     void OnInit(HWND dialog) {
         CentreWindow(dialog, GetParent(dialog));
         const int tabs[] = {40};
@@ -122,6 +117,5 @@ void ShowConvertDialogHelp(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool RunConvertDialog(HINSTANCE instance, HWND owner, ConvertOptions* working) {
     ConvertDialog dialog(instance, working);
-    return DialogBoxParamA(instance, MAKEINTRESOURCEA(kConvertDialog), owner, ConvertDialog::Proc,
-                           reinterpret_cast<LPARAM>(&dialog)) == 1;
+    return RunModalDialog(instance, kConvertDialog, owner, &dialog) == 1;
 }

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "output/convert_dialogs.h"
+#include "output/modal_dialog.h"
 #include "output/window_helpers.h"
 
 namespace {
@@ -20,13 +21,6 @@ class JpegOptionsDialog {
 public:
     explicit JpegOptionsDialog(JpegOptions* options) : options_(options) {}
 
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        auto* self = reinterpret_cast<JpegOptionsDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-        return self ? self->Handle(dialog, message, wParam, lParam) : FALSE;
-    }
-
-private:
     INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
         case WM_INITDIALOG:
@@ -46,6 +40,7 @@ private:
         return FALSE;
     }
 
+private:
     void OnInit(HWND dialog) {
         CentreWindow(dialog, GetParent(dialog));
         SendDlgItemMessageA(dialog, kQualitySlider, TBM_SETRANGE, FALSE, MAKELPARAM(0, 100));
@@ -113,8 +108,7 @@ private:
 
 JpegDialogResult RunJpegOptionsDialog(HINSTANCE instance, HWND owner, JpegOptions* options) {
     JpegOptionsDialog dialog(options);
-    const INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(kJpegDialog), owner, JpegOptionsDialog::Proc,
-                                           reinterpret_cast<LPARAM>(&dialog));
+    const INT_PTR result = RunModalDialog(instance, kJpegDialog, owner, &dialog);
     if (result == static_cast<INT_PTR>(JpegDialogResult::Ok)) return JpegDialogResult::Ok;
     if (result == static_cast<INT_PTR>(JpegDialogResult::OkSaveAsDefault)) return JpegDialogResult::OkSaveAsDefault;
     return JpegDialogResult::Cancelled;

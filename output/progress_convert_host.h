@@ -5,13 +5,14 @@
 #include <windows.h>
 
 #include "output/convert_file.h"
+#include "output/progress_pacer.h"
 
 class ProgressConvertHost : public ConvertHost {
 public:
     // progress: an open progress dialog, or null to convert in one go with
     // the wait cursor. Messages are owned by owner.
     ProgressConvertHost(HINSTANCE instance, HWND owner, HWND progress)
-        : instance_(instance), owner_(owner), progress_(progress) {}
+        : instance_(instance), owner_(owner), progress_(progress), pacer_(progress) {}
 
     bool ShowsProgress() const override { return progress_ != nullptr; }
     void ShowConverting(const std::string& sourceTitle, const std::string& targetTitle, int position) override;
@@ -28,4 +29,5 @@ private:
     HINSTANCE instance_;
     HWND owner_;
     HWND progress_;
+    ProgressPacer pacer_;
 };

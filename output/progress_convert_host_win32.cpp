@@ -15,16 +15,12 @@ void ProgressConvertHost::ShowConverting(const std::string& sourceTitle, const s
     SetDlgItemTextA(progress_, kProgressTextId, text.c_str());
     SetBar(position);
     UpdateWindow(progress_);
+    pacer_.PumpNext();
 }
 
-void ProgressConvertHost::SetBar(int position) {
-    if (progress_) SendDlgItemMessageA(progress_, kProgressBarId, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-}
+void ProgressConvertHost::SetBar(int position) { pacer_.SetBar(position); }
 
-bool ProgressConvertHost::Cancelled() {
-    if (progress_) PumpProgressMessages(progress_);
-    return ProgressCancelled();
-}
+bool ProgressConvertHost::Cancelled() { return pacer_.Cancelled(); }
 
 void ProgressConvertHost::ClearCancelled() { SetProgressCancelled(false); }
 

@@ -15,6 +15,7 @@
 #include "output/path_helpers.h"
 #include "output/picture_output.h"
 #include "output/progress_dialog.h"
+#include "output/progress_pacer.h"
 #include "resources/resource.h"
 
 namespace {
@@ -107,11 +108,6 @@ void SetProgressText(HWND progress, HINSTANCE instance, UINT id, const char* pat
     UpdateWindow(progress);
 }
 
-bool Step(HWND progress, int position) {
-    SendDlgItemMessageA(progress, kProgressBarId, PBM_SETPOS, static_cast<WPARAM>(position), 0);
-    PumpProgressMessages(progress);
-    return ProgressCancelled();
-}
 
 // Owns the bitmap only when it made one.
 struct Picture {
@@ -129,14 +125,19 @@ Outcome Save(HINSTANCE instance, HWND progress, ImageDocument* document, const R
     // A document loaded for display has no source-depth bitmap: the file is
     // read again for it. The shown document is only borrowed from.
     std::unique_ptr<ImageDocument> reload;
+    ProgressPacer pacer(progress);
+    auto step = [&pacer](int position) {
+        pacer.SetBar(position);
+        return pacer.Cancelled();
+    };
     Picture picture;
     picture.bitmap = document->SourceBitmap();
     if (!picture.bitmap && document->FileName()[0]) {
         SetProgressText(progress, instance, IDS_LOADING, document->FileName());
         reload = std::make_unique<ImageDocument>(document->FileName());
         reload->SetCurrentPage(document->CurrentPageIndex());
-        const LoadStep step = [&](int done) { return Step(progress, done); };
-        const LoadOutcome loaded = LoadFullDepth(*reload, &step);
+        const LoadStep loadStep = step;
+        const LoadOutcome loaded = LoadFullDepth(*reload, &loadStep);
         if (loaded == LoadOutcome::Cancelled) return Outcome::Cancelled;
         picture.bitmap = loaded == LoadOutcome::Complete ? reload->SourceBitmap() : nullptr;
     }
@@ -149,10 +150,12 @@ Outcome Save(HINSTANCE instance, HWND progress, ImageDocument* document, const R
     if (!picture.bitmap) return Outcome::Unreadable;
 
     SetProgressText(progress, instance, IDS_SAVING, target);
-    const WriteStep step = [&](int row, int height) {
-        return Step(progress, static_cast<int>(static_cast<int64_t>(row) * 10000 / height));
+    pacer.SetBar(0);
+    pacer.PumpNext();
+    const WriteStep writeStep = [&](int row, int height) {
+        return step(static_cast<int>(static_cast<int64_t>(row) * 10000 / height));
     };
-    switch (WritePicture(MakePictureWriter(choice.format, choice.jpeg), picture.bitmap, target, &step)) {
+    switch (WritePicture(MakePictureWriter(choice.format, choice.jpeg), picture.bitmap, target, &writeStep)) {
     case WriteOutcome::Written: return Outcome::Saved;
     case WriteOutcome::Cancelled: return Outcome::Cancelled;
     case WriteOutcome::Failed: break;

@@ -24,6 +24,7 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/jpeg_fixtures.h"
+#include "tests/output/convert_test_support.h"
 #include "tests/output/open_dialog_driver.h"
 #include "resources/resource.h"
 #include "tests/win32/harness/gui_harness.h"
@@ -31,6 +32,8 @@
 namespace {
 
 using namespace convertdlg;
+using convert_test::FilesIn;
+using convert_test::Options;
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
@@ -73,19 +76,6 @@ std::string Folder(const std::string& name) {
         FindClose(find);
     }
     return dir;
-}
-
-std::vector<std::string> FilesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::vector<uint8_t> Bmp(int width, int height, int bits = 24) {
@@ -307,14 +297,6 @@ private:
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
-
-ConvertOptions Options(ImageKind format, int32_t rule, bool removeSource = false) {
-    ConvertOptions options;
-    options.outputFormat = format;
-    options.existingFile = rule;
-    options.removeSource = removeSource ? 1 : 0;
-    return options;
-}
 
 TEST(ConvertBatchWindow, BmpToJpegShowsWhatIsConverted) {
     const std::string dir = Folder("plain");

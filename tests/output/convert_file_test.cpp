@@ -17,17 +17,20 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/jpeg_fixtures.h"
+#include "tests/output/convert_test_support.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <csignal>
-#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
 namespace {
+
+using convert_test::FilesIn;
+using convert_test::Options;
 
 // Says what a user would: answers questions, presses Cancel at a chosen bar
 // position, and keeps every message and bar position.
@@ -69,27 +72,6 @@ private:
     bool cancelled_ = false;
 };
 
-std::vector<std::string> FilesIn(const std::string& dir) {
-    std::vector<std::string> names;
-#ifdef _WIN32
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir + "/*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-#else
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.' || std::string(e->d_name).rfind(".pxr", 0) == 0) names.push_back(e->d_name);
-        closedir(d);
-    }
-#endif
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A fresh, empty folder for one test.
 std::string Folder(const std::string& name) {
     const std::string dir = FixturePath("convert_" + name);
@@ -129,14 +111,6 @@ Probe ProbeFile(const std::string& path) {
     ImageDocument document(path.c_str());
     if (!document.Identify()) return {kind::kFailed, 0, 0};
     return {document.Kind(), document.Width(), document.Height()};
-}
-
-ConvertOptions Options(ImageKind format, int32_t rule, bool removeSource = false) {
-    ConvertOptions options;
-    options.outputFormat = format;
-    options.existingFile = rule;
-    options.removeSource = removeSource ? 1 : 0;
-    return options;
 }
 
 TEST(ConvertFile, BmpToJpegBesideTheSourceStepwiseAndInOneGo) {
