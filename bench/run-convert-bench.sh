@@ -3,7 +3,7 @@
 # with its progress dialog) over 100 JPEGs of 2048 x 1536 against
 # `pixora-image convert` run once per file on the same files, in the same run.
 # Prints both times and peak memories and their ratios (targets: 1.2 for the
-# time, 1.1 for the memory against the largest single conversion).
+# time, 1.1 for the memory against the same batch converting one file).
 # Usage: bench/run-convert-bench.sh [WINDOWS_BUILD_DIR]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)

@@ -39,10 +39,10 @@ void OnTypeChange(HWND panel, const OPENFILENAMEA& ofn, SaveChoice* choice) {
     choice->format = format.kind;
     EnableOptions(panel, *choice);
     HWND dialog = GetParent(panel);
-    char spec[MAX_PATH] = {};
-    if (SendMessageA(dialog, CDM_GETSPEC, sizeof(spec), reinterpret_cast<LPARAM>(spec)) > 0 && spec[0]) {
+    char typed[MAX_PATH] = {};
+    if (SendMessageA(dialog, CDM_GETSPEC, sizeof(typed), reinterpret_cast<LPARAM>(typed)) > 0 && typed[0]) {
         char renamed[MAX_PATH];
-        if (ChangeExtension(spec, format.extension, renamed, sizeof(renamed))) {
+        if (ChangeExtension(typed, format.extension, renamed, sizeof(renamed))) {
             SendMessageA(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(renamed));
             SendMessageA(dialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(renamed));
         }
