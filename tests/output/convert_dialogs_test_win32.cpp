@@ -459,3 +459,61 @@ TEST(SavePictureAs, CancelledDialogStoresTheTypeAndWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// An up-down control and its buddy edit box are drawn joined.
+bool Buddies(HWND dialog, int a, int b) {
+    auto buddyOf = [dialog](int id) {
+        return reinterpret_cast<HWND>(SendDlgItemMessageA(dialog, id, UDM_GETBUDDY, 0, 0));
+    };
+    return buddyOf(a) == GetDlgItem(dialog, b) || buddyOf(b) == GetDlgItem(dialog, a);
+}
+
+// Every control of the dialog lies inside its client area and no two
+// visible controls overlap; a screenshot is kept for a look.
+void CheckLayout(HWND dialog, const char* shot) {
+    RECT client;
+    GetClientRect(dialog, &client);
+    std::vector<std::pair<int, RECT>> controls;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+            << shot << " control " << GetDlgCtrlID(child);
+        controls.push_back({GetDlgCtrlID(child), r});
+    }
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            RECT both;
+            if (Buddies(dialog, controls[i].first, controls[j].first)) continue;
+            EXPECT_FALSE(IntersectRect(&both, &controls[i].second, &controls[j].second))
+                << shot << " controls " << controls[i].first << " and " << controls[j].first;
+        }
+    gui::SaveScreenshot(dialog, gui::ScreenshotPath(shot));
+}
+
+TEST(ConversionDialogs, LayoutsHoldTheirControls) {
+    gui::ScreenLock screen;
+    {
+        JpegOptions options;
+        DialogDriver driver("JPEG 选项", {[&](HWND dialog) {
+                                CheckLayout(dialog, "jpeg_options.bmp");
+                                return Press(dialog, IDCANCEL);
+                            }});
+        RunJpegOptionsDialog(Instance(), nullptr, &options);
+        EXPECT_TRUE(driver.Finished());
+    }
+    ConvertOptions working;
+    const std::string title = Text(IDS_CONVERT);  // the driver keeps a pointer
+    DialogDriver driver(title.c_str(), {[&](HWND dialog) {
+                            CheckLayout(dialog, "convert.bmp");
+                            return Press(dialog, IDCANCEL);
+                        }});
+    RunConvertDialog(Instance(), nullptr, &working);
+    EXPECT_TRUE(driver.Finished());
+}
+
+}  // namespace
