@@ -253,6 +253,20 @@ TEST(ConvertFile, DescriptionFollowsTheConvertedFileAndTheSourceGoes) {
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"a.pcx"});
 }
 
+TEST(ConvertFile, SourceThatCannotBeRemovedIsReportedAndTheOutputKept) {
+    const std::string dir = Folder("not_removed");
+    ASSERT_TRUE(WriteFileBytes(dir + "/a.bmp", Bmp24(8, 8)));
+    // Something else takes the source away between the write and its removal.
+    const DescriptionCopier takeSource = [](const std::string& source, const std::string&) {
+        std::remove(source.c_str());
+    };
+    ScriptedHost host;
+    EXPECT_EQ(ConvertOneFile(dir + "/a.bmp", Options(kind::kJpeg, existing::kAsk, true), host, 0, takeSource),
+              ConvertOutcome::Converted);
+    EXPECT_TRUE(host.Said("not removed a.bmp"));
+    EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"a.jpg"});
+}
+
 TEST(ConvertBatch, CancelWhileWritingRemovesThatOutputAndStops) {
     const std::string dir = Folder("cancel");
     ASSERT_TRUE(WriteFileBytes(dir + "/a.bmp", Bmp24(64, 200)));
