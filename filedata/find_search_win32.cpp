@@ -96,7 +96,6 @@ private:
         if (!visited_.Add(FinalFolderPath(folder))) return;
 
         std::vector<FolderEntry> entries = ReadEntries(folder);
-        if (settings_.order) settings_.order(&entries);
         DescriptionTable descriptions(std::max<size_t>(entries.size(), 1));
         // Only keywords look at descriptions.
         if (!request_.keywords.empty()) {
@@ -104,24 +103,36 @@ private:
             DescriptionFile::ReadFolder(file.c_str(), settings_.oemConvertDesc, &descriptions);
         }
 
+        // Entries that give a result or lead on; only these need the list's
+        // order, which decides the order of the results and of the descent.
+        std::vector<FolderEntry> kept;
         int shownPercent = 0;
         for (size_t i = 0; i < entries.size(); ++i) {
-            const FolderEntry& entry = entries[i];
-            if (Visible(entry) && !entry.isContainer) {
-                const DescriptionRecord* record = descriptions.Find(entry.name.c_str());
-                if (matcher_.MatchesRequest(entry.name, entry.type == FolderEntry::File, record ? &record->text : nullptr))
-                    request_.results.push_back(JoinedPath(folder, entry.name));
+            FolderEntry& entry = entries[i];
+            if (Visible(entry)) {
+                if (entry.isContainer) {
+                    kept.push_back(std::move(entry));
+                } else {
+                    const DescriptionRecord* record = descriptions.Find(entry.name.c_str());
+                    if (matcher_.MatchesRequest(entry.name, entry.type == FolderEntry::File,
+                                                record ? &record->text : nullptr))
+                        kept.push_back(std::move(entry));
+                }
             }
             const int percent = static_cast<int>((i + 1) * 100 / entries.size());
             if (percent != shownPercent && observer_.progress) observer_.progress(percent);
             shownPercent = percent;
         }
+        if (settings_.order) settings_.order(&kept);
+        for (const FolderEntry& entry : kept) {
+            if (!entry.isContainer) request_.results.push_back(JoinedPath(folder, entry.name));
+        }
 
         if (!request_.flags[kFindSubFolders]) return;
         const bool followLinks = request_.flags[kFindFollowLinks] != 0;
-        for (const FolderEntry& entry : entries) {
+        for (const FolderEntry& entry : kept) {
             if (request_.stopRequested) return;
-            if (!entry.isContainer || entry.type == FolderEntry::Parent || !Visible(entry)) continue;
+            if (!entry.isContainer || entry.type == FolderEntry::Parent) continue;
             if (entry.isShortcut && !followLinks) continue;
             SearchFolder(entry.isShortcut ? entry.target : JoinedPath(folder, entry.name));
         }
@@ -147,11 +158,38 @@ private:
 }  // namespace
 
 void SortByName(std::vector<FolderEntry>* entries) {
-    std::sort(entries->begin(), entries->end(), [](const FolderEntry& a, const FolderEntry& b) {
-        if (a.type != b.type) return TypeRank(a.type) < TypeRank(b.type);
-        return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE | SORT_STRINGSORT, a.name.c_str(), -1,
-                              b.name.c_str(), -1) == CSTR_LESS_THAN;
+    // One sort key per name instead of a locale comparison per pair: keys
+    // compare as bytes the way the strings compare.
+    constexpr DWORD kFlags = LCMAP_SORTKEY | NORM_IGNORECASE | SORT_STRINGSORT;
+    struct Keyed {
+        int rank;
+        std::string key;
+        FolderEntry* entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(entries->size());
+    for (FolderEntry& entry : *entries) {
+        std::string key;
+        const int needed = LCMapStringA(LOCALE_USER_DEFAULT, kFlags, entry.name.c_str(), -1, nullptr, 0);
+        int length = 0;
+        if (needed > 0) {
+            key.resize(static_cast<size_t>(needed));
+            length = LCMapStringA(LOCALE_USER_DEFAULT, kFlags, entry.name.c_str(), -1, &key[0], needed);
+        }
+        if (length <= 0) {
+            key = entry.name;
+        } else {
+            key.resize(static_cast<size_t>(length));
+        }
+        keyed.push_back({TypeRank(entry.type), std::move(key), &entry});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.key < b.key;
     });
+    std::vector<FolderEntry> sorted;
+    sorted.reserve(entries->size());
+    for (Keyed& k : keyed) sorted.push_back(std::move(*k.entry));
+    entries->swap(sorted);
 }
 
 FindSettings FindSettingsFrom(const Options& options) {
