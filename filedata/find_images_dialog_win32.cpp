@@ -1,12 +1,13 @@
+#include "filedata/find_images.h"
+
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstdarg>
 #include <cstring>
 
 #include "app/options.h"
 #include "app/settings_key.h"
-#include "filedata/find_images.h"
+#include "filedata/dialog_controls_win32.h"
 #include "filedata/find_terms.h"
 #include "filedata/history_list.h"
 #include "output/message_boxes.h"
@@ -15,24 +16,8 @@
 
 namespace {
 
-constexpr char kHelpFile[] = "Pixora32.hlp";
 constexpr DWORD kHelpContext = 1021;
 constexpr int kLocationLength = 260;
-
-std::string ControlText(HWND control) {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(control, &text[0], static_cast<int>(text.size()))));
-    return text;
-}
-
-std::string ComboItemText(HWND combo, LRESULT index) {
-    const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0) return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const LRESULT got = SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(got < 0 ? 0 : static_cast<size_t>(got));
-    return text;
-}
 
 std::string LoadText(HINSTANCE instance, UINT id) {
     char text[257] = {};
@@ -40,14 +25,15 @@ std::string LoadText(HINSTANCE instance, UINT id) {
     return text;
 }
 
-std::string Formatted(HINSTANCE instance, UINT id, ...) {
+std::string Formatted(HINSTANCE instance, UINT id, int number) {
     char text[1100] = {};
-    char format[257] = {};
-    if (LoadStringA(instance, id, format, sizeof format) == 0) return std::string();
-    va_list args;
-    va_start(args, id);
-    wvsprintfA(text, format, args);
-    va_end(args);
+    LoadFormattedString(text, instance, id, number);
+    return text;
+}
+
+std::string Formatted(HINSTANCE instance, UINT id, const char* argument) {
+    char text[1100] = {};
+    LoadFormattedString(text, instance, id, argument);
     return text;
 }
 
@@ -58,14 +44,13 @@ public:
                      const char* settingsPath)
         : instance_(instance), owner_(owner), request_(*request), settings_(settings), settingsPath_(settingsPath) {}
 
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    void Attach(HWND dialog) { dialog_ = dialog; }
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInit();
     void OnCommand(WORD id, WORD code);
     void OnStart();
-    void OnHelp(const HELPINFO* info);
 
     bool OneSource() const { return request_.sources.size() == 1; }
     void FillCombo(int id, const char* valueName);
@@ -85,15 +70,6 @@ private:
     HWND dialog_ = nullptr;
 };
 
-INT_PTR CALLBACK FindImagesDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<FindImagesDialog*>(lParam)->dialog_ = dialog;
-    }
-    auto* self = reinterpret_cast<FindImagesDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    return self ? self->HandleMessage(message, wParam, lParam) : FALSE;
-}
-
 INT_PTR FindImagesDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
@@ -103,11 +79,8 @@ INT_PTR FindImagesDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return TRUE;
     case WM_HELP:
-        OnHelp(reinterpret_cast<const HELPINFO*>(lParam));
-        return TRUE;
     case WM_CONTEXTMENU:
-        WinHelpA(reinterpret_cast<HWND>(wParam), kHelpFile, HELP_CONTEXTMENU, 0);
-        return TRUE;
+        return HandleControlHelp(message, wParam, lParam);
     }
     return FALSE;
 }
@@ -182,8 +155,7 @@ void FindImagesDialog::OnCommand(WORD id, WORD code) {
 
 std::string FindImagesDialog::TakeTerms(int id, const char* valueName) {
     HWND combo = Control(id);
-    const LRESULT selected = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    const std::string text = selected > 0 ? ComboItemText(combo, selected) : ControlText(combo);
+    const std::string text = ChosenOrTypedText(combo);
     if (text.empty()) return text;
     const LRESULT equal = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>(text.c_str()));
@@ -294,11 +266,6 @@ void FindImagesDialog::OnStart() {
     if (found > 0 && request_.flags[kFindViewResults]) EndDialog(dialog_, IDOK);
 }
 
-void FindImagesDialog::OnHelp(const HELPINFO* info) {
-    if (info && info->iContextType == HELPINFO_WINDOW)
-        WinHelpA(static_cast<HWND>(info->hItemHandle), kHelpFile, HELP_CONTEXTPOPUP, info->dwContextId);
-}
-
 }  // namespace
 
 bool RunFindImages(HINSTANCE instance, HWND owner, FindRequest* request, Options& options, const char* settingsPath) {
@@ -311,7 +278,8 @@ bool RunFindImages(HINSTANCE instance, HWND owner, FindRequest* request, Options
     for (int i = 0; i < kFindFlags; ++i) request->flags[i] = options.FindOptions[i];
     const FindSettings settings = FindSettingsFrom(options);
     FindImagesDialog run(instance, owner, request, settings, settingsPath);
-    const INT_PTR ended = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_FIND_IMAGES), owner, FindImagesDialog::Proc,
+    const INT_PTR ended = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_FIND_IMAGES), owner,
+                                          ObjectDialogProc<FindImagesDialog>,
                                           reinterpret_cast<LPARAM>(&run));
     for (int i = 0; i < kFindFlags; ++i) options.FindOptions[i] = request->flags[i];
     request->running = false;

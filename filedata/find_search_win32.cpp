@@ -1,3 +1,5 @@
+#include "filedata/find_images.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include "app/options.h"
 #include "filedata/description_file.h"
 #include "filedata/description_table.h"
-#include "filedata/find_images.h"
 #include "filedata/find_terms.h"
 #include "filedata/visited_folders.h"
 #include "imagelib/image_kind_platform.h"
@@ -53,11 +54,13 @@ std::vector<FolderEntry> ReadEntries(const std::string& folder) {
 // twice by different paths is known as one; its full path when the system
 // cannot say.
 std::string FinalFolderPath(const std::string& folder) {
-    HANDLE handle = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE handle = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
         char path[MAX_PATH * 2] = {};
-        const DWORD length = GetFinalPathNameByHandleA(handle, path, sizeof path, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length =
+            GetFinalPathNameByHandleA(handle, path, sizeof path, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         CloseHandle(handle);
         if (length > 0 && length < sizeof path) {
             if (std::strncmp(path, "\\\\?\\UNC\\", 8) == 0) return std::string("\\\\") + (path + 8);

@@ -106,7 +106,8 @@ bool ExportFolderContents(HINSTANCE instance, HWND owner, const std::vector<int>
     progress.SetText("Writing...");
     const std::string folder = TemporaryFolder();
     const std::string path = folder + kFileName;
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) {
         // An older listing may still be there: it is not shown in its place.
         progress.Close();

@@ -16,6 +16,10 @@ struct RenamedFile {
     std::string newName;
 };
 
+// True when a file or folder of that name (relative to the current
+// directory) exists.
+bool NameInFolder(const std::string& name);
+
 // What the dialog's OK accepted.
 struct SequenceChoice {
     std::string templateText;

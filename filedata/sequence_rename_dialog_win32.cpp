@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/settings_key.h"
+#include "filedata/dialog_controls_win32.h"
 #include "filedata/history_list.h"
 #include "output/message_boxes.h"
 #include "output/window_helpers.h"
@@ -12,39 +13,9 @@
 
 namespace {
 
-constexpr char kHelpFile[] = "Pixora32.hlp";
 constexpr DWORD kHelpContext = 1031;
 constexpr int kStartDigits = 9;
 constexpr int kColumnWidth = 140;
-
-bool FileExists(const std::string& name) { return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::string ControlText(HWND control) {
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(control, &text[0], static_cast<int>(text.size()))));
-    return text;
-}
-
-std::string ComboItemText(HWND combo, LRESULT index) {
-    const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0) return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const LRESULT got = SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(got < 0 ? 0 : static_cast<size_t>(got));
-    return text;
-}
-
-// The wait cursor for the length of a scope.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 // One dialog run; lives on the caller's stack for the modal loop.
 class SequenceRenameDialog {
@@ -53,16 +24,15 @@ public:
                          const char* settingsPath)
         : instance_(instance), owner_(owner), oldNames_(oldNames), settingsPath_(settingsPath) {}
 
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    void Attach(HWND dialog) { dialog_ = dialog; }
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     const SequenceChoice& Choice() const { return choice_; }
 
 private:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInit();
     void OnCommand(WORD id, WORD code);
     bool OnNotify(NMHDR* header);
     void OnOk();
-    void OnHelp(const HELPINFO* info);
 
     void SetTemplate(const DerivedTemplate& derived);
     void Rebuild(const std::string& templateText);
@@ -82,15 +52,6 @@ private:
     SequenceChoice choice_;
 };
 
-INT_PTR CALLBACK SequenceRenameDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<SequenceRenameDialog*>(lParam)->dialog_ = dialog;
-    }
-    auto* self = reinterpret_cast<SequenceRenameDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    return self ? self->HandleMessage(message, wParam, lParam) : FALSE;
-}
-
 INT_PTR SequenceRenameDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
@@ -102,11 +63,8 @@ INT_PTR SequenceRenameDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM 
     case WM_NOTIFY:
         return OnNotify(reinterpret_cast<NMHDR*>(lParam));
     case WM_HELP:
-        OnHelp(reinterpret_cast<const HELPINFO*>(lParam));
-        return TRUE;
     case WM_CONTEXTMENU:
-        WinHelpA(reinterpret_cast<HWND>(wParam), kHelpFile, HELP_CONTEXTMENU, 0);
-        return TRUE;
+        return HandleControlHelp(message, wParam, lParam);
     }
     return FALSE;
 }
@@ -117,7 +75,8 @@ void SequenceRenameDialog::OnInit() {
     SendMessageA(combo, CB_LIMITTEXT, kMaxRenameTemplate, 0);
     RegistrySettingsKey key(settingsPath_, RegistrySettingsKey::kRead);
     if (key.IsOpen()) history_ = LoadHistory(key, kRenameTemplateHistory);
-    for (const std::string& text : history_) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    for (const std::string& text : history_)
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 
     SendDlgItemMessageA(dialog_, IDC_RENAME_START, EM_LIMITTEXT, kStartDigits, 0);
     SendDlgItemMessageA(dialog_, IDC_RENAME_START_SPIN, UDM_SETRANGE32, 0, kMaxSequenceStart);
@@ -234,14 +193,13 @@ void SequenceRenameDialog::OnOk() {
     bool clash;
     {
         WaitCursor wait;
-        clash = !FirstClash(oldNames_, format, start, FileExists).empty();
+        clash = !FirstClash(oldNames_, format, start, NameInFolder).empty();
     }
     if (clash && MessageBoxFromString(instance_, dialog_, IDS_SEQUENCE_NAME_CLASH, kProgramCaption,
                                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
 
-    const LRESULT selected = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    const std::string chosen = selected > 0 ? ComboItemText(combo, selected) : typed;
+    const std::string chosen = ChosenOrTypedText(combo);
     // The combo box's exact search ignores letter case.
     PushHistory(&history_, chosen, true);
     RegistrySettingsKey key(settingsPath_, RegistrySettingsKey::kWrite);
@@ -252,11 +210,6 @@ void SequenceRenameDialog::OnOk() {
     EndDialog(dialog_, IDOK);
 }
 
-void SequenceRenameDialog::OnHelp(const HELPINFO* info) {
-    if (info && info->iContextType == HELPINFO_WINDOW)
-        WinHelpA(static_cast<HWND>(info->hItemHandle), kHelpFile, HELP_CONTEXTPOPUP, info->dwContextId);
-}
-
 }  // namespace
 
 bool ShowSequenceRenameDialog(HINSTANCE instance, HWND owner, const std::vector<std::string>& oldNames,
@@ -265,7 +218,7 @@ bool ShowSequenceRenameDialog(HINSTANCE instance, HWND owner, const std::vector<
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
     SequenceRenameDialog run(instance, owner, oldNames, settingsPath);
-    if (DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SEQUENCE_RENAME), owner, SequenceRenameDialog::Proc,
+    if (DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SEQUENCE_RENAME), owner, ObjectDialogProc<SequenceRenameDialog>,
                         reinterpret_cast<LPARAM>(&run)) != IDOK)
         return false;
     *choice = run.Choice();

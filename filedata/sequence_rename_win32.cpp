@@ -19,8 +19,6 @@ bool IsPlainFile(const std::string& name) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool FileExists(const std::string& name) { return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 // The progress dialog of one rename, closed with the owner at the latest.
 class RenameProgress {
 public:
@@ -62,11 +60,13 @@ void ShowStranded(HWND owner, const std::vector<StrandedFile>& stranded) {
 
 }  // namespace
 
+bool NameInFolder(const std::string& name) { return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 bool RenameInSequence(HINSTANCE instance, HWND owner, const std::vector<std::string>& oldNames,
                       const SequenceChoice& choice, std::vector<RenamedFile>* renamed) {
     renamed->clear();
     std::vector<std::string> newNames;
-    if (!AssignSequenceNames(oldNames, RenameFormat::FromTemplate(choice.templateText), choice.start, FileExists,
+    if (!AssignSequenceNames(oldNames, RenameFormat::FromTemplate(choice.templateText), choice.start, NameInFolder,
                              &newNames))
         return false;
 

@@ -151,10 +151,7 @@ protected:
 };
 
 modal::Steps::Step WaitFor(std::function<bool(HWND)> test, const char* caption = kDialogCaption) {
-    return [test, caption] {
-        HWND d = modal::FindDialog(caption);
-        return d && test(d);
-    };
+    return modal::WaitIn(caption, std::move(test));
 }
 
 modal::Steps::Step TypeInto(int id, const std::wstring& text) {
@@ -163,15 +160,6 @@ modal::Steps::Step TypeInto(int id, const std::wstring& text) {
         if (!d || !modal::Front(d)) return false;
         SetFocus(GetDlgItem(d, id));
         modal::Type(text);
-        return true;
-    };
-}
-
-modal::Steps::Step PressIn(const char* caption, WORD key) {
-    return [caption, key] {
-        HWND d = modal::FindDialog(caption);
-        if (!d || !modal::Front(d)) return false;
-        modal::Press(key);
         return true;
     };
 }
@@ -193,7 +181,7 @@ TEST_F(FindImagesDialogTest, TypedNameFindsAndViewEndsWithOk) {
             return true;
         }),
         TypeInto(IDC_FIND_NAMES, L"cat"),
-        PressIn(kDialogCaption, VK_RETURN),  // Start is the default button
+        modal::PressIn(kDialogCaption, VK_RETURN),  // Start is the default button
         WaitFor([&](HWND d) {
             if (!IsWindowEnabled(GetDlgItem(d, IDC_FIND_VIEW))) return false;
             result = gui::WindowText(GetDlgItem(d, IDC_FIND_RESULT));
@@ -201,7 +189,7 @@ TEST_F(FindImagesDialogTest, TypedNameFindsAndViewEndsWithOk) {
             gui::SaveScreenshot(d, gui::ScreenshotPath("find_images_dialog.bmp"));
             return true;
         }),
-        PressIn(kDialogCaption, VK_RETURN),  // the focus is on View now
+        modal::PressIn(kDialogCaption, VK_RETURN),  // the focus is on View now
     });
     Options options;
     options.FindOptions[kFindViewResults] = 0;
@@ -238,7 +226,7 @@ TEST_F(FindImagesDialogTest, ViewResultsBoxEndsAtOnceAndFlagsGoBack) {
         },
         WaitFor([](HWND d) { return !IsWindowEnabled(GetDlgItem(d, IDC_FIND_FOLLOW_LINKS)); }),
         TypeInto(IDC_FIND_KEYWORDS, L"sunny"),
-        PressIn(kDialogCaption, VK_RETURN),
+        modal::PressIn(kDialogCaption, VK_RETURN),
     });
     Options options;
     FindRequest request;
@@ -266,19 +254,19 @@ TEST_F(FindImagesDialogTest, MissingLocationIsRefusedAndNoSourceNeedsASelection)
             modal::Type(L"C:\\no such folder here");
             return true;
         },
-        PressIn(kDialogCaption, VK_RETURN),
+        modal::PressIn(kDialogCaption, VK_RETURN),
         WaitFor(
             [&](HWND box) {
                 text = modal::BoxText(box);
                 return true;
             },
             errorCaption.c_str()),
-        PressIn(errorCaption.c_str(), VK_RETURN),
+        modal::PressIn(errorCaption.c_str(), VK_RETURN),
         WaitFor([&](HWND d) {
             searched = IsWindowVisible(GetDlgItem(d, IDC_FIND_RESULT));
             return true;
         }),
-        PressIn(kDialogCaption, VK_ESCAPE),
+        modal::PressIn(kDialogCaption, VK_ESCAPE),
     });
     Options options;
     FindRequest request;
@@ -296,7 +284,7 @@ TEST_F(FindImagesDialogTest, MissingLocationIsRefusedAndNoSourceNeedsASelection)
                 return true;
             },
             "Pixora 32"),
-        PressIn("Pixora 32", VK_RETURN),
+        modal::PressIn("Pixora 32", VK_RETURN),
     });
     FindRequest empty;
     EXPECT_FALSE(RunFindImages(Instance(), nullptr, &empty, options, kSettingsPath));
@@ -314,7 +302,7 @@ TEST_F(FindImagesDialogTest, StartAgainStopsAndKeepsTheFound) {
     }
     std::string result;
     modal::Steps steps({
-        PressIn(kDialogCaption, VK_RETURN),
+        modal::PressIn(kDialogCaption, VK_RETURN),
         [] {
             HWND d = modal::FindDialog(kDialogCaption);
             if (!d) return false;
@@ -328,7 +316,7 @@ TEST_F(FindImagesDialogTest, StartAgainStopsAndKeepsTheFound) {
             result = gui::WindowText(GetDlgItem(d, IDC_FIND_RESULT));
             return IsWindowEnabled(GetDlgItem(d, IDC_FIND_VIEW)) != FALSE;
         }),
-        PressIn(kDialogCaption, VK_RETURN),  // View
+        modal::PressIn(kDialogCaption, VK_RETURN),  // View
     });
     Options options;
     options.FindOptions[kFindViewResults] = 0;

@@ -155,3 +155,25 @@ private:
 };
 
 }  // namespace modal
+
+namespace modal {
+
+// A step that presses a key in the dialog of that caption once it is up.
+inline Steps::Step PressIn(const char* caption, WORD key) {
+    return [caption, key] {
+        HWND d = FindDialog(caption);
+        if (!d || !Front(d)) return false;
+        Press(key);
+        return true;
+    };
+}
+
+// A step that waits for the dialog of that caption and for test to hold on it.
+inline Steps::Step WaitIn(const char* caption, std::function<bool(HWND)> test) {
+    return [test, caption] {
+        HWND d = FindDialog(caption);
+        return d && test(d);
+    };
+}
+
+}  // namespace modal

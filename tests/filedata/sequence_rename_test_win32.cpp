@@ -54,20 +54,8 @@ modal::Steps::Step TypeTemplate(const std::wstring& text) {
     };
 }
 
-modal::Steps::Step PressIn(const char* caption, WORD key) {
-    return [caption, key] {
-        HWND d = modal::FindDialog(caption);
-        if (!d || !modal::Front(d)) return false;
-        modal::Press(key);
-        return true;
-    };
-}
-
 modal::Steps::Step WaitFor(std::function<bool(HWND)> test, const char* caption = kDialogCaption) {
-    return [test, caption] {
-        HWND d = modal::FindDialog(caption);
-        return d && test(d);
-    };
+    return modal::WaitIn(caption, std::move(test));
 }
 
 class SequenceRenameTest : public ::testing::Test {
@@ -117,7 +105,7 @@ TEST_F(SequenceRenameTest, PreviewFollowsTypingAndOkStoresTheHistory) {
             return true;
         }),
         TypeTemplate(L"pic##."),
-        PressIn(kDialogCaption, VK_RETURN),
+        modal::PressIn(kDialogCaption, VK_RETURN),
     });
     SequenceChoice choice;
     ASSERT_TRUE(ShowSequenceRenameDialog(Instance(), nullptr, {"img0012.jpg", "b7.gif"}, kSettingsPath, &choice));
@@ -142,23 +130,23 @@ TEST_F(SequenceRenameTest, BadTemplatesKeepTheDialogOpen) {
     bool focusOnTemplate = false;
     modal::Steps steps({
         TypeTemplate(L"holiday"),
-        PressIn(kDialogCaption, VK_RETURN),
+        modal::PressIn(kDialogCaption, VK_RETURN),
         WaitFor(
             [&](HWND box) {
                 noHashText = modal::BoxText(box);
                 return true;
             },
             "Pixora 32"),
-        PressIn("Pixora 32", VK_RETURN),
+        modal::PressIn("Pixora 32", VK_RETURN),
         TypeTemplate(L"ab#:c"),
-        PressIn(kDialogCaption, VK_RETURN),
+        modal::PressIn(kDialogCaption, VK_RETURN),
         WaitFor(
             [&](HWND box) {
                 badCharText = modal::BoxText(box);
                 return true;
             },
             kRenameCaption),
-        PressIn(kRenameCaption, VK_RETURN),
+        modal::PressIn(kRenameCaption, VK_RETURN),
         WaitFor([&](HWND d) {
             if (modal::FindDialog(kRenameCaption)) return false;
             HWND combo = GetDlgItem(d, IDC_RENAME_TEMPLATE);
@@ -167,7 +155,7 @@ TEST_F(SequenceRenameTest, BadTemplatesKeepTheDialogOpen) {
             focusOnTemplate = focus == combo || GetParent(focus) == combo;
             return true;
         }),
-        PressIn(kDialogCaption, VK_ESCAPE),
+        modal::PressIn(kDialogCaption, VK_ESCAPE),
     });
     SequenceChoice choice;
     EXPECT_FALSE(ShowSequenceRenameDialog(Instance(), nullptr, {"a.jpg"}, kSettingsPath, &choice));
@@ -195,14 +183,14 @@ TEST_F(SequenceRenameTest, ClashAskedThenRenamedAroundTheOtherFile) {
             modal::Type(L"1");
             return true;
         },
-        PressIn(kDialogCaption, VK_RETURN),
+        modal::PressIn(kDialogCaption, VK_RETURN),
         WaitFor(
             [&](HWND box) {
                 question = modal::BoxText(box);
                 return true;
             },
             "Pixora 32"),
-        PressIn("Pixora 32", VK_RETURN),  // OK: rename around it
+        modal::PressIn("Pixora 32", VK_RETURN),  // OK: rename around it
     });
     std::vector<RenamedFile> renamed;
     ASSERT_TRUE(RunSequenceRename(Instance(), nullptr, {"p.jpg", "q.jpg", "r.jpg"}, kSettingsPath, &renamed));
@@ -228,7 +216,7 @@ TEST_F(SequenceRenameTest, OnlyPlainFilesAreOffered) {
             for (int i = 0; i < count; ++i) rows.push_back(RowText(d, i, 0));
             return true;
         }),
-        PressIn(kDialogCaption, VK_ESCAPE),
+        modal::PressIn(kDialogCaption, VK_ESCAPE),
     });
     std::vector<RenamedFile> renamed;
     EXPECT_FALSE(RunSequenceRename(Instance(), nullptr, {"sub", "a.jpg", "missing.jpg"}, kSettingsPath, &renamed));
@@ -270,7 +258,7 @@ TEST_F(SequenceRenameTest, FailureInThePhaseOfNewNamesLeavesEveryOldName) {
                 return true;
             },
             kRenameCaption),
-        PressIn(kRenameCaption, VK_RETURN),
+        modal::PressIn(kRenameCaption, VK_RETURN),
     });
     const SequenceChoice choice = {std::string(60, 'n') + "#", 1};
     std::vector<RenamedFile> renamed;
