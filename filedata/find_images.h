@@ -73,6 +73,7 @@ std::string SystemLower(const std::string& text);
 // settingsPath under HKEY_CURRENT_USER. request.flags come from and go back to
 // options.FindOptions whatever the outcome. True when the dialog ended with
 // OK (View, or found with "view results" checked) and files were found:
-// the caller then shows request.results in the viewer.
+// the caller then shows request.results in the viewer. order, when given,
+// puts each folder's entries into the browser's current order (else name order).
 bool RunFindImages(HINSTANCE instance, HWND owner, FindRequest* request, Options& options,
-                   const char* settingsPath);
+                   const char* settingsPath, const FolderOrder& order = nullptr);

@@ -268,7 +268,8 @@ void FindImagesDialog::OnStart() {
 
 }  // namespace
 
-bool RunFindImages(HINSTANCE instance, HWND owner, FindRequest* request, Options& options, const char* settingsPath) {
+bool RunFindImages(HINSTANCE instance, HWND owner, FindRequest* request, Options& options, const char* settingsPath,
+                   const FolderOrder& order) {
     if (request->sources.empty()) {
         MessageBoxA(owner, "You must make a selection", kProgramCaption, MB_OK | MB_ICONINFORMATION);
         return false;
@@ -276,7 +277,8 @@ bool RunFindImages(HINSTANCE instance, HWND owner, FindRequest* request, Options
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     for (int i = 0; i < kFindFlags; ++i) request->flags[i] = options.FindOptions[i];
-    const FindSettings settings = FindSettingsFrom(options);
+    FindSettings settings = FindSettingsFrom(options);
+    if (order) settings.order = order;
     FindImagesDialog run(instance, owner, request, settings, settingsPath);
     const INT_PTR ended = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_FIND_IMAGES), owner,
                                           ObjectDialogProc<FindImagesDialog>,

@@ -7,6 +7,7 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -100,6 +101,28 @@ TEST(FindImagesSearch, NamesPatternsKeywordsAndHiddenFiles) {
     EXPECT_EQ(Found(tree, "", "\"sea at\"", true), (Names{"dog.png"}));
     EXPECT_EQ(Found(tree, "cat", "", false, true, true), (Names{"CAT01.GIF", "hidcat.jpg", "mycat.jpg"}));
     EXPECT_TRUE(Found(tree, "[cat", "", true).empty());
+}
+
+TEST(FindImagesSearch, TheBrowsersOrderDecidesTheOrderFound) {
+    Tree tree;
+    CreateDirectoryA((tree / "another").c_str(), nullptr);
+    TempFolder::Write(tree / "another\\cat9.jpg", "x");
+    FindRequest request;
+    request.sources = {tree.root.path()};
+    request.patterns = {"cat"};
+    FindSettings settings;
+    // Names in reverse, folders still first.
+    settings.order = [](std::vector<FolderEntry>* entries) {
+        SortByName(entries);
+        std::stable_partition(entries->begin(), entries->end(),
+                              [](const FolderEntry& e) { return e.type != FolderEntry::File; });
+        std::reverse(entries->begin(), entries->end());
+    };
+    ASSERT_EQ(SearchImages(&request, settings, {}), 5);
+    std::vector<std::string> relative;
+    for (const std::string& path : request.results) relative.push_back(path.substr(tree.root.path().size() + 1));
+    EXPECT_EQ(relative, (Names{"mycat.jpg", "CAT01.GIF", "sub\\cat2.png", "sub\\deep\\cat3.tif",
+                               "another\\cat9.jpg"}));
 }
 
 TEST(FindImagesSearch, ShortcutLoopIsSearchedOnce) {

@@ -68,9 +68,15 @@ protected:
     }
 
     bool WaitForOpened(DWORD ms) {
-        return gui::PumpUntil([&] { return TempFolder::Read(opened_) != "<missing>"; }, ms);
+        const bool opened = gui::PumpUntil([&] { return TempFolder::Read(opened_) != "<missing>"; }, ms);
+        // The handler is a console program: give its window time to go
+        // before the screen is another test's.
+        gui::PumpMessages(500);
+        return opened;
     }
 
+    // The handler's console may take the foreground.
+    gui::ScreenLock screen_;
     char previousClass_[MAX_PATH] = {};
 };
 
