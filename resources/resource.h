@@ -138,3 +138,23 @@
 #define IDC_DESCRIBE_TITLE            106
 #define IDC_DESCRIBE_TEXT             112
 #define IDC_DESCRIBE_ALL              341
+
+// Sequence rename, find images and the folder listing.
+#define IDS_NAME_CHARACTERS           545
+#define IDD_SEQUENCE_RENAME           120
+#define IDC_RENAME_START              375
+#define IDC_RENAME_START_SPIN         376
+#define IDC_RENAME_LIST               378
+#define IDC_RENAME_TEMPLATE           380
+#define IDD_FIND_IMAGES               116
+#define IDC_FIND_SUBFOLDERS           359
+#define IDC_FIND_FOLLOW_LINKS         360
+#define IDC_FIND_LOCATION             361
+#define IDC_FIND_PROGRESS             362
+#define IDC_FIND_START                364
+#define IDC_FIND_RESULT               365
+#define IDC_FIND_CLOSE                366
+#define IDC_FIND_KEYWORDS             367
+#define IDC_FIND_NAMES                368
+#define IDC_FIND_VIEW_RESULTS         369
+#define IDC_FIND_VIEW                 370
