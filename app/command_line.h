@@ -2,7 +2,7 @@
 // quotes, "/p" for printing, and "/v" anywhere meaning "wait for DDE".
 #pragma once
 
-#include "app/string_list.h"
+#include "common/string_list.h"
 
 // True when "/v" occurs anywhere in the line (case sensitive).
 bool CommandLineWaitsForDde(const char* line);

@@ -12,12 +12,12 @@
 #include "app/command_line.h"
 #include "app/dde_server.h"
 #include "app/message_loop.h"
-#include "app/options.h"
+#include "common/options.h"
 #include "app/print_files.h"
 #include "imagelib/codecs/photocd_library.h"
-#include "output/file_system.h"
-#include "output/message_boxes.h"
-#include "output/window_helpers.h"
+#include "common/file_system.h"
+#include "ui/message_boxes.h"
+#include "ui/window_helpers.h"
 #include "resources/resource.h"
 
 namespace {

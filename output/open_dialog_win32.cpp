@@ -7,10 +7,10 @@
 
 #include "imagelib/image_document.h"
 #include "imagelib/image_kind.h"
-#include "output/file_system.h"
+#include "common/file_system.h"
 #include "output/open_dialog_result.h"
-#include "output/path_helpers.h"
-#include "viewer/image_view.h"
+#include "common/path_helpers.h"
+#include "ui/image_view.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "common/options.h"
 #include "imagelib/image_kind.h"
-#include "output/file_system.h"
-#include "output/message_boxes.h"
-#include "output/path_helpers.h"
-#include "output/window_helpers.h"
+#include "common/file_system.h"
+#include "ui/message_boxes.h"
+#include "common/path_helpers.h"
+#include "ui/window_helpers.h"
 #include "viewer/sequence_file.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_window.h"

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/options.h"
-#include "output/file_system.h"
-#include "output/locale_format.h"
+#include "common/options.h"
+#include "common/file_system.h"
+#include "common/locale_format.h"
 #include "viewer/file_icon.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_window.h"

@@ -3,7 +3,7 @@
 // mouse commands to ImageView.
 #pragma once
 
-#include "viewer/image_view.h"
+#include "ui/image_view.h"
 
 class ViewerWindow;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/options.h"
+#include "common/options.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_window.h"
 #include "viewer/zoom_rules.h"

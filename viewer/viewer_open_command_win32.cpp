@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "app/options.h"
-#include "app/string_list.h"
+#include "common/options.h"
+#include "common/string_list.h"
 #include "output/open_dialog.h"
 #include "output/open_dialog_result.h"
 #include "viewer/viewer_window.h"

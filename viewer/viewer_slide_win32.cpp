@@ -3,7 +3,7 @@
 // a changed set of options.
 #include <cstdlib>
 
-#include "app/options.h"
+#include "common/options.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_window.h"
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "app/string_list.h"
-#include "output/tool_bar_art.h"
+#include "common/string_list.h"
+#include "ui/tool_bar_art.h"
 #include "viewer/file_icon.h"
 #include "viewer/slide_order.h"
 #include "viewer/view_list.h"

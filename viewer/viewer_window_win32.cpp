@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/options.h"
-#include "output/command_tips.h"
-#include "output/message_boxes.h"
-#include "output/window_helpers.h"
+#include "common/options.h"
+#include "ui/command_tips.h"
+#include "ui/message_boxes.h"
+#include "ui/window_helpers.h"
 #include "viewer/file_icon.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/zoom_rules.h"

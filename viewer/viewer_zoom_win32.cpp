@@ -10,9 +10,9 @@
 #include <cmath>
 #include <utility>
 
-#include "app/options.h"
-#include "output/file_system.h"
-#include "output/window_helpers.h"
+#include "common/options.h"
+#include "common/file_system.h"
+#include "ui/window_helpers.h"
 #include "viewer/viewer_commands.h"
 #include "viewer/viewer_window.h"
 #include "viewer/zoom_rules.h"

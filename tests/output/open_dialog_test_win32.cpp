@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "output/open_dialog.h"
-#include "output/path_helpers.h"
+#include "common/path_helpers.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/output/open_dialog_driver.h"

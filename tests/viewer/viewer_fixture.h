@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/options.h"
-#include "output/file_system.h"
+#include "common/options.h"
+#include "common/file_system.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/win32/harness/gui_harness.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "output/file_system.h"
+#include "common/options.h"
+#include "common/file_system.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/output/open_dialog_driver.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "output/command_tips.h"
-#include "output/file_system.h"
+#include "common/options.h"
+#include "ui/command_tips.h"
+#include "common/file_system.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/viewer/viewer_fixture.h"

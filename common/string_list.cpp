@@ -1,4 +1,4 @@
-#include "app/string_list.h"
+#include "common/string_list.h"
 
 #include <cstring>
 

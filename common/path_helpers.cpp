@@ -1,4 +1,4 @@
-#include "output/path_helpers.h"
+#include "common/path_helpers.h"
 
 #include <cstdio>
 #include <cstring>

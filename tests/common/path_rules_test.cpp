@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "output/path_helpers.h"
-#include "output/size_format.h"
-#include "output/wildcard.h"
+#include "common/path_helpers.h"
+#include "common/size_format.h"
+#include "common/wildcard.h"
 #include "tests/fixtures/byte_writer.h"
 
 #include <sys/stat.h>

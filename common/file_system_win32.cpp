@@ -1,11 +1,11 @@
-#include "output/file_system.h"
+#include "common/file_system.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "output/path_helpers.h"
+#include "common/path_helpers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/options.h"
+#include "common/options.h"
 
 namespace {
 

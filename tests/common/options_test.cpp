@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/options.h"
-#include "tests/app/memory_settings_key.h"
+#include "common/options.h"
+#include "tests/common/memory_settings_key.h"
 
 namespace {
 

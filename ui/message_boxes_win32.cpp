@@ -1,4 +1,4 @@
-#include "output/message_boxes.h"
+#include "ui/message_boxes.h"
 
 #include <cstdarg>
 

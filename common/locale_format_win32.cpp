@@ -1,9 +1,9 @@
-#include "output/locale_format.h"
+#include "common/locale_format.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "output/size_format.h"
+#include "common/size_format.h"
 
 namespace {
 

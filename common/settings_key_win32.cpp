@@ -1,4 +1,4 @@
-#include "app/settings_key.h"
+#include "common/settings_key.h"
 
 #include <cstring>
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "output/file_system.h"
-#include "output/locale_format.h"
-#include "output/path_helpers.h"
-#include "output/progress_dialog.h"
-#include "output/window_helpers.h"
+#include "common/file_system.h"
+#include "common/locale_format.h"
+#include "common/path_helpers.h"
+#include "ui/progress_dialog.h"
+#include "ui/window_helpers.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "output/size_format.h"
+#include "common/size_format.h"
 
 #include <cstdio>
 #include <cstring>

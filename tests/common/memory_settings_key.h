@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_key.h"
+#include "common/settings_key.h"
 
 class MemorySettingsKey : public SettingsKey {
 public:

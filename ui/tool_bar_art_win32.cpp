@@ -1,4 +1,4 @@
-#include "output/tool_bar_art.h"
+#include "ui/tool_bar_art.h"
 
 #include <algorithm>
 #include <cstdint>

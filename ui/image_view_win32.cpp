@@ -1,4 +1,4 @@
-#include "viewer/image_view.h"
+#include "ui/image_view.h"
 
 #include <commctrl.h>
 
@@ -7,7 +7,7 @@
 
 #include "imagelib/codecs/gif_animation.h"
 #include "imagelib/codecs/wmf.h"
-#include "output/file_system.h"
+#include "common/file_system.h"
 
 namespace {
 

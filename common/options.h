@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "output/convert_options.h"
-#include "output/print_options.h"
+#include "common/convert_options.h"
+#include "common/print_options.h"
 
 class SettingsKey;
 

@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "common/options.h"
 
 // Native builds have no registry: the path forms keep the defaults.
 int Options::LoadGroupA(const char*) { return 0; }

@@ -1,4 +1,4 @@
-#include "output/command_tips.h"
+#include "ui/command_tips.h"
 
 #include "resources/resource.h"
 

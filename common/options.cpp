@@ -1,9 +1,9 @@
-#include "app/options.h"
+#include "common/options.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "app/settings_key.h"
+#include "common/settings_key.h"
 #include "imagelib/gfx.h"
 
 #ifdef _WIN32

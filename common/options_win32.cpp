@@ -1,5 +1,5 @@
-#include "app/options.h"
-#include "app/settings_key.h"
+#include "common/options.h"
+#include "common/settings_key.h"
 
 int Options::LoadGroupA(const char* keyPath) {
     RegistrySettingsKey key(keyPath, RegistrySettingsKey::kRead);

@@ -1,6 +1,6 @@
-#include "output/progress_dialog.h"
+#include "ui/progress_dialog.h"
 
-#include "output/window_helpers.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "output/window_helpers.h"
+#include "ui/window_helpers.h"
 
 #include <shlobj.h>
 

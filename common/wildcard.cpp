@@ -1,4 +1,4 @@
-#include "output/wildcard.h"
+#include "common/wildcard.h"
 
 #include <cstring>
 

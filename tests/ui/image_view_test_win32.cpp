@@ -9,7 +9,7 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/gif_fixtures.h"
 #include "tests/win32/harness/gui_harness.h"
-#include "viewer/image_view.h"
+#include "ui/image_view.h"
 
 namespace {
 
