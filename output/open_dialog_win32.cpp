@@ -10,17 +10,11 @@
 #include "common/file_system.h"
 #include "output/open_dialog_result.h"
 #include "common/path_helpers.h"
+#include "resources/resource.h"
 #include "ui/image_view.h"
 
 namespace {
 
-constexpr int kTemplateId = 500;
-constexpr int kFrameId = 107;
-constexpr int kFormatLabel = 108;
-constexpr int kWidthLabel = 109;
-constexpr int kHeightLabel = 110;
-constexpr int kColorsLabel = 111;
-constexpr int kPreviewBox = 115;
 constexpr size_t kSpecChars = 261;
 
 // The folder of the first file last chosen; where a request without a
@@ -51,9 +45,9 @@ public:
 
     void Start(HWND dialog) {
         dialog_ = dialog;
-        frame_ = GetDlgItem(dialog, kFrameId);
+        frame_ = GetDlgItem(dialog, IDC_PREVIEW_FRAME);
         if (frame_) view_.Create(GetModuleHandleA(nullptr), frame_);
-        CheckDlgButton(dialog, kPreviewBox, checked_ ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(dialog, IDC_PREVIEW_BOX, checked_ ? BST_CHECKED : BST_UNCHECKED);
         if (frame_) ShowWindow(frame_, SW_HIDE);
     }
 
@@ -91,7 +85,7 @@ public:
         if (view_.Window()) ShowWindow(view_.Window(), SW_HIDE);
         document_.reset();
         if (name.empty()) {
-            for (int id = kFormatLabel; id <= kColorsLabel; ++id) SetDlgItemTextA(dialog_, id, "");
+            for (int id = IDC_PREVIEW_FORMAT; id <= IDC_PREVIEW_COLORS; ++id) SetDlgItemTextA(dialog_, id, "");
             Refresh();
             return;
         }
@@ -99,23 +93,23 @@ public:
         const bool identified = document_->Identify();
         char text[64];
         FormatName(document_->Kind(), text, sizeof(text));
-        SetDlgItemTextA(dialog_, kFormatLabel, text);
+        SetDlgItemTextA(dialog_, IDC_PREVIEW_FORMAT, text);
         if (!identified) {
-            for (int id = kWidthLabel; id <= kColorsLabel; ++id) SetDlgItemTextA(dialog_, id, "n/a");
+            for (int id = IDC_PREVIEW_WIDTH; id <= IDC_PREVIEW_COLORS; ++id) SetDlgItemTextA(dialog_, id, "n/a");
         } else {
             std::snprintf(text, sizeof(text), "%u", static_cast<unsigned>(document_->NativeWidth()));
-            SetDlgItemTextA(dialog_, kWidthLabel, text);
+            SetDlgItemTextA(dialog_, IDC_PREVIEW_WIDTH, text);
             std::snprintf(text, sizeof(text), "%u", static_cast<unsigned>(document_->NativeHeight()));
-            SetDlgItemTextA(dialog_, kHeightLabel, text);
+            SetDlgItemTextA(dialog_, IDC_PREVIEW_HEIGHT, text);
             ColorText(document_->ColorClassOf(), document_->IsGrayscale(), text, sizeof(text));
-            SetDlgItemTextA(dialog_, kColorsLabel, text);
+            SetDlgItemTextA(dialog_, IDC_PREVIEW_COLORS, text);
         }
         Refresh();
         if (view_.Window()) ShowWindow(view_.Window(), SW_SHOW);
     }
 
     void BoxClicked() {
-        checked_ = IsDlgButtonChecked(dialog_, kPreviewBox) == BST_CHECKED;
+        checked_ = IsDlgButtonChecked(dialog_, IDC_PREVIEW_BOX) == BST_CHECKED;
         if (frame_) ShowWindow(frame_, checked_ ? SW_SHOW : SW_HIDE);
         Refresh();
     }
@@ -184,7 +178,7 @@ UINT_PTR CALLBACK PreviewHook(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         }
         break;
     case WM_COMMAND:
-        if (LOWORD(wParam) == kPreviewBox && HIWORD(wParam) == BN_CLICKED) panel->BoxClicked();
+        if (LOWORD(wParam) == IDC_PREVIEW_BOX && HIWORD(wParam) == BN_CLICKED) panel->BoxClicked();
         break;
     case WM_DESTROY:
         panel->End();
@@ -245,7 +239,7 @@ bool OpenImageDialog(OpenRequest& request) {
     PreviewPanel panel(request);
     if (explorer) {
         ofn.Flags |= OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
-        ofn.lpTemplateName = MAKEINTRESOURCEA(kTemplateId);
+        ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_OPEN_PREVIEW);
         ofn.lpfnHook = PreviewHook;
         ofn.lCustData = reinterpret_cast<LPARAM>(&panel);
     }

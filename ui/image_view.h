@@ -8,11 +8,11 @@
 #include <windows.h>
 
 #include "imagelib/image_document.h"
+#include "ui/window_messages.h"
 
 class ImageView {
 public:
     static constexpr const char* kClassName = "ImageViewWndClass";
-    static constexpr UINT kStepMessage = WM_USER;
     static constexpr UINT_PTR kAnimationTimer = 1;
     static constexpr int kMaxChangedRects = 100;
 

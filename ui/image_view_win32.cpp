@@ -445,7 +445,7 @@ DWORD WINAPI ImageView::PacingThread(void* param) {
         while (!DocumentDone(d) && !view->stopRequested_) {
             const DWORD r = WaitForMultipleObjects(2, events, FALSE, INFINITE);
             if (r != WAIT_OBJECT_0 || view->stopRequested_) break;
-            PostMessageA(view->window_, kStepMessage, static_cast<WPARAM>(rows), 0);
+            PostMessageA(view->window_, kImageViewStepMessage, static_cast<WPARAM>(rows), 0);
         }
     }
     view->threadRunning_ = false;
@@ -479,7 +479,7 @@ void ImageView::StopPacing() {
     threadRunning_ = false;
     if (window_) {
         MSG msg;
-        while (PeekMessageA(&msg, window_, kStepMessage, kStepMessage, PM_REMOVE)) {
+        while (PeekMessageA(&msg, window_, kImageViewStepMessage, kImageViewStepMessage, PM_REMOVE)) {
         }
     }
 }
@@ -702,7 +702,7 @@ LRESULT ImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PALETTECHANGED:
         InvalidateRect(window_, nullptr, FALSE);
         return message == WM_QUERYNEWPALETTE ? TRUE : 0;
-    case kStepMessage:
+    case kImageViewStepMessage:
         LoadStep(static_cast<int>(wParam), true);
         if (readyEvent_) SetEvent(readyEvent_);
         return 0;

@@ -1,12 +1,8 @@
-// The shared progress dialog of long operations (dialog 503: text 113,
-// progress bar 130, Cancel) and the program-wide cancel flag it sets.
+// The shared progress dialog of long operations (IDD_PROGRESS: a text,
+// a progress bar, Cancel) and the program-wide cancel flag it sets.
 #pragma once
 
 #include <windows.h>
-
-constexpr int kProgressDialogId = 503;
-constexpr int kProgressTextId = 113;
-constexpr int kProgressBarId = 130;
 
 // Set by the dialog's Cancel button, cleared when a progress dialog opens;
 // long operations test it between steps.

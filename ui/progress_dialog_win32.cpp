@@ -1,5 +1,6 @@
 #include "ui/progress_dialog.h"
 
+#include "resources/resource.h"
 #include "ui/window_helpers.h"
 
 namespace {
@@ -44,7 +45,7 @@ HWND CurrentProgressDialog() { return g_latest; }
 
 HWND OpenProgressDialog(HINSTANCE instance, HWND owner, const char* title, UINT delayMs) {
     g_cancelled = false;
-    HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(kProgressDialogId), owner, ProgressProc, 0);
+    HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_PROGRESS), owner, ProgressProc, 0);
     if (!dialog) return nullptr;
     CentreWindow(dialog, owner);
     if (title) SetWindowTextA(dialog, title);

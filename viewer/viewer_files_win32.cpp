@@ -22,14 +22,12 @@
 #include "common/path_helpers.h"
 #include "ui/window_helpers.h"
 #include "viewer/sequence_file.h"
-#include "viewer/viewer_commands.h"
+#include "resources/resource.h"
+#include "viewer/viewer_timers.h"
 #include "viewer/viewer_window.h"
 
 namespace {
 
-constexpr int kCannotOpen = 510;      // "无法打开：%s"
-constexpr int kSaveSequenceTitle = 165;  // "保存图片顺序"
-constexpr int kDropFailed = 547;
 constexpr ULONGLONG kIdleSliceMs = 15;
 constexpr ULONGLONG kLoadPaintMs = 40;
 
@@ -43,7 +41,7 @@ bool IsPattern(const char* name) { return std::strpbrk(name, "*?") != nullptr; }
 
 bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode, unsigned flags) {
     HCURSOR oldCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    KillTimer(frame_, viewer_res::kStartupTimer);
+    KillTimer(frame_, timer::kStartupTimer);
     std::vector<std::string> entries;
     int chosen = -1;
     bool sequenceRead = false;
@@ -81,7 +79,7 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
             if (HasExtension(path.c_str(), ".QIS")) {
                 FILE* file = std::fopen(path.c_str(), "rb");
                 if (!file) {
-                    MessageBoxFormatted(instance_, frame_, kCannotOpen, path.c_str(), kProgramCaption, MB_OK | MB_ICONWARNING);
+                    MessageBoxFormatted(instance_, frame_, IDS_CANNOT_OPEN, path.c_str(), kProgramCaption, MB_OK | MB_ICONWARNING);
                     continue;
                 }
                 StringList paths;
@@ -222,7 +220,7 @@ void ViewerWindow::AfterMove() {
             StopSlideShow();
         } else {
             ImageDocument* d = CurrentDocument();
-            if (d && !d->IsLoading()) SetTimer(frame_, viewer_res::kSlideTimer, options_.SSDelayMS, nullptr);
+            if (d && !d->IsLoading()) SetTimer(frame_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
         }
     }
     ChooseReadAhead();
@@ -361,12 +359,12 @@ void ViewerWindow::DropFiles(HDROP drop) {
     if (old) SetCursor(old);
     const int mode = options_.DropMode == 1 ? placement::kReplace : placement::kInsertAfter;
     if (!names.Empty() && !OpenList(names, 0, mode, 0))
-        MessageBoxFromString(instance_, frame_, kDropFailed, kProgramCaption, MB_OK | MB_ICONWARNING);
+        MessageBoxFromString(instance_, frame_, IDS_NO_READABLE_DROPPED, kProgramCaption, MB_OK | MB_ICONWARNING);
 }
 
 void ViewerWindow::SaveSequence() {
     char title[128] = {};
-    LoadStringA(instance_, kSaveSequenceTitle, title, sizeof(title));
+    LoadStringA(instance_, IDS_SAVE_SEQUENCE, title, sizeof(title));
     char path[MAX_PATH] = {};
     char initialDir[MAX_PATH] = {};
     if (sequenceFile_[0]) {
@@ -393,7 +391,7 @@ void ViewerWindow::SaveSequence() {
 
 bool ViewerWindow::WriteSequenceFile(const char* path) {
     char title[128] = {};
-    LoadStringA(instance_, kSaveSequenceTitle, title, sizeof(title));
+    LoadStringA(instance_, IDS_SAVE_SEQUENCE, title, sizeof(title));
     FILE* file = std::fopen(path, "wb");
     if (!file) {
         ShowLastError(frame_, title);
@@ -515,7 +513,7 @@ void ViewerWindow::IdleStep() {
                 d->CountPages();
                 RefreshStates();
             }
-            if (slideRunning_) SetTimer(frame_, viewer_res::kSlideTimer, options_.SSDelayMS, nullptr);
+            if (slideRunning_) SetTimer(frame_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
             if (options_.SSReadAhead) BeginReadAhead();
             RefreshStatus();
             Layout();

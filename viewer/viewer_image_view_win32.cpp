@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "common/options.h"
-#include "viewer/viewer_commands.h"
+#include "resources/resource.h"
+#include "viewer/viewer_timers.h"
 #include "viewer/viewer_window.h"
 #include "viewer/zoom_rules.h"
 
@@ -18,7 +19,7 @@ void ViewerImageView::CancelSelection() {
         ReleaseCapture();
     }
     if (edgeTimer_) {
-        KillTimer(window_, viewer_res::kEdgeTimer);
+        KillTimer(window_, timer::kEdgeTimer);
         edgeTimer_ = false;
     }
     if (selectionMode_ && GetCapture() == window_) ReleaseCapture();
@@ -73,7 +74,7 @@ void ViewerImageView::EndBand(bool keep) {
     if (bandDrawn_) DrawBand();
     selecting_ = false;
     if (edgeTimer_) {
-        KillTimer(window_, viewer_res::kEdgeTimer);
+        KillTimer(window_, timer::kEdgeTimer);
         edgeTimer_ = false;
     }
     ReleaseCapture();
@@ -113,7 +114,7 @@ void ViewerImageView::EdgeScroll() {
     if (p.y <= 1) dy = -client.bottom / 20;
     if (p.y >= client.bottom - 2) dy = client.bottom / 20;
     if (dx == 0 && dy == 0) {
-        KillTimer(window_, viewer_res::kEdgeTimer);
+        KillTimer(window_, timer::kEdgeTimer);
         edgeTimer_ = false;
         return;
     }
@@ -155,10 +156,10 @@ void ViewerImageView::MouseMove(int x, int y, UINT keys) {
         GetClientRect(window_, &client);
         const bool edge = x <= 1 || y <= 1 || x >= client.right - 2 || y >= client.bottom - 2;
         if (edge && !edgeTimer_) {
-            SetTimer(window_, viewer_res::kEdgeTimer, kEdgeInterval, nullptr);
+            SetTimer(window_, timer::kEdgeTimer, kEdgeInterval, nullptr);
             edgeTimer_ = true;
         } else if (!edge && edgeTimer_) {
-            KillTimer(window_, viewer_res::kEdgeTimer);
+            KillTimer(window_, timer::kEdgeTimer);
             edgeTimer_ = false;
         }
         return;
@@ -222,14 +223,14 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     case WM_MBUTTONDOWN:
-        viewer_->OnCommand(cmd::kFullScreen);
+        viewer_->OnCommand(IDM_FULL_SCREEN);
         return 0;
     case WM_RBUTTONDOWN:
         chordPressed_ = (wParam & MK_LBUTTON) != 0;
         if (chordPressed_) {
             SetRectEmpty(&viewer_->selection_);
             if (selecting_) EndBand(false);
-            viewer_->OnCommand(cmd::kFullScreen);
+            viewer_->OnCommand(IDM_FULL_SCREEN);
             return 0;
         }
         break;
@@ -241,7 +242,7 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     case WM_TIMER:
-        if (wParam == viewer_res::kEdgeTimer) {
+        if (wParam == timer::kEdgeTimer) {
             EdgeScroll();
             return 0;
         }

@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "common/options.h"
-#include "viewer/viewer_commands.h"
+#include "resources/resource.h"
+#include "viewer/viewer_timers.h"
 #include "viewer/viewer_window.h"
 
 namespace {
@@ -29,7 +30,7 @@ void ViewerWindow::StartSlideShow() {
         std::srand(GetTickCount());
         order_.BuildRandom(n, current_, ProcessRandom);
     }
-    if (!SetTimer(frame_, viewer_res::kSlideTimer, options_.SSDelayMS, nullptr)) return;
+    if (!SetTimer(frame_, timer::kSlideTimer, options_.SSDelayMS, nullptr)) return;
     direction_ = options_.SSSequenceMode;
     wrap_ = options_.SSWrap != 0;
     ChooseReadAhead();
@@ -38,7 +39,7 @@ void ViewerWindow::StartSlideShow() {
 }
 
 void ViewerWindow::StopSlideShow() {
-    if (frame_) KillTimer(frame_, viewer_res::kSlideTimer);
+    if (frame_) KillTimer(frame_, timer::kSlideTimer);
     const bool was = slideRunning_;
     slideRunning_ = false;
     waitingForReadAhead_ = false;
@@ -47,12 +48,12 @@ void ViewerWindow::StopSlideShow() {
 
 void ViewerWindow::SlideTick() {
     RECT button = {};
-    const bool snap = SnapCursorBefore(cmd::kSlideShow, &button);
+    const bool snap = SnapCursorBefore(IDM_SLIDE_SHOW, &button);
     ImageDocument* d = CurrentDocument();
     if (d && d->IsLoading()) return;  // the periodic timer ticks again
     if (options_.SSAutoFlipReady && readAhead_ && readAhead_->IsLoading()) {
         waitingForReadAhead_ = true;
-        KillTimer(frame_, viewer_res::kSlideTimer);
+        KillTimer(frame_, timer::kSlideTimer);
         return;
     }
     waitingForReadAhead_ = false;
@@ -67,7 +68,7 @@ void ViewerWindow::SlideTick() {
         AfterMove();
     }
     exitAfterDelete_ = false;
-    if (snap) SnapCursorAfter(cmd::kSlideShow, button);
+    if (snap) SnapCursorAfter(IDM_SLIDE_SHOW, button);
 }
 
 void ViewerWindow::SlideStep(bool previous) {
@@ -78,7 +79,7 @@ void ViewerWindow::SlideStep(bool previous) {
         if (!previous && order_.HasRandomOrder() && order_.RandomPosition(current_) == n - 1) return;
         if (previous && (!order_.HasRandomOrder() || order_.RandomPosition(current_) == 0)) return;
     }
-    if (slideRunning_) KillTimer(frame_, viewer_res::kSlideTimer);
+    if (slideRunning_) KillTimer(frame_, timer::kSlideTimer);
     waitingForReadAhead_ = false;
     direction_ = previous ? Reverse(options_.SSSequenceMode) : options_.SSSequenceMode;
     wrap_ = options_.SSWrap != 0;
@@ -86,7 +87,7 @@ void ViewerWindow::SlideStep(bool previous) {
     const int next = order_.NextIndex(direction_, wrap_, n, current_, ProcessRandom);
     if (next != current_) ShowIndex(next);
     AfterMove();
-    if (slideRunning_) SetTimer(frame_, viewer_res::kSlideTimer, options_.SSDelayMS, nullptr);
+    if (slideRunning_) SetTimer(frame_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
 }
 
 void ViewerWindow::ApplyOptions(const Options& before) {

@@ -14,7 +14,9 @@
 #include "ui/message_boxes.h"
 #include "ui/window_helpers.h"
 #include "viewer/file_icon.h"
-#include "viewer/viewer_commands.h"
+#include "resources/resource.h"
+#include "ui/window_messages.h"
+#include "viewer/viewer_timers.h"
 #include "viewer/zoom_rules.h"
 
 namespace {
@@ -52,7 +54,7 @@ bool ViewerWindow::Create(HWND owner, HICON classIcon) {
         wc.hInstance = instance_;
         wc.hIcon = classIcon;
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        wc.lpszMenuName = MAKEINTRESOURCEA(viewer_res::kMenuBar);
+        wc.lpszMenuName = MAKEINTRESOURCEA(IDR_VIEWER_MENU);
         wc.lpszClassName = kClassName;
         RegisterClassA(&wc);
     }
@@ -67,20 +69,20 @@ bool ViewerWindow::Create(HWND owner, HICON classIcon) {
         MessageBoxA(nullptr, "Failed to create Viewer window!", "Error", MB_OK | MB_ICONSTOP);
         return false;
     }
-    accelerators_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(viewer_res::kAccelerators));
-    selectCursor_ = LoadCursorA(instance_, MAKEINTRESOURCEA(viewer_res::kSelectCursor));
-    overSelectionCursor_ = LoadCursorA(instance_, MAKEINTRESOURCEA(viewer_res::kOverSelectionCursor));
+    accelerators_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(IDR_VIEWER_ACCELERATORS));
+    selectCursor_ = LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_SELECT_CURSOR));
+    overSelectionCursor_ = LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_OVER_SELECTION_CURSOR));
     if (!selectCursor_) selectCursor_ = LoadCursorA(nullptr, IDC_CROSS);
     if (!overSelectionCursor_) overSelectionCursor_ = LoadCursorA(nullptr, IDC_SIZEALL);
 
-    view_.Create(instance_, frame_, viewer_res::kViewId);
+    view_.Create(instance_, frame_, IDC_VIEWER_VIEW);
     view_.SetDeviceDependent(options_.UseDDB != 0);
     view_.SetAnimate(!options_.DisableGIFAnim);
 
     menuBar_ = GetMenu(frame_);
     if (!options_.ViewerMenu) SetMenu(frame_, nullptr);
     HMENU system = GetSystemMenu(frame_, FALSE);
-    AppendMenuA(system, MF_STRING | (options_.AlwaysOnTop ? MF_CHECKED : 0), cmd::kAlwaysOnTop, "Always on &Top");
+    AppendMenuA(system, MF_STRING | (options_.AlwaysOnTop ? MF_CHECKED : 0), IDM_ALWAYS_ON_TOP, "Always on &Top");
     if (options_.AlwaysOnTop) SetWindowPos(frame_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     exitAfterDelete_ = options_.ExitAfterDelete != 0;
     toolBarShown_ = options_.ViewerToolBar != 0;
@@ -117,7 +119,7 @@ bool ViewerWindow::IsFullScreen() const {
 }
 
 void ViewerWindow::StartStartupTimer() {
-    if (frame_) SetTimer(frame_, viewer_res::kStartupTimer, 500, nullptr);
+    if (frame_) SetTimer(frame_, timer::kStartupTimer, 500, nullptr);
 }
 
 bool ViewerWindow::IdleNeeded() const {
@@ -155,8 +157,8 @@ void ViewerWindow::Exit() {
     view_.SetDocument(nullptr, false, true, false);
     PostQuitMessage(0);
 }
-void ViewerWindow::Browse(bool) { NotAvailable(cmd::kBrowse); }
-void ViewerWindow::OptionsDialog() { NotAvailable(cmd::kOptions); }
+void ViewerWindow::Browse(bool) { NotAvailable(IDM_BROWSE); }
+void ViewerWindow::OptionsDialog() { NotAvailable(IDM_OPTIONS); }
 void ViewerWindow::SlideShowStartStop() {
     if (slideRunning_)
         StopSlideShow();
@@ -223,20 +225,20 @@ void ViewerWindow::OnCommand(int command) {
     const bool snap = SnapCursorBefore(command, &button);
     ImageDocument* d = CurrentDocument();
     switch (command) {
-    case cmd::kNextImage:
-    case cmd::kPreviousImage:
-    case cmd::kFirstImage:
-    case cmd::kLastImage: {
+    case IDM_NEXT_IMAGE:
+    case IDM_PREVIOUS_IMAGE:
+    case IDM_FIRST_IMAGE:
+    case IDM_LAST_IMAGE: {
         StopSlideShow();
         const int n = list_.Count();
         int target = current_;
-        if (command == cmd::kNextImage) {
+        if (command == IDM_NEXT_IMAGE) {
             target = current_ + 1;
             direction_ = target >= n - 1 ? direction::kBackward : direction::kForward;
-        } else if (command == cmd::kPreviousImage) {
+        } else if (command == IDM_PREVIOUS_IMAGE) {
             target = current_ - 1;
             direction_ = target <= 0 ? direction::kForward : direction::kBackward;
-        } else if (command == cmd::kFirstImage) {
+        } else if (command == IDM_FIRST_IMAGE) {
             target = 0;
             direction_ = direction::kForward;
         } else {
@@ -247,39 +249,39 @@ void ViewerWindow::OnCommand(int command) {
         if (target >= 0 && target < n) GoTo(target);
         break;
     }
-    case cmd::kNextPage:
+    case IDM_NEXT_PAGE:
         if (d) ShowPage(d->CurrentPageIndex() + 1);
         break;
-    case cmd::kPreviousPage:
+    case IDM_PREVIOUS_PAGE:
         if (d) ShowPage(d->CurrentPageIndex() - 1);
         break;
-    case cmd::kFirstPage:
+    case IDM_FIRST_PAGE:
         ShowPage(0);
         break;
-    case cmd::kLastPage:
+    case IDM_LAST_PAGE:
         if (d) ShowPage(d->PageCount() - 1);
         break;
-    case cmd::kZoomIn:
+    case IDM_ZOOM_IN:
         ZoomStep(true);
         break;
-    case cmd::kZoomOut:
+    case IDM_ZOOM_OUT:
         ZoomStep(false);
         break;
-    case cmd::kActualSize:
+    case IDM_ACTUAL_SIZE:
         SetZoomPercent(100);
         break;
-    case cmd::kFit:
+    case IDM_FIT:
         ApplyFit(false, true);
         break;
-    case cmd::kLockZoom:
+    case IDM_LOCK_ZOOM:
         zoomLocked_ = !zoomLocked_;
         if (!zoomLocked_) ApplyFit(false);
         RefreshStates();
         RefreshStatus();
         break;
-    case cmd::kToggleAutoShrink:
-    case cmd::kToggleAutoZoom: {
-        int32_t& option = command == cmd::kToggleAutoShrink ? options_.AutoShrink : options_.AutoZoom;
+    case IDM_TOGGLE_AUTO_SHRINK:
+    case IDM_TOGGLE_AUTO_ZOOM: {
+        int32_t& option = command == IDM_TOGGLE_AUTO_SHRINK ? options_.AutoShrink : options_.AutoZoom;
         option = !option;
         if (!option)
             zoomFactor_ = 1.0;
@@ -291,7 +293,7 @@ void ViewerWindow::OnCommand(int command) {
         RefreshStates();
         break;
     }
-    case cmd::kZoomToSelection:
+    case IDM_ZOOM_TO_SELECTION:
         if (view_.Selecting()) {
             view_.CancelSelection();
         } else {
@@ -301,109 +303,109 @@ void ViewerWindow::OnCommand(int command) {
             SetCursor(selectCursor_);
         }
         break;
-    case cmd::kRemoveSelection:
+    case IDM_REMOVE_SELECTION:
         SetRectEmpty(&selection_);
         InvalidateRect(view_.Window(), nullptr, FALSE);
         break;
-    case cmd::kFullScreen:
+    case IDM_FULL_SCREEN:
         ToggleFullScreen();
         break;
-    case cmd::kShowToolBar:
+    case IDM_SHOW_TOOL_BAR:
         options_.ViewerToolBar = !options_.ViewerToolBar;
         toolBarShown_ = options_.ViewerToolBar != 0;
         ShowWindow(toolBar_, toolBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
         Layout();
         RefreshStates();
         break;
-    case cmd::kShowStatusBar:
+    case IDM_SHOW_STATUS_BAR:
         options_.ViewerStatBar = !options_.ViewerStatBar;
         statusBarShown_ = options_.ViewerStatBar != 0;
         ShowWindow(statusBar_, statusBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
         Layout();
         RefreshStates();
         break;
-    case cmd::kShowMenuBar:
+    case IDM_SHOW_MENU_BAR:
         options_.ViewerMenu = !options_.ViewerMenu;
         if (!IsFullScreen()) SetMenu(frame_, options_.ViewerMenu ? menuBar_ : nullptr);
         if (options_.AutoSizeWindow) AutoSize();
         Layout();
         break;
-    case cmd::kClose:
+    case IDM_CLOSE:
         CloseCurrent();
         break;
-    case cmd::kCloseAll:
+    case IDM_CLOSE_ALL:
         CloseAll();
         if (options_.AutoSizeWindow && !IsZoomed(frame_))
             AutoSize();
         else if (IsFullScreen())
             LeaveFullScreen();
         break;
-    case cmd::kReload:
+    case IDM_RELOAD:
         Reload();
         break;
-    case cmd::kSlideShow:
+    case IDM_SLIDE_SHOW:
         SlideShowStartStop();
         RefreshStates();
         break;
-    case cmd::kSlideNext:
+    case IDM_SLIDE_NEXT:
         SlideStep(false);
         break;
-    case cmd::kSlidePrevious:
+    case IDM_SLIDE_PREVIOUS:
         SlideStep(true);
         break;
-    case cmd::kBrowse:
+    case IDM_BROWSE:
         if (!options_.DisableBrowser) Browse(true);
         break;
-    case cmd::kEscape:
+    case IDM_ESCAPE:
         Escape();
         break;
-    case cmd::kExit:
+    case IDM_EXIT:
         Exit();
         break;
-    case cmd::kMinimize:
+    case IDM_MINIMIZE:
         ShowWindow(frame_, SW_MINIMIZE);
         break;
-    case cmd::kSaveWindowPosition:
+    case IDM_SAVE_WINDOW_POSITION:
         if (!IsFullScreen()) SaveWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_);
         break;
-    case cmd::kSaveSequence:
+    case IDM_SAVE_SEQUENCE:
         SaveSequence();
         break;
-    case cmd::kAbout:
+    case IDM_ABOUT:
         AboutBox();
         break;
-    case cmd::kOptions:
+    case IDM_OPTIONS:
         if (!options_.DisableOptions) OptionsDialog();
         break;
-    case cmd::kHelpContents:
+    case IDM_HELP_CONTENTS:
         WinHelpA(frame_, "Pixora32.hlp", HELP_FINDER, 0);
         break;
-    case cmd::kHelpTopic:
+    case IDM_HELP_TOPIC:
         WinHelpA(frame_, "Pixora32.hlp", HELP_CONTEXT, 3);
         break;
-    case cmd::kOpen:
+    case IDM_OPEN:
         OpenFilesCommand();
         break;
-    case cmd::kSaveAs:
-    case cmd::kCopyTo:
-    case cmd::kMoveTo:
-    case cmd::kDelete:
-    case cmd::kRename:
-    case cmd::kDescribe:
-    case cmd::kCut:
-    case cmd::kCopyPicture:
-    case cmd::kPaste:
-    case cmd::kPrint:
-    case cmd::kPageSetup:
-    case cmd::kWallpaper:
-    case cmd::kWallpaperCentred:
-    case cmd::kWallpaperTiled:
-    case cmd::kWallpaperRestore:
-    case cmd::kOpenDefault:
-    case cmd::kEditDefault:
-    case cmd::kOpenWith:
-    case cmd::kEditWith:
-    case cmd::kHomePage:
+    case IDM_SAVE_AS:
+    case IDM_COPY_TO:
+    case IDM_MOVE_TO:
+    case IDM_DELETE:
+    case IDM_RENAME:
+    case IDM_DESCRIBE:
+    case IDM_CUT:
+    case IDM_COPY_PICTURE:
+    case IDM_PASTE:
+    case IDM_PRINT:
+    case IDM_PAGE_SETUP:
+    case IDM_WALLPAPER:
+    case IDM_WALLPAPER_CENTRED:
+    case IDM_WALLPAPER_TILED:
+    case IDM_WALLPAPER_RESTORE:
+    case IDM_OPEN_DEFAULT:
+    case IDM_EDIT_DEFAULT:
+    case IDM_OPEN_WITH:
+    case IDM_EDIT_WITH:
+    case IDM_HOME_PAGE:
         NotAvailable(command);
         break;
     default:
@@ -429,11 +431,11 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         }
         break;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == cmd::kAlwaysOnTop || wParam == cmd::kAlwaysOnTop) {
+        if ((wParam & 0xFFF0) == IDM_ALWAYS_ON_TOP || wParam == IDM_ALWAYS_ON_TOP) {
             options_.AlwaysOnTop = !options_.AlwaysOnTop;
             SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            CheckMenuItem(GetSystemMenu(frame_, FALSE), cmd::kAlwaysOnTop,
+            CheckMenuItem(GetSystemMenu(frame_, FALSE), IDM_ALWAYS_ON_TOP,
                           MF_BYCOMMAND | (options_.AlwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
             return 0;
         }
@@ -464,10 +466,10 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     case WM_TIMER:
-        if (wParam == viewer_res::kSlideTimer) {
+        if (wParam == timer::kSlideTimer) {
             SlideTick();
-        } else if (wParam == viewer_res::kStartupTimer) {
-            KillTimer(frame_, viewer_res::kStartupTimer);
+        } else if (wParam == timer::kStartupTimer) {
+            KillTimer(frame_, timer::kStartupTimer);
             exitAfterDelete_ = false;
             if (list_.Empty()) ShowWithoutPicture(true);
         }
@@ -540,7 +542,7 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     case WM_INITMENUPOPUP:
         RefreshStates();
-        EnableMenuItem(reinterpret_cast<HMENU>(wParam), cmd::kPaste,
+        EnableMenuItem(reinterpret_cast<HMENU>(wParam), IDM_PASTE,
                        MF_BYCOMMAND | (IsClipboardFormatAvailable(CF_HDROP) ? MF_ENABLED : MF_GRAYED));
         return 0;
     case WM_KILLFOCUS:
@@ -550,11 +552,11 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
         const UINT keys = GET_KEYSTATE_WPARAM(wParam);
         if (keys & MK_CONTROL)
-            OnCommand(delta > 0 ? cmd::kZoomIn : cmd::kZoomOut);
+            OnCommand(delta > 0 ? IDM_ZOOM_IN : IDM_ZOOM_OUT);
         else if (keys & MK_SHIFT)
-            OnCommand(delta > 0 ? cmd::kPreviousPage : cmd::kNextPage);
+            OnCommand(delta > 0 ? IDM_PREVIOUS_PAGE : IDM_NEXT_PAGE);
         else
-            OnCommand(delta > 0 ? cmd::kPreviousImage : cmd::kNextImage);
+            OnCommand(delta > 0 ? IDM_PREVIOUS_IMAGE : IDM_NEXT_IMAGE);
         return 0;
     }
     case WM_DROPFILES:
@@ -653,7 +655,7 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     // Around the picture (or with none) the frame's own client shows: the
     // middle button and a double click work there as over the picture.
     case WM_MBUTTONDOWN:
-        OnCommand(cmd::kFullScreen);
+        OnCommand(IDM_FULL_SCREEN);
         return 0;
     case WM_LBUTTONDBLCLK:
         if (!options_.DisableBrowser) Browse(true);
@@ -661,7 +663,7 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CLOSE:
         Escape();
         return 0;
-    case viewer_res::kFileIconMessage: {
+    case kFileIconMessage: {
         FileIconAnswer answer = TakeFileIconAnswer(lParam);
         ImageDocument* d = CurrentDocument();
         if (!statusIcon_ && answer.icon && d && answer.path == d->FileName()) {

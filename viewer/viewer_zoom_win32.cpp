@@ -13,7 +13,7 @@
 #include "common/options.h"
 #include "common/file_system.h"
 #include "ui/window_helpers.h"
-#include "viewer/viewer_commands.h"
+#include "resources/resource.h"
 #include "viewer/viewer_window.h"
 #include "viewer/zoom_rules.h"
 

@@ -8,9 +8,10 @@
 #include "common/file_system.h"
 #include "common/locale_format.h"
 #include "common/path_helpers.h"
+#include "resources/resource.h"
+#include "tests/win32/harness/gui_harness.h"
 #include "ui/progress_dialog.h"
 #include "ui/window_helpers.h"
-#include "tests/win32/harness/gui_harness.h"
 
 namespace {
 
@@ -165,8 +166,8 @@ TEST(ProgressDialog, DelayedShowingAndCancel) {
     EXPECT_FALSE(ProgressCancelled());
     EXPECT_FALSE(IsWindowVisible(dialog));
     EXPECT_EQ(gui::WindowText(dialog), "Working");
-    EXPECT_NE(GetDlgItem(dialog, kProgressBarId), nullptr);
-    EXPECT_NE(GetDlgItem(dialog, kProgressTextId), nullptr);
+    EXPECT_NE(GetDlgItem(dialog, IDC_PROGRESS_BAR), nullptr);
+    EXPECT_NE(GetDlgItem(dialog, IDC_PROGRESS_TEXT), nullptr);
     EXPECT_TRUE(gui::PumpUntil([&] { return IsWindowVisible(dialog) != FALSE; }, 3000));
     // Cancel: the flag is set and the caller destroys the window.
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);

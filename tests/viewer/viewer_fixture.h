@@ -21,7 +21,8 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/win32/harness/gui_harness.h"
-#include "viewer/viewer_commands.h"
+#include "resources/resource.h"
+#include "viewer/viewer_timers.h"
 #include "viewer/viewer_window.h"
 
 namespace viewer_test {
@@ -259,7 +260,7 @@ protected:
         EXPECT_EQ(SendMessageA(bar, SB_GETPARTS, 0, 0), p);
     }
     // The slide timer's tick, as the frame receives it.
-    void Tick() { SendMessageA(viewer->Window(), WM_TIMER, viewer_res::kSlideTimer, 0); }
+    void Tick() { SendMessageA(viewer->Window(), WM_TIMER, timer::kSlideTimer, 0); }
     std::string Path(const char* name) const { return folder + "\\" + name; }
 
     Options options;

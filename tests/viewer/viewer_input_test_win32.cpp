@@ -40,7 +40,7 @@ TEST_F(ViewerTest, HeldBarKeysShowTheBarUntilReleasedWithoutShift) {
     for (const WPARAM key : {WPARAM{'T'}, WPARAM{'B'}}) {
         SCOPED_TRACE(static_cast<char>(key));
         HWND bar = key == 'T' ? viewer->ToolBar() : viewer->StatusBar();
-        const int command = key == 'T' ? cmd::kShowToolBar : cmd::kShowStatusBar;
+        const int command = key == 'T' ? IDM_SHOW_TOOL_BAR : IDM_SHOW_STATUS_BAR;
         viewer->OnCommand(command);  // the option off
         ASSERT_FALSE(IsWindowVisible(bar));
         // Held alone: shown while down, back to the option when released.
@@ -82,7 +82,7 @@ TEST_F(ViewerTest, ADisplayChangeReloadsAndKeepsFullScreen) {
     ASSERT_TRUE(Open({Path("a.bmp"), Path("b.bmp")}));
     // The full-screen window covers other tests' captures.
     HoldScreen();
-    viewer->OnCommand(cmd::kFullScreen);
+    viewer->OnCommand(IDM_FULL_SCREEN);
     ASSERT_TRUE(viewer->IsFullScreen());
     ImageDocument* d = viewer->CurrentDocument();
     ImageDocument* ahead = viewer->ReadAheadDocument();
@@ -98,7 +98,7 @@ TEST_F(ViewerTest, ADisplayChangeReloadsAndKeepsFullScreen) {
     EXPECT_TRUE(d->MainBitmap() || d->SourceBitmap());
     EXPECT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
     EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u);
-    viewer->OnCommand(cmd::kFullScreen);
+    viewer->OnCommand(IDM_FULL_SCREEN);
     EXPECT_FALSE(viewer->IsFullScreen());
 }
 
@@ -106,16 +106,16 @@ TEST_F(ViewerTest, ClosingTheLastFileLeavesFullScreenAndEmptiesTheWindow) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
     // The full-screen window covers other tests' captures.
     HoldScreen();
-    viewer->OnCommand(cmd::kFullScreen);
+    viewer->OnCommand(IDM_FULL_SCREEN);
     ASSERT_TRUE(viewer->IsFullScreen());
-    viewer->OnCommand(cmd::kClose);
+    viewer->OnCommand(IDM_CLOSE);
     EXPECT_EQ(viewer->List().Count(), 0);
     EXPECT_FALSE(viewer->IsFullScreen());
     EXPECT_EQ(viewer->View().Document(), nullptr);
     RECT v;
     GetClientRect(viewer->View().Window(), &v);
     EXPECT_EQ(v.right, 0);
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kClose));
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_CLOSE));
     // The mode stays: the next file opened is shown full screen again.
     EXPECT_EQ(options.FullScreenMode, 1);
     ASSERT_TRUE(Open({Path("b.bmp")}));

@@ -39,7 +39,7 @@ protected:
         *ahead = viewer->ReadAheadDocument();
         ASSERT_NE(*ahead, nullptr);
         ASSERT_TRUE((*ahead)->IsLoading());  // begun once the shown picture was complete
-        viewer->OnCommand(cmd::kSlideShow);
+        viewer->OnCommand(IDM_SLIDE_SHOW);
         ASSERT_TRUE(viewer->SlideShowRunning());
     }
 };
@@ -66,9 +66,9 @@ TEST_F(SlideShowTest, ForwardAndBackwardWithAndWithoutWrap) {
         options.SSSequenceMode = c.mode;
         options.SSWrap = c.wrap;
         OpenFive(c.start);
-        viewer->OnCommand(cmd::kSlideShow);
+        viewer->OnCommand(IDM_SLIDE_SHOW);
         ASSERT_TRUE(viewer->SlideShowRunning());
-        EXPECT_TRUE(viewer->CommandChecked(cmd::kSlideShow));
+        EXPECT_TRUE(viewer->CommandChecked(IDM_SLIDE_SHOW));
         for (int expected : c.visits) {
             ASSERT_TRUE(viewer->SlideShowRunning());
             Tick();
@@ -76,7 +76,7 @@ TEST_F(SlideShowTest, ForwardAndBackwardWithAndWithoutWrap) {
             EXPECT_EQ(viewer->CurrentIndex(), expected);
         }
         EXPECT_EQ(viewer->SlideShowRunning(), c.runningAtEnd);
-        if (viewer->SlideShowRunning()) viewer->OnCommand(cmd::kSlideShow);
+        if (viewer->SlideShowRunning()) viewer->OnCommand(IDM_SLIDE_SHOW);
         EXPECT_FALSE(viewer->SlideShowRunning());
     }
 }
@@ -84,7 +84,7 @@ TEST_F(SlideShowTest, ForwardAndBackwardWithAndWithoutWrap) {
 TEST_F(SlideShowTest, RandomOrderVisitsEveryFileOnceAndStopsWithoutWrap) {
     options.SSSequenceMode = direction::kRandom;
     OpenFive(3);
-    viewer->OnCommand(cmd::kSlideShow);
+    viewer->OnCommand(IDM_SLIDE_SHOW);
     ASSERT_TRUE(viewer->SlideShowRunning());
     const SlideOrder& order = viewer->Order();
     ASSERT_TRUE(order.HasRandomOrder());
@@ -114,7 +114,7 @@ TEST_F(SlideShowTest, RandomWithWrapComesBackToTheStart) {
     options.SSSequenceMode = direction::kRandom;
     options.SSWrap = 1;
     OpenFive(1);
-    viewer->OnCommand(cmd::kSlideShow);
+    viewer->OnCommand(IDM_SLIDE_SHOW);
     std::vector<int> seen;
     for (int i = 0; i < 5; ++i) {
         Tick();
@@ -130,11 +130,11 @@ TEST_F(SlideShowTest, RandomWithWrapComesBackToTheStart) {
 TEST_F(SlideShowTest, SlideNextAndPreviousFollowTheSequenceMode) {
     options.SSSequenceMode = direction::kBackward;
     OpenFive(2);
-    viewer->OnCommand(cmd::kSlideNext);  // backward is "next" here
+    viewer->OnCommand(IDM_SLIDE_NEXT);  // backward is "next" here
     Settle();
     EXPECT_EQ(viewer->CurrentIndex(), 1);
-    viewer->OnCommand(cmd::kSlidePrevious);
-    viewer->OnCommand(cmd::kSlidePrevious);
+    viewer->OnCommand(IDM_SLIDE_PREVIOUS);
+    viewer->OnCommand(IDM_SLIDE_PREVIOUS);
     Settle();
     EXPECT_EQ(viewer->CurrentIndex(), 3);
     EXPECT_FALSE(viewer->SlideShowRunning());
@@ -142,9 +142,9 @@ TEST_F(SlideShowTest, SlideNextAndPreviousFollowTheSequenceMode) {
     // Random without wrap and no order yet: slide previous has nowhere to go.
     options.SSSequenceMode = direction::kRandom;
     OpenFive(2);
-    viewer->OnCommand(cmd::kSlidePrevious);
+    viewer->OnCommand(IDM_SLIDE_PREVIOUS);
     EXPECT_EQ(viewer->CurrentIndex(), 2);
-    viewer->OnCommand(cmd::kSlideNext);
+    viewer->OnCommand(IDM_SLIDE_NEXT);
     Settle();
     EXPECT_NE(viewer->CurrentIndex(), 2);
     EXPECT_EQ(viewer->Order().RandomPosition(viewer->CurrentIndex()), 1);
@@ -152,9 +152,9 @@ TEST_F(SlideShowTest, SlideNextAndPreviousFollowTheSequenceMode) {
 
 TEST_F(SlideShowTest, DirectNavigationAndMinimisingStopTheShow) {
     OpenFive(0);
-    viewer->OnCommand(cmd::kSlideShow);
+    viewer->OnCommand(IDM_SLIDE_SHOW);
     ASSERT_TRUE(viewer->SlideShowRunning());
-    viewer->OnCommand(cmd::kLastImage);
+    viewer->OnCommand(IDM_LAST_IMAGE);
     Settle();
     EXPECT_FALSE(viewer->SlideShowRunning());
     EXPECT_EQ(viewer->CurrentIndex(), 4);
@@ -162,7 +162,7 @@ TEST_F(SlideShowTest, DirectNavigationAndMinimisingStopTheShow) {
     ASSERT_NE(viewer->ReadAheadDocument(), nullptr);
     EXPECT_STREQ(FileNamePart(viewer->ReadAheadDocument()->FileName()), "d.bmp");
 
-    viewer->OnCommand(cmd::kSlideShow);
+    viewer->OnCommand(IDM_SLIDE_SHOW);
     ASSERT_TRUE(viewer->SlideShowRunning());
     ShowWindow(viewer->Window(), SW_MINIMIZE);
     gui::PumpMessages(50);
@@ -171,7 +171,7 @@ TEST_F(SlideShowTest, DirectNavigationAndMinimisingStopTheShow) {
 
 TEST_F(SlideShowTest, TheNextPictureIsDecodedBeforeTheMove) {
     OpenFive(0);
-    viewer->OnCommand(cmd::kSlideShow);
+    viewer->OnCommand(IDM_SLIDE_SHOW);
     Settle();
     ImageDocument* ahead = viewer->ReadAheadDocument();
     ASSERT_NE(ahead, nullptr);

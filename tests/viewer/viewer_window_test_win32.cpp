@@ -16,7 +16,7 @@
 #include "tests/fixtures/byte_writer.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "tests/win32/harness/gui_harness.h"
-#include "viewer/viewer_commands.h"
+#include "resources/resource.h"
 #include "viewer/viewer_window.h"
 
 namespace {
@@ -32,18 +32,18 @@ TEST_F(ViewerTest, PatternOpensMatchesInNameOrderAndNavigates) {
     EXPECT_NE(std::string(viewer->StatusText(3)).find("x16M bmp"), std::string::npos) << viewer->StatusText(3);
     EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u) << viewer->StatusText(5);
     EXPECT_TRUE(IsWindowVisible(viewer->Window()));
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kPreviousImage));
-    viewer->OnCommand(cmd::kNextImage);
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_PREVIOUS_IMAGE));
+    viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
     EXPECT_EQ(CurrentName(), "b.bmp");
     EXPECT_STREQ(viewer->StatusText(0), "2/6");
     ExpectBarShowsStatus();
-    viewer->OnCommand(cmd::kLastImage);
+    viewer->OnCommand(IDM_LAST_IMAGE);
     Settle();
     EXPECT_EQ(CurrentName(), "e.bmp");
     ExpectBarShowsStatus();
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kNextImage));
-    viewer->OnCommand(cmd::kFirstImage);
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_NEXT_IMAGE));
+    viewer->OnCommand(IDM_FIRST_IMAGE);
     Settle();
     EXPECT_EQ(CurrentName(), "a.bmp");
     char title[256];
@@ -79,7 +79,7 @@ TEST_F(ViewerTest, BrokenFileStaysInTheListWithItsError) {
     ASSERT_TRUE(Open({folder + "\\broken.bmp", folder + "\\a.bmp"}));
     EXPECT_EQ(viewer->List().Count(), 2);
     EXPECT_FALSE(std::string(viewer->StatusText(3)).empty());
-    viewer->OnCommand(cmd::kNextImage);
+    viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
     EXPECT_EQ(CurrentName(), "a.bmp");
 }
@@ -87,15 +87,15 @@ TEST_F(ViewerTest, BrokenFileStaysInTheListWithItsError) {
 TEST_F(ViewerTest, ZoomStepsAndFit) {
     ASSERT_TRUE(Open({folder + "\\a.bmp"}));
     EXPECT_STREQ(viewer->StatusText(4), "100%");
-    viewer->OnCommand(cmd::kZoomIn);
+    viewer->OnCommand(IDM_ZOOM_IN);
     EXPECT_STREQ(viewer->StatusText(4), "150%");
-    viewer->OnCommand(cmd::kZoomOut);
-    viewer->OnCommand(cmd::kZoomOut);
+    viewer->OnCommand(IDM_ZOOM_OUT);
+    viewer->OnCommand(IDM_ZOOM_OUT);
     EXPECT_STREQ(viewer->StatusText(4), "70%");
-    viewer->OnCommand(cmd::kActualSize);
-    viewer->OnCommand(cmd::kLockZoom);
+    viewer->OnCommand(IDM_ACTUAL_SIZE);
+    viewer->OnCommand(IDM_LOCK_ZOOM);
     EXPECT_STREQ(viewer->StatusText(4), "*100%");
-    viewer->OnCommand(cmd::kLockZoom);
+    viewer->OnCommand(IDM_LOCK_ZOOM);
     // A big picture shrinks to the window with AutoShrink.
     options.AutoShrink = 1;
     ASSERT_TRUE(Open({folder + "\\big.bmp"}));
@@ -107,11 +107,11 @@ TEST_F(ViewerTest, ZoomStepsAndFit) {
 
 TEST_F(ViewerTest, CloseCurrentAndCloseAll) {
     ASSERT_TRUE(Open({folder + "\\*.bmp"}));
-    viewer->OnCommand(cmd::kClose);
+    viewer->OnCommand(IDM_CLOSE);
     Settle();
     EXPECT_EQ(viewer->List().Count(), 5);
     EXPECT_EQ(CurrentName(), "b.bmp");
-    viewer->OnCommand(cmd::kCloseAll);
+    viewer->OnCommand(IDM_CLOSE_ALL);
     EXPECT_EQ(viewer->List().Count(), 0);
     char none[64] = {};
     LoadStringA(GetModuleHandleA(nullptr), 163, none, sizeof(none));
@@ -134,7 +134,7 @@ TEST_F(ViewerTest, SlideShowForwardWithoutWrapStopsAtTheEnd) {
     options.SSDelayMS = 50;
     options.SSWrap = 0;
     ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp", folder + "\\c.bmp"}));
-    viewer->OnCommand(cmd::kSlideShow);
+    viewer->OnCommand(IDM_SLIDE_SHOW);
     EXPECT_TRUE(viewer->SlideShowRunning());
     const DWORD start = GetTickCount();
     while (viewer->SlideShowRunning() && GetTickCount() - start < 5000) Settle(100);
@@ -148,7 +148,7 @@ TEST_F(ViewerTest, ReadAheadIsDecodedBeforeItIsShown) {
     ASSERT_NE(ahead, nullptr);
     EXPECT_STREQ(FileNamePart(ahead->FileName()), "b.bmp");
     EXPECT_TRUE(ahead->MainBitmap() != nullptr);
-    viewer->OnCommand(cmd::kNextImage);
+    viewer->OnCommand(IDM_NEXT_IMAGE);
     EXPECT_EQ(viewer->CurrentDocument(), ahead);
     EXPECT_FALSE(ahead->IsLoading());
 }
@@ -158,10 +158,10 @@ TEST_F(ViewerTest, FullScreenInAndOutWithScreenshots) {
     // Other tests' windows may share the screen: stay in front for the pictures.
     HoldScreen();
     SetWindowPos(viewer->Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    viewer->OnCommand(cmd::kNextImage);
+    viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
     EXPECT_TRUE(gui::SaveScreenshot(viewer->Window(), gui::ScreenshotPath("viewer_window.bmp")));
-    viewer->OnCommand(cmd::kFullScreen);
+    viewer->OnCommand(IDM_FULL_SCREEN);
     Settle();
     EXPECT_TRUE(viewer->IsFullScreen());
     RECT r;
@@ -175,7 +175,7 @@ TEST_F(ViewerTest, FullScreenInAndOutWithScreenshots) {
     EXPECT_TRUE(IsWindowVisible(viewer->View().Window()));
     // The frame's border lies outside the screen: capture the screen itself.
     EXPECT_TRUE(gui::SaveScreenshot(GetDesktopWindow(), gui::ScreenshotPath("viewer_full_screen.bmp")));
-    viewer->OnCommand(cmd::kFullScreen);
+    viewer->OnCommand(IDM_FULL_SCREEN);
     Settle();
     EXPECT_FALSE(viewer->IsFullScreen());
     EXPECT_TRUE(GetWindowLongA(viewer->Window(), GWL_STYLE) & WS_CAPTION);
@@ -187,9 +187,9 @@ TEST_F(ViewerTest, FullScreenInAndOutWithScreenshots) {
 // disabled ones etched in the button greys, a checked one on the half-tone.
 TEST_F(ViewerTest, ToolBarDrawsEnabledDisabledAndCheckedButtons) {
     ASSERT_TRUE(Open({folder + "\\*.bmp"}));
-    ASSERT_FALSE(viewer->CommandEnabled(cmd::kPreviousImage));
-    viewer->OnCommand(cmd::kSlideShow);
-    ASSERT_TRUE(viewer->CommandChecked(cmd::kSlideShow));
+    ASSERT_FALSE(viewer->CommandEnabled(IDM_PREVIOUS_IMAGE));
+    viewer->OnCommand(IDM_SLIDE_SHOW);
+    ASSERT_TRUE(viewer->CommandChecked(IDM_SLIDE_SHOW));
     HWND bar = viewer->ToolBar();
     const gui::Screenshot shot = viewer_test::PrintClient(bar);
     ASSERT_GT(shot.width, 0);
@@ -214,12 +214,12 @@ TEST_F(ViewerTest, ToolBarDrawsEnabledDisabledAndCheckedButtons) {
             }
         return found;
     };
-    const Found previous = inside(cmd::kPreviousImage);
+    const Found previous = inside(IDM_PREVIOUS_IMAGE);
     EXPECT_EQ(previous.other, 0);
     EXPECT_GT(previous.shadow, 0);
-    const Found next = inside(cmd::kNextImage);
+    const Found next = inside(IDM_NEXT_IMAGE);
     EXPECT_GT(next.other, 0);
-    const Found slide = inside(cmd::kSlideShow);
+    const Found slide = inside(IDM_SLIDE_SHOW);
     EXPECT_GT(slide.highlight, 10);
     EXPECT_GT(slide.other, 0);
     // The bar's own background is the button face, not the frame's black.
@@ -228,7 +228,7 @@ TEST_F(ViewerTest, ToolBarDrawsEnabledDisabledAndCheckedButtons) {
     SendMessageA(bar, TB_GETITEMRECT, buttons - 1, reinterpret_cast<LPARAM>(&last));
     ASSERT_LT(last.right + 4, shot.width);
     EXPECT_EQ(shot.At(last.right + 3, (last.top + last.bottom) / 2), face);
-    viewer->OnCommand(cmd::kSlideShow);
+    viewer->OnCommand(IDM_SLIDE_SHOW);
 }
 
 // The file-name part gets the file's small shell icon, asked for once the
@@ -265,8 +265,8 @@ TEST_F(LockedDownViewerTest, ToolsMenuLosesOptionsAndBothSubmenus) {
     HMENU tools = GetSubMenu(GetMenu(viewer->Window()), 4);
     ASSERT_TRUE(tools);
     EXPECT_EQ(GetMenuItemCount(tools), 0);
-    EXPECT_EQ(GetMenuState(GetMenu(viewer->Window()), cmd::kWallpaperCentred, MF_BYCOMMAND), static_cast<UINT>(-1));
-    EXPECT_EQ(GetMenuState(GetMenu(viewer->Window()), cmd::kOpenDefault, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(GetMenu(viewer->Window()), IDM_WALLPAPER_CENTRED, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(GetMenu(viewer->Window()), IDM_OPEN_DEFAULT, MF_BYCOMMAND), static_cast<UINT>(-1));
 }
 
 // The tool bar asks the frame for its tips: each button's text comes from the
@@ -282,9 +282,9 @@ TEST_F(ViewerTest, ToolBarTipsComeFromTheStringTable) {
         if (!info.hinst || IS_INTRESOURCE(info.lpszText) == FALSE) return std::string();
         return gui::Utf8(gui::LoadResourceString(static_cast<UINT>(reinterpret_cast<UINT_PTR>(info.lpszText))));
     };
-    EXPECT_EQ(tip(cmd::kNextImage), "下一张图片");
-    EXPECT_EQ(tip(cmd::kOptions), "选项");
-    EXPECT_EQ(tip(cmd::kDelete), "删除");
-    EXPECT_EQ(ToolTipStringId(cmd::kDelete), ToolTipStringId(20105));
-    EXPECT_EQ(tip(cmd::kNextImage + 100000), "");
+    EXPECT_EQ(tip(IDM_NEXT_IMAGE), "下一张图片");
+    EXPECT_EQ(tip(IDM_OPTIONS), "选项");
+    EXPECT_EQ(tip(IDM_DELETE), "删除");
+    EXPECT_EQ(ToolTipStringId(IDM_DELETE), ToolTipStringId(20105));
+    EXPECT_EQ(tip(IDM_NEXT_IMAGE + 100000), "");
 }

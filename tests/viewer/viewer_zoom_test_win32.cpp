@@ -54,21 +54,21 @@ TEST_F(ViewerZoomTest, StepsFollowTheTableAndStopAtItsEnds) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
     std::vector<std::string> in, out;
     for (int i = 0; i < 10; ++i) {
-        viewer->OnCommand(cmd::kZoomIn);
+        viewer->OnCommand(IDM_ZOOM_IN);
         in.push_back(Percent());
     }
     EXPECT_EQ(in, (std::vector<std::string>{"150%", "200%", "300%", "500%", "700%", "1000%", "2000%", "3000%",
                                             "5000%", "5000%"}));
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kZoomIn));
-    viewer->OnCommand(cmd::kActualSize);
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_ZOOM_IN));
+    viewer->OnCommand(IDM_ACTUAL_SIZE);
     EXPECT_EQ(Percent(), "100%");
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kActualSize));
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_ACTUAL_SIZE));
     for (int i = 0; i < 10; ++i) {
-        viewer->OnCommand(cmd::kZoomOut);
+        viewer->OnCommand(IDM_ZOOM_OUT);
         out.push_back(Percent());
     }
     EXPECT_EQ(out, (std::vector<std::string>{"70%", "50%", "30%", "20%", "15%", "10%", "7%", "5%", "5%", "5%"}));
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kZoomOut));
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_ZOOM_OUT));
     // The view follows: 80 pixels at 5 % are 4 pixels wide.
     RECT v;
     GetClientRect(viewer->View().Window(), &v);
@@ -98,7 +98,7 @@ TEST_F(ViewerZoomTest, FitExamples) {
     options.AutoShrink = 0;
     options.AutoZoom = 0;
     ASSERT_TRUE(Open({Path("photo.jpg")}));
-    viewer->OnCommand(cmd::kFit);
+    viewer->OnCommand(IDM_FIT);
     Settle();
     EXPECT_EQ(Percent(), "20%");
 }
@@ -115,14 +115,14 @@ TEST_F(ViewerZoomTest, AReducedDecodeIsDecodedAgainWhenZoomedBeyondIt) {
     EXPECT_GE(reduced, 800);
     // The view shows the reduced picture at the matching percentage.
     EXPECT_EQ(viewer->View().Zoom(), 800 * 100 / reduced);
-    viewer->OnCommand(cmd::kZoomIn);
+    viewer->OnCommand(IDM_ZOOM_IN);
     Settle();
     EXPECT_EQ(Percent(), "30%");
     EXPECT_GE(d->Width(), 1200);
     EXPECT_EQ(viewer->View().Zoom(), static_cast<int>(1200.0 * 100 / d->Width() + 0.5));
     // Smaller again: the larger decode is kept.
     const int larger = d->Width();
-    viewer->OnCommand(cmd::kZoomOut);
+    viewer->OnCommand(IDM_ZOOM_OUT);
     Settle();
     EXPECT_EQ(d->Width(), larger);
 }
@@ -130,15 +130,15 @@ TEST_F(ViewerZoomTest, AReducedDecodeIsDecodedAgainWhenZoomedBeyondIt) {
 TEST_F(ViewerZoomTest, LockedZoomCarriesOverToTheNextFile) {
     SetFitArea(800, 600);
     ASSERT_TRUE(Open({Path("a.bmp"), Path("b.bmp")}));
-    viewer->OnCommand(cmd::kZoomIn);
-    viewer->OnCommand(cmd::kZoomIn);
-    viewer->OnCommand(cmd::kLockZoom);
+    viewer->OnCommand(IDM_ZOOM_IN);
+    viewer->OnCommand(IDM_ZOOM_IN);
+    viewer->OnCommand(IDM_LOCK_ZOOM);
     EXPECT_EQ(Percent(), "*200%");
-    viewer->OnCommand(cmd::kNextImage);
+    viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
     EXPECT_EQ(Percent(), "*200%");
-    viewer->OnCommand(cmd::kLockZoom);
-    viewer->OnCommand(cmd::kPreviousImage);
+    viewer->OnCommand(IDM_LOCK_ZOOM);
+    viewer->OnCommand(IDM_PREVIOUS_IMAGE);
     Settle();
     EXPECT_EQ(Percent(), "100%");
 }
@@ -178,13 +178,13 @@ TEST_F(ViewerSelectionTest, ABandWithShiftIsKeptInTenThousandthsAndRemovedOnRequ
     // A tiny band is no selection and leaves the kept one alone.
     Drag({300, 300}, {301, 301}, MK_SHIFT);
     EXPECT_FALSE(IsRectEmpty(&viewer->Selection()));
-    viewer->OnCommand(cmd::kRemoveSelection);
+    viewer->OnCommand(IDM_REMOVE_SELECTION);
     EXPECT_TRUE(IsRectEmpty(&viewer->Selection()));
 }
 
 TEST_F(ViewerSelectionTest, ZoomToSelectionFillsTheAreaWithTheBand) {
     ASSERT_TRUE(Open({Path("big.bmp")}));
-    viewer->OnCommand(cmd::kZoomToSelection);
+    viewer->OnCommand(IDM_ZOOM_TO_SELECTION);
     EXPECT_TRUE(viewer->View().SelectionMode());
     Drag({100, 100}, {200, 175});
     RECT client;
@@ -281,9 +281,9 @@ TEST_F(ViewerAutoSizeZoomTest, AUserResizeFitsTheWindowAsSizedAndLaterAutoSizing
     EXPECT_EQ(viewer->View().Request().maxHeight, before.maxHeight);
     // Each step auto-sizes the window; at 30 % the window's smallest size is
     // wider than the picture, and a fit of it would not give 30 %.
-    viewer->OnCommand(cmd::kZoomOut);
+    viewer->OnCommand(IDM_ZOOM_OUT);
     EXPECT_EQ(Percent(), "50%");
-    viewer->OnCommand(cmd::kZoomOut);
+    viewer->OnCommand(IDM_ZOOM_OUT);
     EXPECT_EQ(Percent(), "30%");
     Settle();
     EXPECT_EQ(Percent(), "30%");
@@ -302,7 +302,7 @@ TEST_F(ViewerMouseZoomTest, ZoomToSelectionCentresTheBandAfterDecodingAgainAtALa
     // The band's centre, (400, 275) in the view, is this picture pixel.
     const double zoom = viewer->View().Zoom() / 100.0;
     const double wantX = 400 / zoom * 4000 / reduced, wantY = 275 / zoom * 3000 / d->Height();
-    viewer->OnCommand(cmd::kZoomToSelection);
+    viewer->OnCommand(IDM_ZOOM_TO_SELECTION);
     Band({300, 200}, {500, 350});
     EXPECT_NEAR(viewer->ZoomFactor(), 0.2 * std::min(800.0 / 201, 600.0 / 151), 1e-9);
     EXPECT_GT(d->Width(), reduced);
@@ -335,7 +335,7 @@ TEST_F(ViewerMouseZoomTest, RepeatedZoomsToASelectionStopAtTheLargestZoomAndStil
         RECT client;
         GetClientRect(View(), &client);
         const POINT centre = {client.right / 2, client.bottom / 2};
-        viewer->OnCommand(cmd::kZoomToSelection);
+        viewer->OnCommand(IDM_ZOOM_TO_SELECTION);
         Band(centre, {centre.x + 3, centre.y + 3});
         EXPECT_EQ(viewer->ZoomFactor(), i == 0 ? 100.0 : kMaxZoomFactor);
     }
@@ -409,7 +409,7 @@ TEST_F(ViewerMouseZoomTest, ARightClickWithTheLeftButtonHeldTogglesFullScreenWit
     EXPECT_EQ(g_contextMenus, 1);
     EXPECT_TRUE(viewer->IsFullScreen());
     SetWindowLongPtrA(viewer->Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
-    viewer->OnCommand(cmd::kFullScreen);
+    viewer->OnCommand(IDM_FULL_SCREEN);
     EXPECT_FALSE(viewer->IsFullScreen());
 }
 
@@ -423,7 +423,7 @@ TEST_F(ViewerMouseZoomTest, TheCursorAsksForShiftLikeAMouseMove) {
     POINT centre = {client.right / 2, client.bottom / 2};
     ClientToScreen(View(), &centre);
     ASSERT_TRUE(SetCursorPos(centre.x, centre.y));
-    HCURSOR select = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(viewer_res::kSelectCursor));
+    HCURSOR select = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_SELECT_CURSOR));
     if (!select) select = LoadCursorA(nullptr, IDC_CROSS);
     for (const bool shift : {true, false, true}) {
         SCOPED_TRACE(shift ? "Shift held" : "no Shift");
