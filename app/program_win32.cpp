@@ -191,7 +191,7 @@ void Program::OpenFromDde(const DdeOpenRequest& request) {
     viewer_->OpenList(request.names, 0, placementMode, request.viewAll ? openflag::kExpandFolder : 0);
     // The user asked the shell for these files: the window that took them
     // comes to the front.
-    if (IsWindowVisible(viewer_->Window())) SetForegroundWindow(viewer_->Window());
+    if (IsWindowVisible(viewer_->Handle())) SetForegroundWindow(viewer_->Handle());
 }
 
 void Program::Shutdown() {

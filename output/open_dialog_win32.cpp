@@ -11,6 +11,7 @@
 #include "output/open_dialog_result.h"
 #include "common/path_helpers.h"
 #include "resources/resource.h"
+#include "ui/dialog.h"
 #include "ui/image_view.h"
 
 namespace {
@@ -33,8 +34,9 @@ bool IsAbsolutePath(const std::string& name) {
 }
 
 // The panel below the system controls. Lives on the stack of the dialog
-// call; the hook reaches it through the dialog's user slot.
-class PreviewPanel {
+// call, longer than the panel's window; the hook reaches it through the
+// dialog's user slot.
+class PreviewPanel : public ui::Dialog {
 public:
     explicit PreviewPanel(const OpenRequest& request) : request_(request), checked_(request.showPreview) {}
     PreviewPanel(const PreviewPanel&) = delete;
@@ -42,12 +44,41 @@ public:
     ~PreviewPanel() { End(); }
 
     bool Checked() const { return checked_; }
+    // The hook that runs the panel; lCustData is the panel.
+    static LPOFNHOOKPROC Hook() { return OpenFileHookProc; }
 
-    void Start(HWND dialog) {
-        dialog_ = dialog;
-        frame_ = GetDlgItem(dialog, IDC_PREVIEW_FRAME);
+protected:
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_INITDIALOG:
+            Start();
+            return TRUE;
+        case WM_NOTIFY:
+            switch (reinterpret_cast<const NMHDR*>(lParam)->code) {
+            case CDN_INITDONE:
+                Ready();
+                break;
+            case CDN_SELCHANGE:
+                SelectionChanged();
+                break;
+            }
+            break;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDC_PREVIEW_BOX && HIWORD(wParam) == BN_CLICKED) BoxClicked();
+            break;
+        case WM_DESTROY:
+            End();
+            break;
+        }
+        return 0;
+    }
+
+private:
+    void Start() {
+        dialog_ = hwnd_;
+        frame_ = GetDlgItem(dialog_, IDC_PREVIEW_FRAME);
         if (frame_) view_.Create(GetModuleHandleA(nullptr), frame_);
-        CheckDlgButton(dialog, IDC_PREVIEW_BOX, checked_ ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(dialog_, IDC_PREVIEW_BOX, checked_ ? BST_CHECKED : BST_UNCHECKED);
         if (frame_) ShowWindow(frame_, SW_HIDE);
     }
 
@@ -82,7 +113,7 @@ public:
         }
         if (document_ && _stricmp(name.c_str(), document_->FileName()) == 0) return;
         view_.SetDocument(nullptr, false, true, false);
-        if (view_.Window()) ShowWindow(view_.Window(), SW_HIDE);
+        if (view_.Handle()) ShowWindow(view_.Handle(), SW_HIDE);
         document_.reset();
         if (name.empty()) {
             for (int id = IDC_PREVIEW_FORMAT; id <= IDC_PREVIEW_COLORS; ++id) SetDlgItemTextA(dialog_, id, "");
@@ -105,7 +136,7 @@ public:
             SetDlgItemTextA(dialog_, IDC_PREVIEW_COLORS, text);
         }
         Refresh();
-        if (view_.Window()) ShowWindow(view_.Window(), SW_SHOW);
+        if (view_.Handle()) ShowWindow(view_.Handle(), SW_SHOW);
     }
 
     void BoxClicked() {
@@ -120,11 +151,10 @@ public:
         document_.reset();
     }
 
-private:
     void Refresh() {
         view_.SetGamma(request_.gamma);
         view_.SetDocument(nullptr, false, true, false);
-        if (document_ && checked_ && view_.Window()) {
+        if (document_ && checked_ && view_.Handle()) {
             view_.SetDocument(document_.get(), false, true, false);
             view_.SetMaximumSize(frameSize_.cx, frameSize_.cy);
             // Before the first step, which begins the load that uses it.
@@ -155,38 +185,6 @@ private:
     ImageView view_;
     std::unique_ptr<ImageDocument> document_;
 };
-
-UINT_PTR CALLBACK PreviewHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        auto* ofn = reinterpret_cast<OPENFILENAMEA*>(lParam);
-        auto* panel = reinterpret_cast<PreviewPanel*>(ofn->lCustData);
-        SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(panel));
-        panel->Start(dialog);
-        return TRUE;
-    }
-    auto* panel = reinterpret_cast<PreviewPanel*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (!panel) return 0;
-    switch (message) {
-    case WM_NOTIFY:
-        switch (reinterpret_cast<const NMHDR*>(lParam)->code) {
-        case CDN_INITDONE:
-            panel->Ready();
-            break;
-        case CDN_SELCHANGE:
-            panel->SelectionChanged();
-            break;
-        }
-        break;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDC_PREVIEW_BOX && HIWORD(wParam) == BN_CLICKED) panel->BoxClicked();
-        break;
-    case WM_DESTROY:
-        panel->End();
-        SetWindowLongPtrA(dialog, DWLP_USER, 0);
-        break;
-    }
-    return 0;
-}
 
 void CopyText(char* out, size_t outSize, const std::string& text) {
     if (text.size() >= outSize) {
@@ -240,7 +238,7 @@ bool OpenImageDialog(OpenRequest& request) {
     if (explorer) {
         ofn.Flags |= OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
         ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_OPEN_PREVIEW);
-        ofn.lpfnHook = PreviewHook;
+        ofn.lpfnHook = PreviewPanel::Hook();
         ofn.lCustData = reinterpret_cast<LPARAM>(&panel);
     }
 

@@ -3,21 +3,28 @@
 // incremental decoding on the GUI thread, band by band. Who asks for the
 // next step differs: the owner's idle processing (the viewer) or the
 // control's own pacing thread, which only posts one step request at a time.
+// The pacing thread never touches the document: it waits for the GUI
+// thread's ready event and posts; the GUI thread tells it when the document
+// is done.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "imagelib/image_document.h"
+#include "ui/handles.h"
+#include "ui/window.h"
 #include "ui/window_messages.h"
 
-class ImageView {
+class ImageView : public ui::Window {
 public:
     static constexpr const char* kClassName = "ImageViewWndClass";
     static constexpr UINT_PTR kAnimationTimer = 1;
     static constexpr int kMaxChangedRects = 100;
 
     ImageView();
-    virtual ~ImageView();
+    ~ImageView() override;
     ImageView(const ImageView&) = delete;
     ImageView& operator=(const ImageView&) = delete;
 
@@ -66,7 +73,6 @@ public:
     // wide ones, scaled down when decoding at a reduced size.
     static int RowsPerStep(int fullWidth, int decodedWidth);
 
-    HWND Window() const { return window_; }
     ImageDocument* Document() const { return document_; }
     int Zoom() const { return zoom_; }
     int ScrollX() const { return scrollX_; }
@@ -90,7 +96,7 @@ public:
     static int DecodingFrame(ImageDocument* d);
 
 protected:
-    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     virtual void Paint(HDC dc, const RECT& update);
     virtual void MouseMove(int x, int y, UINT keys);
 
@@ -100,7 +106,6 @@ protected:
     HCURSOR BaseCursor() const;
     bool CursorAllowed(POINT client) const;
 
-    HWND window_ = nullptr;
     HWND parent_ = nullptr;
     ImageDocument* document_ = nullptr;
     bool ownsDocument_ = false;
@@ -112,14 +117,23 @@ protected:
     bool hideCursor_ = false;
     bool animate_ = true;
     int currentFrame_ = 0;
-    HCURSOR handCursor_ = nullptr;
-    HCURSOR closedHandCursor_ = nullptr;
+    ui::Cursor handCursor_;
+    ui::Cursor closedHandCursor_;
     HCURSOR arrowCursor_ = nullptr;
     HCURSOR busyCursor_ = nullptr;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static DWORD WINAPI PacingThread(void* param);
+    void OnPaint();
+    void OnPrintClient(HDC dc);
+    void OnSize(WPARAM type, int width, int height);
+    bool OnSetCursor(int hitTest);
+    void OnLButtonDown(WPARAM keys, LPARAM point);
+    void OnLButtonUp(WPARAM keys, LPARAM point);
+    void OnClickNotice(UINT message, WPARAM keys, LPARAM point);
+    void OnRButtonUp(WPARAM keys, LPARAM point);
+    void OnPaletteChange();
+    void OnPacedStep(int rows);
     void OnAnimationTick();
     void ArmAnimationTimer(int frame);
     int FrameDelayMs(int frame) const;
@@ -131,15 +145,19 @@ private:
     void PaintDefault(HDC dc, const RECT& update);
 
     HPALETTE lastPalette_ = nullptr;
-    HBRUSH background_ = nullptr;
+    ui::Brush background_;
     LoadRequest request_;
     ImageRect changed_[kMaxChangedRects];
     RECT pending_ = {0, 0, 0, 0};
     bool animationWaiting_ = false;
     bool animationRunning_ = false;
-    HANDLE thread_ = nullptr;
-    HANDLE readyEvent_ = nullptr;
-    HANDLE stopEvent_ = nullptr;
-    volatile bool threadRunning_ = false;
-    volatile bool stopRequested_ = false;
+    // The pacing thread reads only what follows, set before it starts.
+    ui::KernelHandle thread_;
+    ui::KernelHandle readyEvent_;  // auto-reset: one step request at a time
+    ui::KernelHandle stopEvent_;
+    HWND pacingWindow_ = nullptr;
+    int pacingRows_ = 1;
+    std::atomic<bool> threadRunning_{false};
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> pacingDone_{false};  // the document is done: the thread ends
 };

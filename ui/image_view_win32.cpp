@@ -28,66 +28,43 @@ ImageView::ImageView() = default;
 ImageView::~ImageView() { Destroy(); }
 
 bool ImageView::Create(HINSTANCE instance, HWND parent, int id) {
-    if (window_) return true;
+    if (hwnd_) return true;
     WNDCLASSA wc = {};
-    if (!GetClassInfoA(instance, kClassName, &wc)) {
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = WindowProc;
-        wc.cbWndExtra = sizeof(void*);
-        wc.hInstance = instance;
-        wc.lpszClassName = kClassName;
-        if (!RegisterClassA(&wc)) return false;
-    }
-    readyEvent_ = CreateEventA(nullptr, FALSE, TRUE, nullptr);
-    stopEvent_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    handCursor_ = LoadCursorA(instance, "HandCursor");
-    closedHandCursor_ = LoadCursorA(instance, "HandClosedCursor");
+    wc.style = CS_DBLCLKS;
+    wc.hInstance = instance;
+    wc.lpszClassName = kClassName;
+    if (!RegisterWindowClass(wc)) return false;
+    readyEvent_.reset(CreateEventA(nullptr, FALSE, TRUE, nullptr));
+    stopEvent_.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
+    handCursor_.reset(LoadCursorA(instance, "HandCursor"));
+    closedHandCursor_.reset(LoadCursorA(instance, "HandClosedCursor"));
     // Without the program's cursors (a test program) the system hand stands in.
-    if (!handCursor_) handCursor_ = CopyCursor(LoadCursorA(nullptr, IDC_HAND));
-    if (!closedHandCursor_) closedHandCursor_ = CopyCursor(LoadCursorA(nullptr, IDC_SIZEALL));
+    if (!handCursor_) handCursor_.reset(CopyCursor(LoadCursorA(nullptr, IDC_HAND)));
+    if (!closedHandCursor_) closedHandCursor_.reset(CopyCursor(LoadCursorA(nullptr, IDC_SIZEALL)));
     arrowCursor_ = LoadCursorA(nullptr, IDC_ARROW);
     busyCursor_ = LoadCursorA(nullptr, IDC_APPSTARTING);
-    background_ = CreateSolidBrush(RGB(0, 0, 0));
+    background_.reset(CreateSolidBrush(RGB(0, 0, 0)));
     parent_ = parent;
     RECT client = {};
     GetClientRect(parent, &client);
-    window_ = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
-    return window_ != nullptr;
+    return CreateHandle(0, kClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance);
 }
 
 void ImageView::Destroy() {
     StopPacing();
-    if (readyEvent_) CloseHandle(readyEvent_);
-    if (stopEvent_) CloseHandle(stopEvent_);
-    readyEvent_ = stopEvent_ = nullptr;
-    if (handCursor_) DestroyCursor(handCursor_);
-    if (closedHandCursor_) DestroyCursor(closedHandCursor_);
-    handCursor_ = closedHandCursor_ = nullptr;
-    if (window_) {
-        KillTimer(window_, kAnimationTimer);
-        SetWindowLongPtrA(window_, 0, 0);
-        DestroyWindow(window_);
-        window_ = nullptr;
-    }
+    readyEvent_.reset();
+    stopEvent_.reset();
+    handCursor_.reset();
+    closedHandCursor_.reset();
+    if (hwnd_) KillTimer(hwnd_, kAnimationTimer);
+    DestroyHandle();
     if (document_) {
         document_->ReleaseAll();
         if (ownsDocument_) delete document_;
         document_ = nullptr;
     }
-    if (background_) DeleteObject(background_);
-    background_ = nullptr;
-}
-
-LRESULT CALLBACK ImageView::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* view = reinterpret_cast<ImageView*>(GetWindowLongPtrA(window, 0));
-    if (!view) return DefWindowProcA(window, message, wParam, lParam);
-    if (!view->window_) view->window_ = window;
-    return view->HandleMessage(message, wParam, lParam);
+    background_.reset();
 }
 
 bool ImageView::DocumentDone(ImageDocument* d) {
@@ -137,7 +114,7 @@ void ImageView::ClampScroll() {
 
 void ImageView::RecomputeLimitsAfterChange() {
     RECT client = {};
-    if (window_) GetClientRect(window_, &client);
+    if (hwnd_) GetClientRect(hwnd_, &client);
     SIZE zoomed = ZoomedSize();
     limitX_ = std::max<int>(0, zoomed.cx - client.right - 2);
     limitY_ = std::max<int>(0, zoomed.cy - client.bottom - 2);
@@ -145,9 +122,8 @@ void ImageView::RecomputeLimitsAfterChange() {
 }
 
 void ImageView::SetBackgroundColor(COLORREF color) {
-    if (background_) DeleteObject(background_);
-    background_ = CreateSolidBrush(color);
-    if (window_) InvalidateRect(window_, nullptr, TRUE);
+    background_.reset(CreateSolidBrush(color));
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 int ImageView::SetDocument(ImageDocument* d, bool freeOldBitmaps, bool redraw, bool owns) {
@@ -163,17 +139,16 @@ int ImageView::SetDocument(ImageDocument* d, bool freeOldBitmaps, bool redraw, b
     }
     animationWaiting_ = false;
     SetRectEmpty(&pending_);
-    if (redraw && window_) InvalidateRect(window_, nullptr, TRUE);
+    if (redraw && hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
     limitX_ = limitY_ = scrollX_ = scrollY_ = 0;
     dragging_ = false;
     document_ = d;
     currentFrame_ = 0;
     if (d && (d->IsLoading() || DocumentDone(d))) RecomputeLimitsAfterChange();
     if (old && old->Palette() && lastPalette_) {
-        HDC screen = GetDC(nullptr);
-        SelectPalette(screen, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
-        RealizePalette(screen);
-        ReleaseDC(nullptr, screen);
+        ui::WindowDC screen(nullptr);
+        SelectPalette(screen.get(), static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+        RealizePalette(screen.get());
     }
     lastPalette_ = nullptr;
     if (old) {
@@ -182,7 +157,7 @@ int ImageView::SetDocument(ImageDocument* d, bool freeOldBitmaps, bool redraw, b
     }
     ownsDocument_ = owns;
     RefreshCursor();
-    if (redraw && window_) UpdateWindow(window_);
+    if (redraw && hwnd_) UpdateWindow(hwnd_);
     // Only GIFs play: the frames of other files are pages the user picks.
     if (animate_ && d && IsGif()) {
         if (DocumentDone(d))
@@ -197,29 +172,29 @@ void ImageView::SetFrame(int index) {
     if (!document_ || index < 0 || index >= FrameCount()) return;
     currentFrame_ = index;
     if (!document_->IsLoading()) document_->SetCurrentPage(index);
-    if (window_) {
-        InvalidateRect(window_, nullptr, FALSE);
-        UpdateWindow(window_);
+    if (hwnd_) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        UpdateWindow(hwnd_);
     }
 }
 
 void ImageView::SetZoom(int percent) {
     if (percent == zoom_) return;
     RECT client = {};
-    if (window_) GetClientRect(window_, &client);
+    if (hwnd_) GetClientRect(hwnd_, &client);
     const int q = zoom_;
     const int p = std::max(1, percent);
     scrollX_ = Clamped(int64_t{p} * (scrollX_ + client.right / 2) / q - client.right / 2);
     scrollY_ = Clamped(int64_t{p} * (scrollY_ + client.bottom / 2) / q - client.bottom / 2);
     zoom_ = p;
     RecomputeLimitsAfterChange();
-    if (window_) InvalidateRect(window_, nullptr, TRUE);
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void ImageView::Place(int x, int y, int width, int height) {
-    if (!window_) return;
-    SetWindowPos(window_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
-    InvalidateRect(window_, nullptr, FALSE);
+    if (!hwnd_) return;
+    SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    InvalidateRect(hwnd_, nullptr, FALSE);
     SIZE zoomed = ZoomedSize();
     limitX_ = std::max<int>(0, zoomed.cx - width);
     limitY_ = std::max<int>(0, zoomed.cy - height);
@@ -250,11 +225,11 @@ void ImageView::ScrollBy(int dx, int dy) {
     scrollY_ = ny;
     // Rows decoded but not yet painted move with the picture.
     if (!IsRectEmpty(&pending_)) OffsetRect(&pending_, mx, my);
-    if (!window_) return;
-    HRGN system = CreateRectRgn(0, 0, 0, 0);
-    ScrollWindowEx(window_, mx, my, nullptr, nullptr, system, nullptr, 0);
+    if (!hwnd_) return;
+    ui::Region system(CreateRectRgn(0, 0, 0, 0));
+    ScrollWindowEx(hwnd_, mx, my, nullptr, nullptr, system.get(), nullptr, 0);
     RECT client;
-    GetClientRect(window_, &client);
+    GetClientRect(hwnd_, &client);
     // The strips the move uncovered; anything else in the system's region
     // (an overlapping window, say) means repainting all of it.
     RECT stripX = client, stripY = client;
@@ -263,35 +238,27 @@ void ImageView::ScrollBy(int dx, int dy) {
     if (mx < 0) stripX.left = client.right + mx;
     if (my > 0) stripY.bottom = my;
     if (my < 0) stripY.top = client.bottom + my;
-    HRGN strips = CreateRectRgn(0, 0, 0, 0);
-    if (hasX) {
-        HRGN r = CreateRectRgnIndirect(&stripX);
-        CombineRgn(strips, strips, r, RGN_OR);
-        DeleteObject(r);
+    ui::Region strips(CreateRectRgn(0, 0, 0, 0));
+    for (const RECT* strip : {hasX ? &stripX : nullptr, hasY ? &stripY : nullptr}) {
+        if (!strip) continue;
+        ui::Region r(CreateRectRgnIndirect(strip));
+        CombineRgn(strips.get(), strips.get(), r.get(), RGN_OR);
     }
-    if (hasY) {
-        HRGN r = CreateRectRgnIndirect(&stripY);
-        CombineRgn(strips, strips, r, RGN_OR);
-        DeleteObject(r);
-    }
-    HRGN beyond = CreateRectRgn(0, 0, 0, 0);
-    const int kind = CombineRgn(beyond, system, strips, RGN_DIFF);
+    ui::Region beyond(CreateRectRgn(0, 0, 0, 0));
+    const int kind = CombineRgn(beyond.get(), system.get(), strips.get(), RGN_DIFF);
     if (kind != NULLREGION && kind != ERROR) {
-        InvalidateRgn(window_, system, FALSE);
-        UpdateWindow(window_);
+        InvalidateRgn(hwnd_, system.get(), FALSE);
+        UpdateWindow(hwnd_);
     } else {
         if (hasX) {
-            InvalidateRect(window_, &stripX, FALSE);
-            UpdateWindow(window_);
+            InvalidateRect(hwnd_, &stripX, FALSE);
+            UpdateWindow(hwnd_);
         }
         if (hasY) {
-            InvalidateRect(window_, &stripY, FALSE);
-            UpdateWindow(window_);
+            InvalidateRect(hwnd_, &stripY, FALSE);
+            UpdateWindow(hwnd_);
         }
     }
-    DeleteObject(beyond);
-    DeleteObject(strips);
-    DeleteObject(system);
 }
 
 bool ImageView::LoadStep(int rows, bool invalidate, bool paintNow) {
@@ -323,14 +290,14 @@ bool ImageView::LoadStep(int rows, bool invalidate, bool paintNow) {
     bool ok;
     if (rows > kMaxChangedRects) {
         ok = d->ContinueLoad(rows, nullptr, nullptr);
-        if (invalidate && decodingFrame == currentFrame_ && window_) InvalidateRect(window_, nullptr, FALSE);
+        if (invalidate && decodingFrame == currentFrame_ && hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
     } else {
         ok = d->ContinueLoad(rows, &count, changed_);
     }
     if (!ok) {
         d->EndLoad(false);
         RefreshCursor();
-        if (invalidate && window_) InvalidateRect(window_, nullptr, FALSE);
+        if (invalidate && hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
         return false;
     }
     const bool complete = !d->IsLoading() || d->AllDone() || d->Progress() >= 10000;
@@ -347,14 +314,14 @@ bool ImageView::LoadStep(int rows, bool invalidate, bool paintNow) {
     if (invalidate && decodingFrame == currentFrame_) InvalidateChanged(changed_, count, paintNow);
     if (animationWaiting_) {
         const bool nextExists = DecodingFrame(d) > currentFrame_ + 1 || !d->IsLoading();
-        if (nextExists && !(!d->IsLoading() && FrameCount() <= 1)) SendMessageA(window_, WM_TIMER, kAnimationTimer, 0);
+        if (nextExists && !(!d->IsLoading() && FrameCount() <= 1)) SendMessageA(hwnd_, WM_TIMER, kAnimationTimer, 0);
     }
-    if (invalidate && paintNow && window_) UpdateWindow(window_);
+    if (invalidate && paintNow && hwnd_) UpdateWindow(hwnd_);
     return true;
 }
 
 void ImageView::InvalidateChanged(const ImageRect* rects, int count, bool now) {
-    if (!window_) return;
+    if (!hwnd_) return;
     const int64_t z = zoom_;
     for (int i = 0; i < count; ++i) {
         const ImageRect& r = rects[i];
@@ -364,17 +331,17 @@ void ImageView::InvalidateChanged(const ImageRect* rects, int count, bool now) {
         s.right = Clamped(CeilDiv(z * r.right, 100) + (z > 100 ? 1 : 0) - scrollX_);
         s.bottom = Clamped(CeilDiv(z * r.bottom, 100) + (z > 100 ? 1 : 0) - scrollY_);
         if (now)
-            InvalidateRect(window_, &s, FALSE);
+            InvalidateRect(hwnd_, &s, FALSE);
         else
             UnionRect(&pending_, &pending_, &s);
     }
 }
 
 void ImageView::PaintPending() {
-    if (!window_) return;
-    if (!IsRectEmpty(&pending_)) InvalidateRect(window_, &pending_, FALSE);
+    if (!hwnd_) return;
+    if (!IsRectEmpty(&pending_)) InvalidateRect(hwnd_, &pending_, FALSE);
     SetRectEmpty(&pending_);
-    UpdateWindow(window_);
+    UpdateWindow(hwnd_);
 }
 
 int ImageView::FrameDelayMs(int frame) const {
@@ -388,8 +355,8 @@ int ImageView::FrameDelayMs(int frame) const {
 }
 
 void ImageView::ArmAnimationTimer(int frame) {
-    if (!window_) return;
-    SetTimer(window_, kAnimationTimer, static_cast<UINT>(FrameDelayMs(frame)), nullptr);
+    if (!hwnd_) return;
+    SetTimer(hwnd_, kAnimationTimer, static_cast<UINT>(FrameDelayMs(frame)), nullptr);
     animationRunning_ = true;
 }
 
@@ -411,7 +378,7 @@ void ImageView::StartAnimation() {
 }
 
 void ImageView::StopAnimation() {
-    if (window_) KillTimer(window_, kAnimationTimer);
+    if (hwnd_) KillTimer(hwnd_, kAnimationTimer);
     animationRunning_ = false;
 }
 
@@ -425,8 +392,8 @@ void ImageView::OnAnimationTick() {
         animationWaiting_ = false;
         currentFrame_ = next;
         if (!d->IsLoading()) d->SetCurrentPage(next);
-        InvalidateRect(window_, nullptr, FALSE);
-        UpdateWindow(window_);
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        UpdateWindow(hwnd_);
     } else {
         StopAnimation();
     }
@@ -434,54 +401,62 @@ void ImageView::OnAnimationTick() {
 
 DWORD WINAPI ImageView::PacingThread(void* param) {
     auto* view = static_cast<ImageView*>(param);
-    ImageDocument* d = view->document_;
-    if (d) {
-        const ImagePage* page = d->CurrentPage();
-        const int decoded = page ? (page->width ? page->width : 0) : 0;
-        const int full = page ? page->nativeWidth : 0;
-        // Before the first step nothing is decoded yet: count the full width.
-        const int rows = RowsPerStep(full, decoded ? decoded : full);
-        HANDLE events[2] = {view->readyEvent_, view->stopEvent_};
-        while (!DocumentDone(d) && !view->stopRequested_) {
-            const DWORD r = WaitForMultipleObjects(2, events, FALSE, INFINITE);
-            if (r != WAIT_OBJECT_0 || view->stopRequested_) break;
-            PostMessageA(view->window_, kImageViewStepMessage, static_cast<WPARAM>(rows), 0);
-        }
+    HANDLE events[2] = {view->readyEvent_.get(), view->stopEvent_.get()};
+    while (!view->pacingDone_ && !view->stopRequested_) {
+        const DWORD r = WaitForMultipleObjects(2, events, FALSE, INFINITE);
+        if (r != WAIT_OBJECT_0 || view->stopRequested_ || view->pacingDone_) break;
+        PostMessageA(view->pacingWindow_, kImageViewStepMessage, static_cast<WPARAM>(view->pacingRows_), 0);
     }
     view->threadRunning_ = false;
     return 0;
 }
 
 void ImageView::StartPacing(int priority) {
-    if (threadRunning_ || !window_) return;
+    if (threadRunning_ || !hwnd_) return;
+    // What the thread needs is worked out here: it never reads the document.
+    pacingDone_ = !document_ || DocumentDone(document_);
+    pacingRows_ = 1;
+    if (document_) {
+        const ImagePage* page = document_->CurrentPage();
+        const int decoded = page ? page->width : 0;
+        const int full = page ? page->nativeWidth : 0;
+        // Before the first step nothing is decoded yet: count the full width.
+        pacingRows_ = RowsPerStep(full, decoded ? decoded : full);
+    }
+    pacingWindow_ = hwnd_;
     threadRunning_ = true;
     stopRequested_ = false;
-    ResetEvent(stopEvent_);
-    SetEvent(readyEvent_);
+    ResetEvent(stopEvent_.get());
+    SetEvent(readyEvent_.get());
     DWORD id;
-    thread_ = CreateThread(nullptr, 0, PacingThread, this, CREATE_SUSPENDED, &id);
+    thread_.reset(CreateThread(nullptr, 0, PacingThread, this, CREATE_SUSPENDED, &id));
     if (!thread_) {
         threadRunning_ = false;
         return;
     }
-    SetThreadPriority(thread_, priority);
-    ResumeThread(thread_);
+    SetThreadPriority(thread_.get(), priority);
+    ResumeThread(thread_.get());
 }
 
 void ImageView::StopPacing() {
     if (thread_) {
         stopRequested_ = true;
-        SetEvent(stopEvent_);
-        if (WaitForSingleObject(thread_, 3000) == WAIT_TIMEOUT) MessageBeep(MB_ICONINFORMATION);
-        CloseHandle(thread_);
-        thread_ = nullptr;
+        SetEvent(stopEvent_.get());
+        if (WaitForSingleObject(thread_.get(), 3000) == WAIT_TIMEOUT) MessageBeep(MB_ICONINFORMATION);
+        thread_.reset();
     }
     threadRunning_ = false;
-    if (window_) {
+    if (hwnd_) {
         MSG msg;
-        while (PeekMessageA(&msg, window_, kImageViewStepMessage, kImageViewStepMessage, PM_REMOVE)) {
+        while (PeekMessageA(&msg, hwnd_, kImageViewStepMessage, kImageViewStepMessage, PM_REMOVE)) {
         }
     }
+}
+
+void ImageView::OnPacedStep(int rows) {
+    LoadStep(rows, true);
+    if (!document_ || DocumentDone(document_)) pacingDone_ = true;
+    if (readyEvent_) SetEvent(readyEvent_.get());
 }
 
 HCURSOR ImageView::BaseCursor() const {
@@ -491,17 +466,17 @@ HCURSOR ImageView::BaseCursor() const {
 bool ImageView::CursorAllowed(POINT client) const {
     HWND focus = GetFocus();
     const bool focusOk =
-        focus == window_ || focus == parent_ || (focus && GetParent(focus) == parent_ && parent_ != nullptr);
+        focus == hwnd_ || focus == parent_ || (focus && GetParent(focus) == parent_ && parent_ != nullptr);
     RECT rc;
-    GetClientRect(window_, &rc);
+    GetClientRect(hwnd_, &rc);
     return focusOk && PtInRect(&rc, client);
 }
 
 void ImageView::RefreshCursor() {
-    if (!window_) return;
+    if (!hwnd_) return;
     POINT p;
     GetCursorPos(&p);
-    ScreenToClient(window_, &p);
+    ScreenToClient(hwnd_, &p);
     UINT keys = 0;
     if (GetKeyState(VK_LBUTTON) < 0) keys |= MK_LBUTTON;
     if (GetKeyState(VK_RBUTTON) < 0) keys |= MK_RBUTTON;
@@ -519,9 +494,9 @@ void ImageView::MouseMove(int x, int y, UINT keys) {
         if (dragging_) {
             ScrollBy(dragPoint_.x - x, dragPoint_.y - y);
             dragPoint_ = {x, y};
-            cursor = closedHandCursor_;
+            cursor = closedHandCursor_.get();
         } else if (!loading) {
-            cursor = handCursor_;
+            cursor = handCursor_.get();
         }
     }
     POINT p = {x, y};
@@ -530,7 +505,7 @@ void ImageView::MouseMove(int x, int y, UINT keys) {
     SetCursor(cursor);
 }
 
-void ImageView::PaintDefault(HDC dc, const RECT& update) { FillRect(dc, &update, background_); }
+void ImageView::PaintDefault(HDC dc, const RECT& update) { FillRect(dc, &update, background_.get()); }
 
 void ImageView::Paint(HDC dc, const RECT& update) {
     ImageDocument* d = document_;
@@ -548,11 +523,10 @@ void ImageView::Paint(HDC dc, const RECT& update) {
     HPALETTE oldPalette = nullptr;
     if (palette) {
         if (palette != lastPalette_ && ScreenBitsPerPixel() == 8 && !(IsGif() && FrameCount() > 1)) {
-            HDC own = GetDC(window_);
+            ui::WindowDC own(hwnd_);
             RECT all;
-            GetClientRect(window_, &all);
-            FillRect(own, &all, background_);
-            ReleaseDC(window_, own);
+            GetClientRect(hwnd_, &all);
+            FillRect(own.get(), &all, background_.get());
         }
         oldPalette = SelectPalette(dc, palette, FALSE);
         RealizePalette(dc);
@@ -574,8 +548,9 @@ void ImageView::Paint(HDC dc, const RECT& update) {
         const ImageRect done = d->UpdatedRect();
         drawable = {done.left, done.top, done.right, done.bottom};
     }
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ oldBitmap = SelectObject(source, bitmap);
+    ui::MemoryDC memory(dc);
+    HDC source = memory.get();
+    memory.Select(bitmap);
     if (palette) {
         SelectPalette(source, palette, FALSE);
         RealizePalette(source);
@@ -612,86 +587,47 @@ void ImageView::Paint(HDC dc, const RECT& update) {
         }
     }
     RestoreDC(dc, saved);
-    SelectObject(source, oldBitmap);
-    DeleteDC(source);
+    memory.reset();
     // Outside the drawable area the background shows (rows not yet decoded).
-    HRGN all = CreateRectRgnIndirect(&update);
-    HRGN inside = CreateRectRgnIndirect(&clip);
-    CombineRgn(all, all, inside, RGN_DIFF);
-    FillRgn(dc, all, background_);
-    DeleteObject(inside);
-    DeleteObject(all);
+    ui::Region all(CreateRectRgnIndirect(&update));
+    ui::Region inside(CreateRectRgnIndirect(&clip));
+    CombineRgn(all.get(), all.get(), inside.get(), RGN_DIFF);
+    FillRgn(dc, all.get(), background_.get());
     if (oldPalette) SelectPalette(dc, oldPalette, TRUE);
 }
 
 LRESULT ImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window_, &ps);
-        Paint(dc, ps.rcPaint);
-        EndPaint(window_, &ps);
+    case WM_PAINT:
+        OnPaint();
         return 0;
-    }
-    case WM_PRINTCLIENT: {
-        // The same drawing into someone else's context (captures, tests).
-        RECT client;
-        GetClientRect(window_, &client);
-        Paint(reinterpret_cast<HDC>(wParam), client);
+    case WM_PRINTCLIENT:
+        OnPrintClient(reinterpret_cast<HDC>(wParam));
         return 0;
-    }
     case WM_ERASEBKGND:
         return 1;
     case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) {
-            SIZE zoomed = ZoomedSize();
-            limitX_ = std::max<int>(0, zoomed.cx - LOWORD(lParam) - 1);
-            limitY_ = std::max<int>(0, zoomed.cy - HIWORD(lParam) - 1);
-            ClampScroll();
-        }
+        OnSize(wParam, LOWORD(lParam), HIWORD(lParam));
         return 0;
     case WM_MOUSEMOVE:
         MouseMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), static_cast<UINT>(wParam));
         return 0;
     case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT) {
-            RefreshCursor();
-            return TRUE;
-        }
+        if (OnSetCursor(LOWORD(lParam))) return TRUE;
         break;
     case WM_LBUTTONDOWN:
-        if (Scrollable()) {
-            dragging_ = true;
-            dragPoint_ = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            SetCapture(window_);
-            SetCursor(closedHandCursor_);
-        }
-        SendMessageA(window_, WM_MOUSEMOVE, wParam, lParam);
+        OnLButtonDown(wParam, lParam);
         return 0;
     case WM_LBUTTONUP:
-        if (dragging_) {
-            dragging_ = false;
-            ReleaseCapture();
-        }
-        SendMessageA(window_, WM_MOUSEMOVE, wParam, lParam);
+        OnLButtonUp(wParam, lParam);
         return 0;
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: {
-        NMHDR header = {};
-        header.hwndFrom = window_;
-        header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(window_));
-        header.code = message == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RCLICK;
-        SendMessageA(parent_, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-        SendMessageA(window_, WM_MOUSEMOVE, wParam, lParam);
+    case WM_RBUTTONDOWN:
+        OnClickNotice(message, wParam, lParam);
         return 0;
-    }
-    case WM_RBUTTONUP: {
-        POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        ClientToScreen(window_, &p);
-        SendMessageA(parent_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window_), MAKELPARAM(p.x, p.y));
-        SendMessageA(window_, WM_MOUSEMOVE, wParam, lParam);
+    case WM_RBUTTONUP:
+        OnRButtonUp(wParam, lParam);
         return 0;
-    }
     case WM_TIMER:
         if (wParam == kAnimationTimer) {
             OnAnimationTick();
@@ -700,16 +636,74 @@ LRESULT ImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED:
-        InvalidateRect(window_, nullptr, FALSE);
+        OnPaletteChange();
         return message == WM_QUERYNEWPALETTE ? TRUE : 0;
     case kImageViewStepMessage:
-        LoadStep(static_cast<int>(wParam), true);
-        if (readyEvent_) SetEvent(readyEvent_);
-        return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrA(window_, 0, 0);
-        window_ = nullptr;
+        OnPacedStep(static_cast<int>(wParam));
         return 0;
     }
-    return DefWindowProcA(window_, message, wParam, lParam);
+    return DefaultProc(message, wParam, lParam);
 }
+
+void ImageView::OnPaint() {
+    ui::PaintContext paint(hwnd_);
+    Paint(paint.get(), paint.Update());
+}
+
+void ImageView::OnPrintClient(HDC dc) {
+    // The same drawing into someone else's context (captures, tests).
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    Paint(dc, client);
+}
+
+void ImageView::OnSize(WPARAM type, int width, int height) {
+    if (type == SIZE_MINIMIZED) return;
+    SIZE zoomed = ZoomedSize();
+    limitX_ = std::max<int>(0, zoomed.cx - width - 1);
+    limitY_ = std::max<int>(0, zoomed.cy - height - 1);
+    ClampScroll();
+}
+
+bool ImageView::OnSetCursor(int hitTest) {
+    if (hitTest != HTCLIENT) return false;
+    RefreshCursor();
+    return true;
+}
+
+void ImageView::OnLButtonDown(WPARAM keys, LPARAM point) {
+    if (Scrollable()) {
+        dragging_ = true;
+        dragPoint_ = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+        SetCapture(hwnd_);
+        SetCursor(closedHandCursor_.get());
+    }
+    SendMessageA(hwnd_, WM_MOUSEMOVE, keys, point);
+}
+
+void ImageView::OnLButtonUp(WPARAM keys, LPARAM point) {
+    if (dragging_) {
+        dragging_ = false;
+        ReleaseCapture();
+    }
+    SendMessageA(hwnd_, WM_MOUSEMOVE, keys, point);
+}
+
+// A double click or a right press tells the parent (NM_DBLCLK, NM_RCLICK).
+void ImageView::OnClickNotice(UINT message, WPARAM keys, LPARAM point) {
+    NMHDR header = {};
+    header.hwndFrom = hwnd_;
+    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd_));
+    header.code = message == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RCLICK;
+    SendMessageA(parent_, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    SendMessageA(hwnd_, WM_MOUSEMOVE, keys, point);
+}
+
+void ImageView::OnRButtonUp(WPARAM keys, LPARAM point) {
+    POINT p = {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    ClientToScreen(hwnd_, &p);
+    SendMessageA(parent_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd_), MAKELPARAM(p.x, p.y));
+    SendMessageA(hwnd_, WM_MOUSEMOVE, keys, point);
+}
+
+void ImageView::OnPaletteChange() { InvalidateRect(hwnd_, nullptr, FALSE); }

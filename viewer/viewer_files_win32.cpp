@@ -41,7 +41,7 @@ bool IsPattern(const char* name) { return std::strpbrk(name, "*?") != nullptr; }
 
 bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode, unsigned flags) {
     HCURSOR oldCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    KillTimer(frame_, timer::kStartupTimer);
+    KillTimer(hwnd_, timer::kStartupTimer);
     std::vector<std::string> entries;
     int chosen = -1;
     bool sequenceRead = false;
@@ -79,7 +79,7 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
             if (HasExtension(path.c_str(), ".QIS")) {
                 FILE* file = std::fopen(path.c_str(), "rb");
                 if (!file) {
-                    MessageBoxFormatted(instance_, frame_, IDS_CANNOT_OPEN, path.c_str(), kProgramCaption, MB_OK | MB_ICONWARNING);
+                    MessageBoxFormatted(instance_, hwnd_, IDS_CANNOT_OPEN, path.c_str(), kProgramCaption, MB_OK | MB_ICONWARNING);
                     continue;
                 }
                 StringList paths;
@@ -160,7 +160,7 @@ bool ViewerWindow::ShowIndex(int index) {
     if (statusBar_) UpdateWindow(statusBar_);
     if (!placementRestored_ && !IsFullScreen()) {
         placementRestored_ = true;
-        showCommand_ = RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_,
+        showCommand_ = RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, hwnd_,
                                               options_.AutoSizeWindow ? SW_HIDE : SW_SHOWDEFAULT);
         if (showCommand_ == SW_HIDE || showCommand_ == SW_SHOWDEFAULT) showCommand_ = SW_SHOW;
     }
@@ -170,7 +170,7 @@ bool ViewerWindow::ShowIndex(int index) {
     if (!d->IsLoading() && !ImageView::DocumentDone(d)) {
         view_.LoadStep(1, false);
     }
-    if (IsIconic(frame_)) ShowWindow(frame_, SW_RESTORE);
+    if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
     if (options_.FullScreenMode && (!IsFullScreen() || displayChangePending_)) {
         if (IsFullScreen()) LeaveFullScreen();
         EnterFullScreen();
@@ -183,11 +183,11 @@ bool ViewerWindow::ShowIndex(int index) {
         ApplyZoom();
     else
         ApplyFit(false);
-    InvalidateRect(view_.Window(), nullptr, TRUE);
-    if (options_.AutoSizeWindow && !IsZoomed(frame_) && !IsFullScreen() && showCommand_ != SW_SHOWMAXIMIZED)
+    InvalidateRect(view_.Handle(), nullptr, TRUE);
+    if (options_.AutoSizeWindow && !IsZoomed(hwnd_) && !IsFullScreen() && showCommand_ != SW_SHOWMAXIMIZED)
         AutoSize();
-    else if (!IsWindowVisible(frame_))
-        ShowWindow(frame_, showCommand_);
+    else if (!IsWindowVisible(hwnd_))
+        ShowWindow(hwnd_, showCommand_);
     // The saved placement's show command serves its first show only: a
     // window the user restored from maximised auto-sizes again.
     showCommand_ = SW_SHOW;
@@ -220,7 +220,7 @@ void ViewerWindow::AfterMove() {
             StopSlideShow();
         } else {
             ImageDocument* d = CurrentDocument();
-            if (d && !d->IsLoading()) SetTimer(frame_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
+            if (d && !d->IsLoading()) SetTimer(hwnd_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
         }
     }
     ChooseReadAhead();
@@ -322,7 +322,7 @@ void ViewerWindow::CloseCurrent() {
     }
     CloseAll();
     if (IsFullScreen()) LeaveFullScreen(true);
-    if (options_.AutoSizeWindow && !IsZoomed(frame_)) AutoSize();
+    if (options_.AutoSizeWindow && !IsZoomed(hwnd_)) AutoSize();
     RefreshStates();
 }
 
@@ -359,7 +359,7 @@ void ViewerWindow::DropFiles(HDROP drop) {
     if (old) SetCursor(old);
     const int mode = options_.DropMode == 1 ? placement::kReplace : placement::kInsertAfter;
     if (!names.Empty() && !OpenList(names, 0, mode, 0))
-        MessageBoxFromString(instance_, frame_, IDS_NO_READABLE_DROPPED, kProgramCaption, MB_OK | MB_ICONWARNING);
+        MessageBoxFromString(instance_, hwnd_, IDS_NO_READABLE_DROPPED, kProgramCaption, MB_OK | MB_ICONWARNING);
 }
 
 void ViewerWindow::SaveSequence() {
@@ -375,7 +375,7 @@ void ViewerWindow::SaveSequence() {
     }
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = frame_;
+    ofn.hwndOwner = hwnd_;
     ofn.lpstrFilter = "Image Sequences (*.QIS)\0*.QIS\0";
     ofn.lpstrFile = path;
     ofn.nMaxFile = sizeof(path);
@@ -394,13 +394,13 @@ bool ViewerWindow::WriteSequenceFile(const char* path) {
     LoadStringA(instance_, IDS_SAVE_SEQUENCE, title, sizeof(title));
     FILE* file = std::fopen(path, "wb");
     if (!file) {
-        ShowLastError(frame_, title);
+        ShowLastError(hwnd_, title);
         return false;
     }
     StringList names(false);
     for (int i = 0; i < list_.Count(); ++i) names.Add(list_.At(i)->FileName());
     const bool ok = WriteSequenceLines(file, names);
-    if (!ok) ShowLastError(frame_, title);
+    if (!ok) ShowLastError(hwnd_, title);
     std::fclose(file);
     return ok;
 }
@@ -423,13 +423,13 @@ void ViewerWindow::ReloadCurrent() {
     Layout();
     RefreshStatus();
     ApplyZoom();
-    arrows_[0] = arrows_[1] = arrows_[2] = arrows_[3] = false;
+    ClearArrows();
 }
 
 void ViewerWindow::IdleStep() {
     ImageDocument* d = CurrentDocument();
     // Keyboard scrolling at a speed that does not depend on the idle rate.
-    if (frame_ && IsWindowVisible(frame_) && d) {
+    if (hwnd_ && IsWindowVisible(hwnd_) && d) {
         const int dx = (arrows_[3] ? 1 : 0) - (arrows_[2] ? 1 : 0);
         const int dy = (arrows_[1] ? 1 : 0) - (arrows_[0] ? 1 : 0);
         if (dx == 0 && dy == 0) {
@@ -442,7 +442,7 @@ void ViewerWindow::IdleStep() {
                                       : static_cast<int>((now + 7 * meanScrollInterval_ - lastScrollTick_) / 8);
             lastScrollTick_ = now;
             RECT client;
-            GetClientRect(view_.Window(), &client);
+            GetClientRect(view_.Handle(), &client);
             auto distance = [&](int extent) {
                 int step = extent / 10 + 1;
                 if (GetKeyState(VK_SHIFT) < 0) step /= 16;
@@ -513,7 +513,7 @@ void ViewerWindow::IdleStep() {
                 d->CountPages();
                 RefreshStates();
             }
-            if (slideRunning_) SetTimer(frame_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
+            if (slideRunning_) SetTimer(hwnd_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
             if (options_.SSReadAhead) BeginReadAhead();
             RefreshStatus();
             Layout();

@@ -56,7 +56,7 @@ bool IsNavigationCommand(int command) {
 void ViewerWindow::CreateBars() {
     toolBar_ = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
                                WS_CHILD | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT | CCS_TOP | (toolBarShown_ ? WS_VISIBLE : 0),
-                               0, 0, 0, 0, frame_, reinterpret_cast<HMENU>(IDC_VIEWER_TOOLBAR), instance_, nullptr);
+                               0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(IDC_VIEWER_TOOLBAR), instance_, nullptr);
     if (toolBar_) {
         SendMessageA(toolBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
         SendMessageA(toolBar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
@@ -77,7 +77,7 @@ void ViewerWindow::CreateBars() {
     }
     statusBar_ = CreateWindowExA(0, STATUSCLASSNAMEA, "",
                                  WS_CHILD | SBARS_SIZEGRIP | SBARS_TOOLTIPS | (statusBarShown_ ? WS_VISIBLE : 0), 0, 0,
-                                 0, 0, frame_, reinterpret_cast<HMENU>(IDC_VIEWER_STATUS_BAR), instance_, nullptr);
+                                 0, 0, hwnd_, reinterpret_cast<HMENU>(IDC_VIEWER_STATUS_BAR), instance_, nullptr);
 }
 
 void ViewerWindow::RemoveDisabledCommands() {
@@ -229,8 +229,7 @@ void ViewerWindow::RefreshStatus() {
     // a thread: the shell is slow to answer, and while it looks the icon up
     // it slows this thread down too, so it is asked once the picture is in).
     if (statusIcon_ && (!d || statusIconPath_ != d->FileName())) {
-        DestroyIcon(statusIcon_);
-        statusIcon_ = nullptr;
+        statusIcon_.reset();
         statusIconPath_.clear();
     }
     if (d) {
@@ -239,8 +238,8 @@ void ViewerWindow::RefreshStatus() {
         if (fullPath || GetFileTitleA(d->FileName(), title, sizeof(title)) != 0)
             std::snprintf(title, sizeof(title), "%s", d->FileName());
         SetStatusPart(1, title);
-        if (!statusIcon_ && ImageView::DocumentDone(d) && statusIconAsked_ != d->FileName() && frame_ &&
-            iconAsker_.Ask(frame_, kFileIconMessage, d->FileName()))
+        if (!statusIcon_ && ImageView::DocumentDone(d) && statusIconAsked_ != d->FileName() && hwnd_ &&
+            iconAsker_.Ask(hwnd_, kFileIconMessage, d->FileName()))
             statusIconAsked_ = d->FileName();
     } else {
         statusIconAsked_.clear();
@@ -291,8 +290,9 @@ void ViewerWindow::RefreshStatus() {
     SetStatusPart(6, description_.c_str());
 
     if (!statusBar_) return;
-    HDC dc = GetDC(statusBar_);
-    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(statusBar_, WM_GETFONT, 0, 0)));
+    ui::WindowDC barDC(statusBar_);
+    const HDC dc = barDC.get();
+    ui::Selection font(dc, reinterpret_cast<HFONT>(SendMessageA(statusBar_, WM_GETFONT, 0, 0)));
     auto widthOf = [&](const char* s) {
         SIZE extent = {0, 0};
         GetTextExtentPoint32A(dc, s, static_cast<int>(std::strlen(s)), &extent);
@@ -314,8 +314,7 @@ void ViewerWindow::RefreshStatus() {
         logical[parts] = i;
         edges[parts++] = i == 6 ? -1 : x;
     }
-    SelectObject(dc, oldFont);
-    ReleaseDC(statusBar_, dc);
+    font.Restore();
     ApplyStatusParts(edges, logical, parts);
 }
 
@@ -325,7 +324,7 @@ void ViewerWindow::ApplyStatusParts(const int* edges, const int* logical, int pa
     bool changed = newParts;
     for (int p = 0; p < parts && !changed; ++p) {
         const int i = logical[p];
-        changed = std::strcmp(shown.text[p], status_[i]) != 0 || (i == 1 && shown.icon != statusIcon_);
+        changed = std::strcmp(shown.text[p], status_[i]) != 0 || (i == 1 && shown.icon != statusIcon_.get());
     }
     if (!changed) return;
     // Several parts usually change together: they are drawn once, after all
@@ -347,9 +346,9 @@ void ViewerWindow::ApplyStatusParts(const int* edges, const int* logical, int pa
                 SendMessageA(statusBar_, SB_SETTEXTA, p | SBT_OWNERDRAW, reinterpret_cast<LPARAM>(status_[5]));
         } else {
             if (textChanged) SendMessageA(statusBar_, SB_SETTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
-            if (i == 1 && (newParts || shown.icon != statusIcon_)) {
-                SendMessageA(statusBar_, SB_SETICON, p, reinterpret_cast<LPARAM>(statusIcon_));
-                shown.icon = statusIcon_;
+            if (i == 1 && (newParts || shown.icon != statusIcon_.get())) {
+                SendMessageA(statusBar_, SB_SETICON, p, reinterpret_cast<LPARAM>(statusIcon_.get()));
+                shown.icon = statusIcon_.get();
             }
             if (i == 6 && textChanged)
                 SendMessageA(statusBar_, SB_SETTIPTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
@@ -396,9 +395,9 @@ void ViewerWindow::RefreshProgress(ImageDocument* loading) {
 }
 
 void ViewerWindow::Layout() {
-    if (!frame_) return;
+    if (!hwnd_) return;
     RECT client;
-    GetClientRect(frame_, &client);
+    GetClientRect(hwnd_, &client);
     const bool full = IsFullScreen();
     int top = 0, bottom = client.bottom;
     const bool toolBarVisible = toolBar_ && IsWindowVisible(toolBar_);
@@ -489,7 +488,7 @@ void ViewerWindow::ShowContextMenu(POINT screen) {
     for (int c : {IDM_SLIDE_SHOW, IDM_FULL_SCREEN, IDM_LOCK_ZOOM})
         CheckMenuItem(menu, c, MF_BYCOMMAND | (CommandChecked(c) ? MF_CHECKED : MF_UNCHECKED));
     if (!options_.DisableBrowser) SetMenuDefaultItem(menu, IDM_BROWSE, FALSE);
-    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, frame_, nullptr);
+    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd_, nullptr);
     DestroyMenu(root);
     if (chosen) OnCommand(chosen);
 }

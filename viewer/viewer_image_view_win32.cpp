@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/options.h"
+#include "ui/handles.h"
 #include "resources/resource.h"
 #include "viewer/viewer_timers.h"
 #include "viewer/viewer_window.h"
@@ -19,10 +20,10 @@ void ViewerImageView::CancelSelection() {
         ReleaseCapture();
     }
     if (edgeTimer_) {
-        KillTimer(window_, timer::kEdgeTimer);
+        KillTimer(hwnd_, timer::kEdgeTimer);
         edgeTimer_ = false;
     }
-    if (selectionMode_ && GetCapture() == window_) ReleaseCapture();
+    if (selectionMode_ && GetCapture() == hwnd_) ReleaseCapture();
     selectionMode_ = false;
 }
 
@@ -39,9 +40,8 @@ void ViewerImageView::DrawBand() {
         return;
     }
     OffsetRect(&r, -scrollX_, -scrollY_);
-    HDC dc = GetDC(window_);
-    DrawFocusRect(dc, &r);
-    ReleaseDC(window_, dc);
+    ui::WindowDC dc(hwnd_);
+    DrawFocusRect(dc.get(), &r);
     bandDrawn_ = !bandDrawn_;
 }
 
@@ -74,7 +74,7 @@ void ViewerImageView::EndBand(bool keep) {
     if (bandDrawn_) DrawBand();
     selecting_ = false;
     if (edgeTimer_) {
-        KillTimer(window_, timer::kEdgeTimer);
+        KillTimer(hwnd_, timer::kEdgeTimer);
         edgeTimer_ = false;
     }
     ReleaseCapture();
@@ -99,22 +99,22 @@ void ViewerImageView::EndBand(bool keep) {
     RECT units = {SelectionUnits(r.left, d->NativeWidth(), f), SelectionUnits(r.top, d->NativeHeight(), f),
                   SelectionUnits(r.right, d->NativeWidth(), f), SelectionUnits(r.bottom, d->NativeHeight(), f)};
     viewer_->selection_ = units;
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void ViewerImageView::EdgeScroll() {
     POINT p;
     GetCursorPos(&p);
-    ScreenToClient(window_, &p);
+    ScreenToClient(hwnd_, &p);
     RECT client;
-    GetClientRect(window_, &client);
+    GetClientRect(hwnd_, &client);
     int dx = 0, dy = 0;
     if (p.x <= 1) dx = -client.right / 20;
     if (p.x >= client.right - 2) dx = client.right / 20;
     if (p.y <= 1) dy = -client.bottom / 20;
     if (p.y >= client.bottom - 2) dy = client.bottom / 20;
     if (dx == 0 && dy == 0) {
-        KillTimer(window_, timer::kEdgeTimer);
+        KillTimer(hwnd_, timer::kEdgeTimer);
         edgeTimer_ = false;
         return;
     }
@@ -128,17 +128,16 @@ void ViewerImageView::Paint(HDC dc, const RECT& update) {
     ImageView::Paint(dc, update);
     RECT r = SelectionOnScreen();
     if (IsRectEmpty(&r)) return;
-    HPEN pen = CreatePen(PS_DOT, 1, RGB(255, 255, 255));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    const int oldBk = SetBkColor(dc, RGB(0, 0, 0));
-    const int oldMode = SetBkMode(dc, OPAQUE);
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    SetBkMode(dc, oldMode);
-    SetBkColor(dc, oldBk);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
+    {
+        ui::Pen pen(CreatePen(PS_DOT, 1, RGB(255, 255, 255)));
+        ui::Selection penSelected(dc, pen.get());
+        ui::Selection brushSelected(dc, GetStockObject(NULL_BRUSH));
+        const int oldBk = SetBkColor(dc, RGB(0, 0, 0));
+        const int oldMode = SetBkMode(dc, OPAQUE);
+        Rectangle(dc, r.left, r.top, r.right, r.bottom);
+        SetBkMode(dc, oldMode);
+        SetBkColor(dc, oldBk);
+    }
     if (bandDrawn_) {
         bandDrawn_ = false;
         DrawBand();
@@ -153,13 +152,13 @@ void ViewerImageView::MouseMove(int x, int y, UINT keys) {
         DrawBand();
         SetCursor(viewer_->selectCursor_);
         RECT client;
-        GetClientRect(window_, &client);
+        GetClientRect(hwnd_, &client);
         const bool edge = x <= 1 || y <= 1 || x >= client.right - 2 || y >= client.bottom - 2;
         if (edge && !edgeTimer_) {
-            SetTimer(window_, timer::kEdgeTimer, kEdgeInterval, nullptr);
+            SetTimer(hwnd_, timer::kEdgeTimer, kEdgeInterval, nullptr);
             edgeTimer_ = true;
         } else if (!edge && edgeTimer_) {
-            KillTimer(window_, timer::kEdgeTimer);
+            KillTimer(hwnd_, timer::kEdgeTimer);
             edgeTimer_ = false;
         }
         return;
@@ -188,19 +187,19 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_LBUTTONDOWN: {
         RECT client;
-        GetClientRect(window_, &client);
+        GetClientRect(hwnd_, &client);
         if (!PtInRect(&client, p)) {
             ReleaseCapture();
             SetRectEmpty(&viewer_->selection_);
             selectionMode_ = false;
-            InvalidateRect(window_, nullptr, FALSE);
+            InvalidateRect(hwnd_, nullptr, FALSE);
             return 0;
         }
         if (selectionMode_ || (wParam & MK_SHIFT) || !Scrollable()) {
             selecting_ = true;
             bandDrawn_ = false;
             bandStart_ = bandEnd_ = {p.x + scrollX_, p.y + scrollY_};
-            SetCapture(window_);
+            SetCapture(hwnd_);
             SetCursor(viewer_->selectCursor_);
             return 0;
         }
@@ -219,7 +218,7 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         }
         if (!dragging_ && ((wParam & MK_SHIFT) || !Scrollable()) && !IsRectEmpty(&viewer_->selection_)) {
             SetRectEmpty(&viewer_->selection_);
-            InvalidateRect(window_, nullptr, FALSE);
+            InvalidateRect(hwnd_, nullptr, FALSE);
         }
         break;
     case WM_MBUTTONDOWN:
@@ -248,7 +247,7 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     case WM_CAPTURECHANGED:
-        if (selecting_ && reinterpret_cast<HWND>(lParam) != window_) EndBand(false);
+        if (selecting_ && reinterpret_cast<HWND>(lParam) != hwnd_) EndBand(false);
         break;
     }
     return ImageView::HandleMessage(message, wParam, lParam);

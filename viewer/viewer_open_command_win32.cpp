@@ -14,7 +14,7 @@ void ViewerWindow::OpenFilesCommand() {
     // The accelerator still arrives when the command is switched off.
     if (options_.DisableOpen) return;
     OpenRequest request;
-    request.owner = frame_;
+    request.owner = hwnd_;
     request.multipleSelection = true;
     request.offerSequences = true;
     request.title = "Open files";

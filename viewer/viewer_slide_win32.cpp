@@ -30,7 +30,7 @@ void ViewerWindow::StartSlideShow() {
         std::srand(GetTickCount());
         order_.BuildRandom(n, current_, ProcessRandom);
     }
-    if (!SetTimer(frame_, timer::kSlideTimer, options_.SSDelayMS, nullptr)) return;
+    if (!SetTimer(hwnd_, timer::kSlideTimer, options_.SSDelayMS, nullptr)) return;
     direction_ = options_.SSSequenceMode;
     wrap_ = options_.SSWrap != 0;
     ChooseReadAhead();
@@ -39,7 +39,7 @@ void ViewerWindow::StartSlideShow() {
 }
 
 void ViewerWindow::StopSlideShow() {
-    if (frame_) KillTimer(frame_, timer::kSlideTimer);
+    if (hwnd_) KillTimer(hwnd_, timer::kSlideTimer);
     const bool was = slideRunning_;
     slideRunning_ = false;
     waitingForReadAhead_ = false;
@@ -53,7 +53,7 @@ void ViewerWindow::SlideTick() {
     if (d && d->IsLoading()) return;  // the periodic timer ticks again
     if (options_.SSAutoFlipReady && readAhead_ && readAhead_->IsLoading()) {
         waitingForReadAhead_ = true;
-        KillTimer(frame_, timer::kSlideTimer);
+        KillTimer(hwnd_, timer::kSlideTimer);
         return;
     }
     waitingForReadAhead_ = false;
@@ -79,7 +79,7 @@ void ViewerWindow::SlideStep(bool previous) {
         if (!previous && order_.HasRandomOrder() && order_.RandomPosition(current_) == n - 1) return;
         if (previous && (!order_.HasRandomOrder() || order_.RandomPosition(current_) == 0)) return;
     }
-    if (slideRunning_) KillTimer(frame_, timer::kSlideTimer);
+    if (slideRunning_) KillTimer(hwnd_, timer::kSlideTimer);
     waitingForReadAhead_ = false;
     direction_ = previous ? Reverse(options_.SSSequenceMode) : options_.SSSequenceMode;
     wrap_ = options_.SSWrap != 0;
@@ -87,7 +87,7 @@ void ViewerWindow::SlideStep(bool previous) {
     const int next = order_.NextIndex(direction_, wrap_, n, current_, ProcessRandom);
     if (next != current_) ShowIndex(next);
     AfterMove();
-    if (slideRunning_) SetTimer(frame_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
+    if (slideRunning_) SetTimer(hwnd_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
 }
 
 void ViewerWindow::ApplyOptions(const Options& before) {
@@ -99,7 +99,7 @@ void ViewerWindow::ApplyOptions(const Options& before) {
     if (toolBar_) ShowWindow(toolBar_, toolBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
     if (statusBar_) ShowWindow(statusBar_, statusBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
     bool reload = false;
-    if (frame_ && IsWindowVisible(frame_)) {
+    if (hwnd_ && IsWindowVisible(hwnd_)) {
         if (before.FullScreenMode != options_.FullScreenMode) {
             const int wanted = options_.FullScreenMode;
             ToggleFullScreen();
@@ -107,7 +107,7 @@ void ViewerWindow::ApplyOptions(const Options& before) {
         }
         if ((before.AutoSizeWindow != options_.AutoSizeWindow || before.ViewerToolBar != options_.ViewerToolBar ||
              before.ViewerStatBar != options_.ViewerStatBar) &&
-            !zoomLocked_ && !IsZoomed(frame_) && !IsFullScreen())
+            !zoomLocked_ && !IsZoomed(hwnd_) && !IsFullScreen())
             ApplyFit(false, false), AutoSize();
         exitAfterDelete_ = options_.ExitAfterDelete != 0;
         ImageDocument* d = CurrentDocument();
@@ -128,7 +128,7 @@ void ViewerWindow::ApplyOptions(const Options& before) {
         ApplyTopmost();
     }
     if (before.ViewerMenu != options_.ViewerMenu && !IsFullScreen()) {
-        SetMenu(frame_, options_.ViewerMenu ? menuBar_ : nullptr);
+        SetMenu(hwnd_, options_.ViewerMenu ? menuBar_ : nullptr);
         if (options_.AutoSizeWindow) AutoSize();
     }
     if (reload) {

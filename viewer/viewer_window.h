@@ -12,6 +12,8 @@
 #include <string>
 
 #include "common/string_list.h"
+#include "ui/handles.h"
+#include "ui/window.h"
 #include "ui/tool_bar_art.h"
 #include "viewer/file_icon.h"
 #include "viewer/slide_order.h"
@@ -33,21 +35,20 @@ constexpr unsigned kExpandFolder = 1;       // one name brings in its folder's i
 constexpr unsigned kReplaceDuplicates = 2;  // names already listed move instead of doubling
 }  // namespace openflag
 
-class ViewerWindow {
+class ViewerWindow : public ui::Window {
 public:
     static constexpr const char* kClassName = "QRNViewer";
     // The registry value under the settings key that keeps the window placement.
     static constexpr const char* kPlacementValue = "ViewerWndPos";
 
     ViewerWindow(HINSTANCE instance, Options& options);
-    virtual ~ViewerWindow();
+    ~ViewerWindow() override;
     ViewerWindow(const ViewerWindow&) = delete;
     ViewerWindow& operator=(const ViewerWindow&) = delete;
 
     // Registers the class and creates the (hidden) frame. False, after the
     // "Failed to create Viewer window!" box, when it cannot be created.
     bool Create(HWND owner, HICON classIcon);
-    HWND Window() const { return frame_; }
 
     // Opens names; `show` is the index of the name to show first.
     bool OpenList(const StringList& names, int show, int placementMode, unsigned flags);
@@ -115,8 +116,26 @@ protected:
 
 private:
     friend class ViewerImageView;
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnWheelRoll(WPARAM wParam, LPARAM lParam);
+    bool OnSysCommand(WPARAM command);  // true when handled
+    void OnSize(WPARAM type);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    void OnTimer(WPARAM id);
+    void OnKey(UINT key, bool down, LPARAM flags);
+    void ClearArrows();
+    void OnMenuLoop(bool entering);
+    void OnMenuSelect(UINT item, UINT flags);
+    void OnInitMenuPopup(HMENU menu);
+    void OnMouseWheel(int delta, UINT keys);
+    void OnContextMenu(LPARAM where);
+    bool OnNotify(NMHDR* header, LRESULT* result);  // true when answered
+    void OnActivate(bool active);
+    void OnMouseMove(WPARAM keys);
+    void OnSysColorChange(WPARAM wParam, LPARAM lParam);
+    void OnDisplayChange();
+    LRESULT OnPaletteChange(bool foreground);
+    void OnFileIcon(FileIconAnswer answer);
 
     // Frame parts (viewer_frame_win32.cpp).
     void CreateBars();
@@ -177,13 +196,12 @@ private:
     void SlideStep(bool previous);
     void AfterMove();
 
-    HWND frame_ = nullptr;
     HWND toolBar_ = nullptr;
     ToolBarArt toolBarArt_;  // draws the tool bar's buttons
     HWND statusBar_ = nullptr;
     HMENU menuBar_ = nullptr;
     HACCEL accelerators_ = nullptr;
-    HICON statusIcon_ = nullptr;
+    ui::Icon statusIcon_;
     std::string statusIconPath_;  // the file statusIcon_ belongs to
     std::string statusIconAsked_;  // the file whose icon was last asked for
     FileIconAsker iconAsker_;

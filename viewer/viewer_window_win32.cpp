@@ -37,35 +37,29 @@ ViewerWindow::~ViewerWindow() {
         if (list_.At(i)->IsLoading()) list_.At(i)->EndLoad(false);
     }
     list_.Clear();
-    if (statusIcon_) DestroyIcon(statusIcon_);
-    if (frame_) {
-        SetWindowLongPtrA(frame_, 0, 0);
-        DestroyWindow(frame_);
-    }
-    if (menuBar_ && !GetMenu(frame_)) DestroyMenu(menuBar_);
+    statusIcon_.reset();
+    // A menu bar taken off the frame is not destroyed with it.
+    const bool menuDetached = menuBar_ && !(hwnd_ && GetMenu(hwnd_));
+    DestroyHandle();
+    if (menuDetached) DestroyMenu(menuBar_);
 }
 
 bool ViewerWindow::Create(HWND owner, HICON classIcon) {
     WNDCLASSA wc = {};
-    if (!GetClassInfoA(instance_, kClassName, &wc)) {
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = WindowProc;
-        wc.cbWndExtra = sizeof(void*);
-        wc.hInstance = instance_;
-        wc.hIcon = classIcon;
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        wc.lpszMenuName = MAKEINTRESOURCEA(IDR_VIEWER_MENU);
-        wc.lpszClassName = kClassName;
-        RegisterClassA(&wc);
-    }
+    wc.style = CS_DBLCLKS;
+    wc.hInstance = instance_;
+    wc.hIcon = classIcon;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszMenuName = MAKEINTRESOURCEA(IDR_VIEWER_MENU);
+    wc.lpszClassName = kClassName;
+    RegisterWindowClass(wc);
     const bool small = options_.AutoSizeWindow != 0;
     RECT r = {0, 0, small ? 455 : 630, small ? 150 : 470};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
     const int width = r.right - r.left + 1;
     const int height = r.bottom - r.top + GetSystemMetrics(SM_CYBORDER) + 1;
-    frame_ = CreateWindowExA(WS_EX_ACCEPTFILES, kClassName, "Viewer", WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW,
-                             CW_USEDEFAULT, CW_USEDEFAULT, width, height, owner, nullptr, instance_, this);
-    if (!frame_) {
+    if (!CreateHandle(WS_EX_ACCEPTFILES, kClassName, "Viewer", WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                      CW_USEDEFAULT, width, height, owner, nullptr, instance_)) {
         MessageBoxA(nullptr, "Failed to create Viewer window!", "Error", MB_OK | MB_ICONSTOP);
         return false;
     }
@@ -75,15 +69,15 @@ bool ViewerWindow::Create(HWND owner, HICON classIcon) {
     if (!selectCursor_) selectCursor_ = LoadCursorA(nullptr, IDC_CROSS);
     if (!overSelectionCursor_) overSelectionCursor_ = LoadCursorA(nullptr, IDC_SIZEALL);
 
-    view_.Create(instance_, frame_, IDC_VIEWER_VIEW);
+    view_.Create(instance_, hwnd_, IDC_VIEWER_VIEW);
     view_.SetDeviceDependent(options_.UseDDB != 0);
     view_.SetAnimate(!options_.DisableGIFAnim);
 
-    menuBar_ = GetMenu(frame_);
-    if (!options_.ViewerMenu) SetMenu(frame_, nullptr);
-    HMENU system = GetSystemMenu(frame_, FALSE);
+    menuBar_ = GetMenu(hwnd_);
+    if (!options_.ViewerMenu) SetMenu(hwnd_, nullptr);
+    HMENU system = GetSystemMenu(hwnd_, FALSE);
     AppendMenuA(system, MF_STRING | (options_.AlwaysOnTop ? MF_CHECKED : 0), IDM_ALWAYS_ON_TOP, "Always on &Top");
-    if (options_.AlwaysOnTop) SetWindowPos(frame_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (options_.AlwaysOnTop) SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     exitAfterDelete_ = options_.ExitAfterDelete != 0;
     toolBarShown_ = options_.ViewerToolBar != 0;
     statusBarShown_ = options_.ViewerStatBar != 0;
@@ -96,34 +90,22 @@ bool ViewerWindow::Create(HWND owner, HICON classIcon) {
     return true;
 }
 
-LRESULT CALLBACK ViewerWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        auto* viewer = static_cast<ViewerWindow*>(create->lpCreateParams);
-        SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(viewer));
-        viewer->frame_ = window;
-    }
-    auto* viewer = reinterpret_cast<ViewerWindow*>(GetWindowLongPtrA(window, 0));
-    if (!viewer) return DefWindowProcA(window, message, wParam, lParam);
-    return viewer->HandleMessage(message, wParam, lParam);
-}
-
 bool ViewerWindow::TranslateAccelerator(MSG* msg) {
-    if (!frame_ || !accelerators_) return false;
-    if (msg->hwnd != frame_ && !IsChild(frame_, msg->hwnd)) return false;
-    return ::TranslateAcceleratorA(frame_, accelerators_, msg) != 0;
+    if (!hwnd_ || !accelerators_) return false;
+    if (msg->hwnd != hwnd_ && !IsChild(hwnd_, msg->hwnd)) return false;
+    return ::TranslateAcceleratorA(hwnd_, accelerators_, msg) != 0;
 }
 
 bool ViewerWindow::IsFullScreen() const {
-    return frame_ && !(GetWindowLongA(frame_, GWL_STYLE) & WS_CAPTION);
+    return hwnd_ && !(GetWindowLongA(hwnd_, GWL_STYLE) & WS_CAPTION);
 }
 
 void ViewerWindow::StartStartupTimer() {
-    if (frame_) SetTimer(frame_, timer::kStartupTimer, 500, nullptr);
+    if (hwnd_) SetTimer(hwnd_, timer::kStartupTimer, 500, nullptr);
 }
 
 bool ViewerWindow::IdleNeeded() const {
-    if (!frame_ || !IsWindowVisible(frame_)) return false;
+    if (!hwnd_ || !IsWindowVisible(hwnd_)) return false;
     if (arrows_[0] || arrows_[1] || arrows_[2] || arrows_[3]) return true;
     ImageDocument* d = CurrentDocument();
     return (d && d->IsLoading()) || (readAhead_ && readAhead_->IsLoading());
@@ -137,7 +119,7 @@ void ViewerWindow::NotAvailable(int command) {
     char text[160];
     std::snprintf(text, sizeof(text), "This command (%d) is not available in this version of Pixora 32 yet.",
                   command);
-    MessageBoxA(frame_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(hwnd_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 // Hooks: the application's viewer fills them in; the defaults keep the
@@ -145,13 +127,13 @@ void ViewerWindow::NotAvailable(int command) {
 void ViewerWindow::FileDeleted(const char*) {}
 void ViewerWindow::FileChanged(const char*) {}
 void ViewerWindow::ListBecameNonEmpty() {
-    if (frame_) SetFocus(frame_);
+    if (hwnd_) SetFocus(hwnd_);
 }
 void ViewerWindow::UpdateTitle() { SetFrameTitle(); }
 void ViewerWindow::AboutBox() {
     char text[128];
     std::snprintf(text, sizeof(text), "%s v%s", kProgramCaption, kVersion);
-    MessageBoxA(frame_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(hwnd_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
 }
 void ViewerWindow::Exit() {
     view_.SetDocument(nullptr, false, true, false);
@@ -181,9 +163,9 @@ void ViewerWindow::Escape() {
 void ViewerWindow::ApplyTopmost() {
     // Moving a window that is not topmost behind the topmost ones changes
     // nothing, but still costs a trip to the window system.
-    const bool topmost = (GetWindowLongA(frame_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    const bool topmost = (GetWindowLongA(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     if (options_.AlwaysOnTop || topmost)
-        SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+        SetWindowPos(hwnd_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -192,10 +174,10 @@ void ViewerWindow::ShowWithoutPicture(bool toFront) {
     if (options_.AutoSizeWindow)
         AutoSize();
     else
-        RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_, SW_SHOW);
-    ShowWindow(frame_, SW_SHOW);
-    if (toFront) SetForegroundWindow(frame_);
-    SetFocus(frame_);
+        RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, hwnd_, SW_SHOW);
+    ShowWindow(hwnd_, SW_SHOW);
+    if (toFront) SetForegroundWindow(hwnd_);
+    SetFocus(hwnd_);
 }
 
 void ViewerWindow::SetFrameTitle() {
@@ -216,8 +198,8 @@ void ViewerWindow::SetFrameTitle() {
     }
     // Setting a title repaints the caption, even the same title.
     char shown[sizeof(title)] = {};
-    GetWindowTextA(frame_, shown, sizeof(shown));
-    if (std::strcmp(shown, title) != 0) SetWindowTextA(frame_, title);
+    GetWindowTextA(hwnd_, shown, sizeof(shown));
+    if (std::strcmp(shown, title) != 0) SetWindowTextA(hwnd_, title);
 }
 
 void ViewerWindow::OnCommand(int command) {
@@ -299,13 +281,13 @@ void ViewerWindow::OnCommand(int command) {
         } else {
             view_.SetSelectionMode(true);
             zoomToSelectionArmed_ = true;
-            SetCapture(view_.Window());
+            SetCapture(view_.Handle());
             SetCursor(selectCursor_);
         }
         break;
     case IDM_REMOVE_SELECTION:
         SetRectEmpty(&selection_);
-        InvalidateRect(view_.Window(), nullptr, FALSE);
+        InvalidateRect(view_.Handle(), nullptr, FALSE);
         break;
     case IDM_FULL_SCREEN:
         ToggleFullScreen();
@@ -326,7 +308,7 @@ void ViewerWindow::OnCommand(int command) {
         break;
     case IDM_SHOW_MENU_BAR:
         options_.ViewerMenu = !options_.ViewerMenu;
-        if (!IsFullScreen()) SetMenu(frame_, options_.ViewerMenu ? menuBar_ : nullptr);
+        if (!IsFullScreen()) SetMenu(hwnd_, options_.ViewerMenu ? menuBar_ : nullptr);
         if (options_.AutoSizeWindow) AutoSize();
         Layout();
         break;
@@ -335,7 +317,7 @@ void ViewerWindow::OnCommand(int command) {
         break;
     case IDM_CLOSE_ALL:
         CloseAll();
-        if (options_.AutoSizeWindow && !IsZoomed(frame_))
+        if (options_.AutoSizeWindow && !IsZoomed(hwnd_))
             AutoSize();
         else if (IsFullScreen())
             LeaveFullScreen();
@@ -363,10 +345,10 @@ void ViewerWindow::OnCommand(int command) {
         Exit();
         break;
     case IDM_MINIMIZE:
-        ShowWindow(frame_, SW_MINIMIZE);
+        ShowWindow(hwnd_, SW_MINIMIZE);
         break;
     case IDM_SAVE_WINDOW_POSITION:
-        if (!IsFullScreen()) SaveWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_);
+        if (!IsFullScreen()) SaveWindowPlacement(kOptionsKeyPath, kPlacementValue, hwnd_);
         break;
     case IDM_SAVE_SEQUENCE:
         SaveSequence();
@@ -378,10 +360,10 @@ void ViewerWindow::OnCommand(int command) {
         if (!options_.DisableOptions) OptionsDialog();
         break;
     case IDM_HELP_CONTENTS:
-        WinHelpA(frame_, "Pixora32.hlp", HELP_FINDER, 0);
+        WinHelpA(hwnd_, "Pixora32.hlp", HELP_FINDER, 0);
         break;
     case IDM_HELP_TOPIC:
-        WinHelpA(frame_, "Pixora32.hlp", HELP_CONTEXT, 3);
+        WinHelpA(hwnd_, "Pixora32.hlp", HELP_CONTEXT, 3);
         break;
     case IDM_OPEN:
         OpenFilesCommand();
@@ -415,14 +397,8 @@ void ViewerWindow::OnCommand(int command) {
 }
 
 LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    // Older systems' wheel driver posts its own registered message: the
-    // delta alone in wParam, the keys read from the keyboard state.
     const UINT wheelRoll = WheelRollMessage();
-    if (wheelRoll && message == wheelRoll) {
-        const WORD keys = static_cast<WORD>((GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0) |
-                                            (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0));
-        return HandleMessage(WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(wParam))), lParam);
-    }
+    if (wheelRoll && message == wheelRoll) return OnWheelRoll(wParam, lParam);
     switch (message) {
     case WM_COMMAND:
         if (lParam == 0 || reinterpret_cast<HWND>(lParam) == toolBar_) {
@@ -431,171 +407,51 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         }
         break;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == IDM_ALWAYS_ON_TOP || wParam == IDM_ALWAYS_ON_TOP) {
-            options_.AlwaysOnTop = !options_.AlwaysOnTop;
-            SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            CheckMenuItem(GetSystemMenu(frame_, FALSE), IDM_ALWAYS_ON_TOP,
-                          MF_BYCOMMAND | (options_.AlwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
-            return 0;
-        }
-        if ((wParam & 0xFFF0) == SC_MAXIMIZE || ((wParam & 0xFFF0) == SC_RESTORE && !IsIconic(frame_)))
-            userResized_ = true;
+        if (OnSysCommand(wParam)) return 0;
         break;
     case WM_SIZING:
         userResized_ = true;
         break;
     case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED) {
-            StopSlideShow();
-            return 0;
-        }
-        if (toolBar_) SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
-        if (statusBar_) SendMessageA(statusBar_, WM_SIZE, 0, 0);
-        Layout();
-        if (userResized_ && !zoomLocked_) {
-            ComputeMaximumDecodeSize();
-            ApplyFit(true);
-        }
+        OnSize(wParam);
         return 0;
-    case WM_GETMINMAXINFO: {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        const bool bars = toolBarShown_ || statusBarShown_;
-        info->ptMinTrackSize.x = bars ? 455 : 330;
-        info->ptMinTrackSize.y = bars ? 150 : 100;
+    case WM_GETMINMAXINFO:
+        OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
-    }
     case WM_TIMER:
-        if (wParam == timer::kSlideTimer) {
-            SlideTick();
-        } else if (wParam == timer::kStartupTimer) {
-            KillTimer(frame_, timer::kStartupTimer);
-            exitAfterDelete_ = false;
-            if (list_.Empty()) ShowWithoutPicture(true);
-        }
+        OnTimer(wParam);
         return 0;
     case WM_KEYDOWN:
-    case WM_KEYUP: {
-        const bool down = message == WM_KEYDOWN;
-        int arrow = -1;
-        switch (wParam) {
-        case VK_UP: case VK_NUMPAD8: arrow = 0; break;
-        case VK_DOWN: case VK_NUMPAD2: arrow = 1; break;
-        case VK_LEFT: case VK_NUMPAD4: arrow = 2; break;
-        case VK_RIGHT: case VK_NUMPAD6: arrow = 3; break;
-        case 'B':
-        case 'T': {
-            // Held, the bar shows; released without Shift it goes back to its
-            // option. Released with Shift (after Ctrl+Shift+B or T toggled
-            // the option) it stays as the command left it.
-            HWND bar = wParam == 'B' ? statusBar_ : toolBar_;
-            const bool option = wParam == 'B' ? statusBarShown_ : toolBarShown_;
-            if (bar && (down || GetKeyState(VK_SHIFT) >= 0)) {
-                ShowWindow(bar, down || (option && !IsFullScreen()) ? SW_SHOW : SW_HIDE);
-                Layout();
-            }
-            break;
-        }
-        case 'M':
-            // Once per press, not again for the key's auto-repeat.
-            if (down && !(lParam & (1 << 30))) {
-                if (!GetMenu(frame_)) SetMenu(frame_, menuBar_);
-                PostMessageA(frame_, WM_SYSCOMMAND, SC_KEYMENU, 0);
-            }
-            break;
-        case 'P':
-        case 'Z':
-            RefreshStatus();
-            break;
-        case VK_SHIFT: {
-            // Over the view, Shift shows the selection cursor; released, the
-            // view sets its own again.
-            POINT p;
-            GetCursorPos(&p);
-            if (view_.Window() && WindowFromPoint(p) == view_.Window()) {
-                if (down) {
-                    SetCursor(selectCursor_);
-                } else {
-                    ScreenToClient(view_.Window(), &p);
-                    SendMessageA(view_.Window(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
-                }
-            }
-            break;
-        }
-        }
-        if (arrow >= 0) arrows_[arrow] = down;
+    case WM_KEYUP:
+        OnKey(static_cast<UINT>(wParam), message == WM_KEYDOWN, lParam);
         return 0;
-    }
     case WM_EXITMENULOOP:
-        if (!options_.ViewerMenu || IsFullScreen()) SetMenu(frame_, nullptr);
-        if (statusBar_) SendMessageA(statusBar_, SB_SIMPLE, FALSE, 0);
+        OnMenuLoop(false);
         return 0;
     case WM_ENTERMENULOOP:
-        if (statusBar_) SendMessageA(statusBar_, SB_SIMPLE, TRUE, 0);
+        OnMenuLoop(true);
         return 0;
     case WM_MENUSELECT:
-        if (statusBar_) {
-            char text[256] = {};
-            if (!(HIWORD(wParam) & MF_POPUP)) LoadStringA(instance_, LOWORD(wParam), text, sizeof(text));
-            SendMessageA(statusBar_, SB_SETTEXTA, 255 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(text));
-        }
+        OnMenuSelect(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_INITMENUPOPUP:
-        RefreshStates();
-        EnableMenuItem(reinterpret_cast<HMENU>(wParam), IDM_PASTE,
-                       MF_BYCOMMAND | (IsClipboardFormatAvailable(CF_HDROP) ? MF_ENABLED : MF_GRAYED));
+        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
         return 0;
     case WM_KILLFOCUS:
-        arrows_[0] = arrows_[1] = arrows_[2] = arrows_[3] = false;
+        ClearArrows();
         break;
-    case WM_MOUSEWHEEL: {
-        const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-        const UINT keys = GET_KEYSTATE_WPARAM(wParam);
-        if (keys & MK_CONTROL)
-            OnCommand(delta > 0 ? IDM_ZOOM_IN : IDM_ZOOM_OUT);
-        else if (keys & MK_SHIFT)
-            OnCommand(delta > 0 ? IDM_PREVIOUS_PAGE : IDM_NEXT_PAGE);
-        else
-            OnCommand(delta > 0 ? IDM_PREVIOUS_IMAGE : IDM_NEXT_IMAGE);
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam));
         return 0;
-    }
     case WM_DROPFILES:
         DropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
-    case WM_CONTEXTMENU: {
-        POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (lParam == -1) {
-            RECT client;
-            GetClientRect(frame_, &client);
-            p = {client.right / 2, client.bottom / 2};
-            ClientToScreen(frame_, &p);
-        }
-        // With Shift or Ctrl the shell's own menu of the file is asked for;
-        // until the shell's menus are wired in it cannot be shown: a beep.
-        if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) {
-            MessageBeep(MB_OK);
-            return 0;
-        }
-        ShowContextMenu(p);
+    case WM_CONTEXTMENU:
+        OnContextMenu(lParam);
         return 0;
-    }
     case WM_NOTIFY: {
-        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->hwndFrom == view_.Window() && header->code == NM_DBLCLK && !options_.DisableBrowser) {
-            Browse(true);
-            return 0;
-        }
-        if (header->code == TTN_GETDISPINFOA && options_.ToolTips) {
-            auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
-            if (const int text = ToolTipStringId(static_cast<int>(header->idFrom))) {
-                info->hinst = instance_;
-                info->lpszText = MAKEINTRESOURCEA(text);
-            }
-            return 0;
-        }
-        if (header->hwndFrom == toolBar_ && header->code == TBN_GETINFOTIPA) return 0;
-        if (header->hwndFrom == toolBar_ && header->code == NM_CUSTOMDRAW)
-            return toolBarArt_.Draw(reinterpret_cast<NMTBCUSTOMDRAW*>(lParam));
+        LRESULT result = 0;
+        if (OnNotify(reinterpret_cast<NMHDR*>(lParam), &result)) return result;
         break;
     }
     case WM_DRAWITEM: {
@@ -607,51 +463,21 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         break;
     }
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && IsFullScreen() && options_.BlankCursor)
-            SetCursor(nullptr);
-        else if (LOWORD(wParam) == WA_INACTIVE)
-            view_.CancelSelection();
+        OnActivate(LOWORD(wParam) != WA_INACTIVE);
         break;
     case WM_MOUSEMOVE:
-        if (IsFullScreen() && options_.BlankCursor && GetFocus() == frame_ && IsRectEmpty(&selection_) &&
-            !(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL)))
-            SetCursor(nullptr);
-        else if (view_.SelectionMode() || GetKeyState(VK_SHIFT) < 0)
-            SetCursor(selectCursor_);
-        else
-            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        OnMouseMove(wParam);
         return 0;
     case WM_SYSCOLORCHANGE:
-        if (toolBar_) SendMessageA(toolBar_, message, wParam, lParam);
-        if (statusBar_) SendMessageA(statusBar_, message, wParam, lParam);
-        if (view_.Window()) SendMessageA(view_.Window(), message, wParam, lParam);
+        OnSysColorChange(wParam, lParam);
         break;
     case WM_DISPLAYCHANGE:
-        Reload();
-        if (IsFullScreen()) {
-            if (IsWindowVisible(frame_) && !IsIconic(frame_)) {
-                LeaveFullScreen();
-                EnterFullScreen();
-            } else {
-                displayChangePending_ = true;
-            }
-        }
-        if (readAhead_ && !readAhead_->IsLoading()) readAhead_->ReleaseAll();
+        OnDisplayChange();
         return 0;
     case WM_QUERYNEWPALETTE:
-    case WM_PALETTECHANGED: {
-        if (message == WM_PALETTECHANGED && reinterpret_cast<HWND>(wParam) == frame_) return 0;
-        ImageDocument* d = CurrentDocument();
-        HPALETTE palette = d ? static_cast<HPALETTE>(d->Palette(view_.CurrentFrame())) : nullptr;
-        if (!palette) return 0;
-        HDC dc = GetDC(frame_);
-        HPALETTE old = SelectPalette(dc, palette, message == WM_PALETTECHANGED);
-        const UINT changed = RealizePalette(dc);
-        SelectPalette(dc, old, TRUE);
-        ReleaseDC(frame_, dc);
-        if (changed) InvalidateRect(view_.Window(), nullptr, FALSE);
-        return changed ? TRUE : FALSE;
-    }
+        return OnPaletteChange(true);
+    case WM_PALETTECHANGED:
+        return reinterpret_cast<HWND>(wParam) == hwnd_ ? 0 : OnPaletteChange(false);
     // Around the picture (or with none) the frame's own client shows: the
     // middle button and a double click work there as over the picture.
     case WM_MBUTTONDOWN:
@@ -663,22 +489,238 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CLOSE:
         Escape();
         return 0;
-    case kFileIconMessage: {
-        FileIconAnswer answer = TakeFileIconAnswer(lParam);
-        ImageDocument* d = CurrentDocument();
-        if (!statusIcon_ && answer.icon && d && answer.path == d->FileName()) {
-            statusIcon_ = answer.icon;
-            statusIconPath_ = answer.path;
-            RefreshStatus();
-        } else if (answer.icon) {
-            DestroyIcon(answer.icon);
-        }
+    case kFileIconMessage:
+        OnFileIcon(TakeFileIconAnswer(lParam));
         return 0;
     }
-    case WM_NCDESTROY:
-        SetWindowLongPtrA(frame_, 0, 0);
-        frame_ = nullptr;
+    return DefaultProc(message, wParam, lParam);
+}
+
+// Older systems' wheel driver posts its own registered message: the delta
+// alone in wParam, the keys read from the keyboard state.
+LRESULT ViewerWindow::OnWheelRoll(WPARAM wParam, LPARAM lParam) {
+    const WORD keys = static_cast<WORD>((GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0) |
+                                        (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0));
+    return HandleMessage(WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(wParam))), lParam);
+}
+
+bool ViewerWindow::OnSysCommand(WPARAM command) {
+    if ((command & 0xFFF0) == IDM_ALWAYS_ON_TOP || command == IDM_ALWAYS_ON_TOP) {
+        options_.AlwaysOnTop = !options_.AlwaysOnTop;
+        SetWindowPos(hwnd_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        CheckMenuItem(GetSystemMenu(hwnd_, FALSE), IDM_ALWAYS_ON_TOP,
+                      MF_BYCOMMAND | (options_.AlwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
+        return true;
+    }
+    if ((command & 0xFFF0) == SC_MAXIMIZE || ((command & 0xFFF0) == SC_RESTORE && !IsIconic(hwnd_)))
+        userResized_ = true;
+    return false;
+}
+
+void ViewerWindow::OnSize(WPARAM type) {
+    if (type == SIZE_MINIMIZED) {
+        StopSlideShow();
+        return;
+    }
+    if (toolBar_) SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
+    if (statusBar_) SendMessageA(statusBar_, WM_SIZE, 0, 0);
+    Layout();
+    if (userResized_ && !zoomLocked_) {
+        ComputeMaximumDecodeSize();
+        ApplyFit(true);
+    }
+}
+
+void ViewerWindow::OnGetMinMaxInfo(MINMAXINFO* info) {
+    const bool bars = toolBarShown_ || statusBarShown_;
+    info->ptMinTrackSize.x = bars ? 455 : 330;
+    info->ptMinTrackSize.y = bars ? 150 : 100;
+}
+
+void ViewerWindow::OnTimer(WPARAM id) {
+    if (id == timer::kSlideTimer) {
+        SlideTick();
+    } else if (id == timer::kStartupTimer) {
+        KillTimer(hwnd_, timer::kStartupTimer);
+        exitAfterDelete_ = false;
+        if (list_.Empty()) ShowWithoutPicture(true);
+    }
+}
+
+void ViewerWindow::OnKey(UINT key, bool down, LPARAM flags) {
+    int arrow = -1;
+    switch (key) {
+    case VK_UP: case VK_NUMPAD8: arrow = 0; break;
+    case VK_DOWN: case VK_NUMPAD2: arrow = 1; break;
+    case VK_LEFT: case VK_NUMPAD4: arrow = 2; break;
+    case VK_RIGHT: case VK_NUMPAD6: arrow = 3; break;
+    case 'B':
+    case 'T': {
+        // Held, the bar shows; released without Shift it goes back to its
+        // option. Released with Shift (after Ctrl+Shift+B or T toggled
+        // the option) it stays as the command left it.
+        HWND bar = key == 'B' ? statusBar_ : toolBar_;
+        const bool option = key == 'B' ? statusBarShown_ : toolBarShown_;
+        if (bar && (down || GetKeyState(VK_SHIFT) >= 0)) {
+            ShowWindow(bar, down || (option && !IsFullScreen()) ? SW_SHOW : SW_HIDE);
+            Layout();
+        }
         break;
     }
-    return DefWindowProcA(frame_, message, wParam, lParam);
+    case 'M':
+        // Once per press, not again for the key's auto-repeat.
+        if (down && !(flags & (1 << 30))) {
+            if (!GetMenu(hwnd_)) SetMenu(hwnd_, menuBar_);
+            PostMessageA(hwnd_, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        break;
+    case 'P':
+    case 'Z':
+        RefreshStatus();
+        break;
+    case VK_SHIFT: {
+        // Over the view, Shift shows the selection cursor; released, the
+        // view sets its own again.
+        POINT p;
+        GetCursorPos(&p);
+        if (view_.Handle() && WindowFromPoint(p) == view_.Handle()) {
+            if (down) {
+                SetCursor(selectCursor_);
+            } else {
+                ScreenToClient(view_.Handle(), &p);
+                SendMessageA(view_.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+            }
+        }
+        break;
+    }
+    }
+    if (arrow >= 0) arrows_[arrow] = down;
+}
+
+void ViewerWindow::ClearArrows() { arrows_[0] = arrows_[1] = arrows_[2] = arrows_[3] = false; }
+
+void ViewerWindow::OnMenuLoop(bool entering) {
+    if (!entering && (!options_.ViewerMenu || IsFullScreen())) SetMenu(hwnd_, nullptr);
+    if (statusBar_) SendMessageA(statusBar_, SB_SIMPLE, entering ? TRUE : FALSE, 0);
+}
+
+void ViewerWindow::OnMenuSelect(UINT item, UINT flags) {
+    if (!statusBar_) return;
+    char text[256] = {};
+    if (!(flags & MF_POPUP)) LoadStringA(instance_, item, text, sizeof(text));
+    SendMessageA(statusBar_, SB_SETTEXTA, 255 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(text));
+}
+
+void ViewerWindow::OnInitMenuPopup(HMENU menu) {
+    RefreshStates();
+    EnableMenuItem(menu, IDM_PASTE, MF_BYCOMMAND | (IsClipboardFormatAvailable(CF_HDROP) ? MF_ENABLED : MF_GRAYED));
+}
+
+void ViewerWindow::OnMouseWheel(int delta, UINT keys) {
+    if (keys & MK_CONTROL)
+        OnCommand(delta > 0 ? IDM_ZOOM_IN : IDM_ZOOM_OUT);
+    else if (keys & MK_SHIFT)
+        OnCommand(delta > 0 ? IDM_PREVIOUS_PAGE : IDM_NEXT_PAGE);
+    else
+        OnCommand(delta > 0 ? IDM_PREVIOUS_IMAGE : IDM_NEXT_IMAGE);
+}
+
+void ViewerWindow::OnContextMenu(LPARAM where) {
+    POINT p = {static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+    if (where == -1) {
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        p = {client.right / 2, client.bottom / 2};
+        ClientToScreen(hwnd_, &p);
+    }
+    // With Shift or Ctrl the shell's own menu of the file is asked for;
+    // until the shell's menus are wired in it cannot be shown: a beep.
+    if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    ShowContextMenu(p);
+}
+
+bool ViewerWindow::OnNotify(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    if (header->hwndFrom == view_.Handle() && header->code == NM_DBLCLK && !options_.DisableBrowser) {
+        Browse(true);
+        return true;
+    }
+    if (header->code == TTN_GETDISPINFOA && options_.ToolTips) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+        if (const int text = ToolTipStringId(static_cast<int>(header->idFrom))) {
+            info->hinst = instance_;
+            info->lpszText = MAKEINTRESOURCEA(text);
+        }
+        return true;
+    }
+    if (header->hwndFrom == toolBar_ && header->code == TBN_GETINFOTIPA) return true;
+    if (header->hwndFrom == toolBar_ && header->code == NM_CUSTOMDRAW) {
+        *result = toolBarArt_.Draw(reinterpret_cast<NMTBCUSTOMDRAW*>(header));
+        return true;
+    }
+    return false;
+}
+
+void ViewerWindow::OnActivate(bool active) {
+    if (active && IsFullScreen() && options_.BlankCursor)
+        SetCursor(nullptr);
+    else if (!active)
+        view_.CancelSelection();
+}
+
+void ViewerWindow::OnMouseMove(WPARAM keys) {
+    if (IsFullScreen() && options_.BlankCursor && GetFocus() == hwnd_ && IsRectEmpty(&selection_) &&
+        !(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL)))
+        SetCursor(nullptr);
+    else if (view_.SelectionMode() || GetKeyState(VK_SHIFT) < 0)
+        SetCursor(selectCursor_);
+    else
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+void ViewerWindow::OnSysColorChange(WPARAM wParam, LPARAM lParam) {
+    for (HWND child : {toolBar_, statusBar_, view_.Handle()})
+        if (child) SendMessageA(child, WM_SYSCOLORCHANGE, wParam, lParam);
+}
+
+void ViewerWindow::OnDisplayChange() {
+    Reload();
+    if (IsFullScreen()) {
+        if (IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) {
+            LeaveFullScreen();
+            EnterFullScreen();
+        } else {
+            displayChangePending_ = true;
+        }
+    }
+    if (readAhead_ && !readAhead_->IsLoading()) readAhead_->ReleaseAll();
+}
+
+LRESULT ViewerWindow::OnPaletteChange(bool foreground) {
+    ImageDocument* d = CurrentDocument();
+    HPALETTE palette = d ? static_cast<HPALETTE>(d->Palette(view_.CurrentFrame())) : nullptr;
+    if (!palette) return 0;
+    UINT changed = 0;
+    {
+        ui::WindowDC dc(hwnd_);
+        HPALETTE old = SelectPalette(dc.get(), palette, foreground ? FALSE : TRUE);
+        changed = RealizePalette(dc.get());
+        SelectPalette(dc.get(), old, TRUE);
+    }
+    if (changed) InvalidateRect(view_.Handle(), nullptr, FALSE);
+    return changed ? TRUE : FALSE;
+}
+
+void ViewerWindow::OnFileIcon(FileIconAnswer answer) {
+    ui::Icon icon(answer.icon);
+    ImageDocument* d = CurrentDocument();
+    if (!statusIcon_ && icon && d && answer.path == d->FileName()) {
+        statusIcon_ = std::move(icon);
+        statusIconPath_ = answer.path;
+        RefreshStatus();
+    }
 }

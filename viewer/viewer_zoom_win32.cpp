@@ -33,7 +33,7 @@ bool Windows95() { return GetPlatformId() == VER_PLATFORM_WIN32_WINDOWS; }
 SIZE ViewerWindow::AvailableArea(bool maximisedWhenAutoSized) const {
     if (IsFullScreen()) return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     // An auto-sized window grows to the picture, up to a maximised window's client.
-    if (maximisedWhenAutoSized && options_.AutoSizeWindow && !IsZoomed(frame_)) {
+    if (maximisedWhenAutoSized && options_.AutoSizeWindow && !IsZoomed(hwnd_)) {
         const int frameW = GetSystemMetrics(SM_CXFRAME);
         const int frameH = GetSystemMetrics(SM_CYFRAME);
         const int width = GetSystemMetrics(SM_CXMAXIMIZED) - 4 * frameW - 3;
@@ -43,7 +43,7 @@ SIZE ViewerWindow::AvailableArea(bool maximisedWhenAutoSized) const {
         return {std::max(1, width), std::max(1, height)};
     }
     RECT client;
-    GetClientRect(frame_, &client);
+    GetClientRect(hwnd_, &client);
     return {std::max<LONG>(1, client.right - 2),
             std::max<LONG>(1, client.bottom - 2 - BarHeight(toolBar_) - BarHeight(statusBar_))};
 }
@@ -94,7 +94,7 @@ void ViewerWindow::ApplyFit(bool causedByUserResize, bool command) {
     // step's auto-size) are the program's own.
     userResized_ = false;
     ApplyZoom();
-    if (command && options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(frame_)) AutoSize();
+    if (command && options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(hwnd_)) AutoSize();
 }
 
 void ViewerWindow::ZoomStep(bool in) {
@@ -106,16 +106,16 @@ void ViewerWindow::SetZoomPercent(int percent) {
     ImageDocument* d = CurrentDocument();
     zoomFactor_ = d ? BoundedFactor(percent / 100.0, {d->NativeWidth(), d->NativeHeight()}) : percent / 100.0;
     ApplyZoom();
-    if (options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(frame_))
+    if (options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(hwnd_))
         AutoSize();
     else
         autoSized_ = false;
 }
 
 void ViewerWindow::AutoSize() {
-    if (!frame_) return;
+    if (!hwnd_) return;
     if (IsFullScreen()) LeaveFullScreen();
-    if (IsZoomed(frame_)) ShowWindow(frame_, SW_RESTORE);
+    if (IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
     const SIZE zoomed = view_.ZoomedSize();
     const int toolBar = toolBarShown_ ? BarHeight(toolBar_) + 2 : 0;
     const int status = statusBarShown_ ? BarHeight(statusBar_) : 0;
@@ -141,35 +141,35 @@ void ViewerWindow::AutoSize() {
     } else {
         WINDOWPLACEMENT now = {};
         now.length = sizeof(now);
-        GetWindowPlacement(frame_, &now);
+        GetWindowPlacement(hwnd_, &now);
         x = now.rcNormalPosition.left;
         y = now.rcNormalPosition.top;
     }
     x = std::max<int>(work.left, std::min<int>(x, work.right - width));
     y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
-    SetWindowPos(frame_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(frame_, SW_SHOWNA);
+    SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(hwnd_, SW_SHOWNA);
     autoSized_ = true;
     Layout();
 }
 
 void ViewerWindow::EnterFullScreen() {
     if (IsFullScreen()) return;
-    if (!(autoSized_ && !IsZoomed(frame_))) {
+    if (!(autoSized_ && !IsZoomed(hwnd_))) {
         fullScreenPlacement_.length = sizeof(fullScreenPlacement_);
-        fullScreenPlacementSaved_ = GetWindowPlacement(frame_, &fullScreenPlacement_) != FALSE;
+        fullScreenPlacementSaved_ = GetWindowPlacement(hwnd_, &fullScreenPlacement_) != FALSE;
     } else {
         fullScreenPlacementSaved_ = false;
     }
-    SetMenu(frame_, nullptr);
-    LONG style = GetWindowLongA(frame_, GWL_STYLE);
+    SetMenu(hwnd_, nullptr);
+    LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
     style &= ~(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
-    SetWindowLongA(frame_, GWL_STYLE, style);
+    SetWindowLongA(hwnd_, GWL_STYLE, style);
     if (toolBar_) ShowWindow(toolBar_, SW_HIDE);
     if (statusBar_) ShowWindow(statusBar_, SW_HIDE);
     view_.SetHideCursor(options_.BlankCursor != 0);
     const int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
-    SetWindowPos(frame_, nullptr, -fx, -fy, GetSystemMetrics(SM_CXSCREEN) + 2 * fx,
+    SetWindowPos(hwnd_, nullptr, -fx, -fy, GetSystemMetrics(SM_CXSCREEN) + 2 * fx,
                  GetSystemMetrics(SM_CYSCREEN) + 2 * fy, SWP_NOZORDER | SWP_FRAMECHANGED);
     options_.FullScreenMode = 1;
     Layout();
@@ -178,13 +178,13 @@ void ViewerWindow::EnterFullScreen() {
 
 void ViewerWindow::LeaveFullScreen(bool keepMode) {
     if (!IsFullScreen()) return;
-    LONG style = GetWindowLongA(frame_, GWL_STYLE);
+    LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
     style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    SetWindowLongA(frame_, GWL_STYLE, style);
+    SetWindowLongA(hwnd_, GWL_STYLE, style);
     if (toolBar_) ShowWindow(toolBar_, options_.ViewerToolBar ? SW_SHOW : SW_HIDE);
     if (statusBar_) ShowWindow(statusBar_, options_.ViewerStatBar ? SW_SHOW : SW_HIDE);
     view_.SetHideCursor(false);
-    if (options_.ViewerMenu) SetMenu(frame_, menuBar_);
+    if (options_.ViewerMenu) SetMenu(hwnd_, menuBar_);
     if (fullScreenPlacementSaved_) {
         WINDOWPLACEMENT p = fullScreenPlacement_;
         if (p.showCmd != SW_SHOWMAXIMIZED) {
@@ -199,14 +199,14 @@ void ViewerWindow::LeaveFullScreen(bool keepMode) {
             n.bottom = n.top + h;
             p.showCmd = SW_SHOWNORMAL;
         }
-        SetWindowPlacement(frame_, &p);
+        SetWindowPlacement(hwnd_, &p);
     } else if (options_.AutoSizeWindow) {
-        SetWindowPos(frame_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
         AutoSize();
     } else {
-        RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_, SW_SHOWNORMAL);
+        RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, hwnd_, SW_SHOWNORMAL);
     }
-    SetWindowPos(frame_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+    SetWindowPos(hwnd_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
     if (!keepMode) options_.FullScreenMode = 0;
     Layout();
@@ -241,7 +241,7 @@ void ViewerWindow::ZoomToSelection(const RECT& r) {
     // The view's percentage follows from the factor (and the decoded size).
     ApplyZoom();
     RECT client;
-    GetClientRect(view_.Window(), &client);
+    GetClientRect(view_.Handle(), &client);
     const auto [newWidth, newHeight] = zoomedSize();
     const int cx = static_cast<int>(shareX * newWidth);
     const int cy = static_cast<int>(shareY * newHeight);

@@ -39,9 +39,9 @@ struct ViewFixture : ::testing::Test {
     }
     COLORREF PixelAt(int x, int y) {
         gui::PumpMessages(50);
-        HDC dc = GetDC(view.Window());
+        HDC dc = GetDC(view.Handle());
         COLORREF c = GetPixel(dc, x, y);
-        ReleaseDC(view.Window(), dc);
+        ReleaseDC(view.Handle(), dc);
         return c;
     }
     gui::TestWindow window;
@@ -77,7 +77,7 @@ TEST_F(ViewFixture, ZoomKeepsTheCentreAndScrollClamps) {
     ImageDocument d(file.data(), file.size());
     LoadFully(&d);
     RECT client;
-    GetClientRect(view.Window(), &client);
+    GetClientRect(view.Handle(), &client);
     view.ScrollBy(50, 40);
     const int cx = view.ScrollX() + client.right / 2;
     view.SetZoom(200);
@@ -130,7 +130,7 @@ TEST_F(ViewFixture, AnimationWaitsForItsNextFrame) {
     EXPECT_TRUE(view.AnimationWaiting());
     ASSERT_TRUE(view.LoadStep(1, true));
     // Frame 1 is not decoded yet: the animation stops on frame 0.
-    SendMessageA(view.Window(), WM_TIMER, ImageView::kAnimationTimer, 0);
+    SendMessageA(view.Handle(), WM_TIMER, ImageView::kAnimationTimer, 0);
     EXPECT_EQ(view.CurrentFrame(), 0);
     EXPECT_TRUE(view.AnimationWaiting());
     for (int i = 0; i < 200 && !ImageView::DocumentDone(&d); ++i) ASSERT_TRUE(view.LoadStep(20, true));
@@ -164,11 +164,11 @@ TEST_F(ViewFixture, DoubleClickAndRightClickNotifyTheParent) {
                           if (m == WM_CONTEXTMENU) contextMenu = true;
                           return DefWindowProcW(w, m, wp, lp);
                       }));
-    SendMessageA(view.Window(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    SendMessageA(view.Handle(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(lastCode, -3);
-    SendMessageA(view.Window(), WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));
+    SendMessageA(view.Handle(), WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(lastCode, -5);
-    SendMessageA(view.Window(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    SendMessageA(view.Handle(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_TRUE(contextMenu);
 }
 

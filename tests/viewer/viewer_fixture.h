@@ -232,7 +232,7 @@ protected:
     // One idle step that decodes one load step: a message waiting in the
     // queue ends the idle step's run of steps after the first.
     void IdleStepOnce() {
-        PostMessageA(viewer->Window(), WM_NULL, 0, 0);
+        PostMessageA(viewer->Handle(), WM_NULL, 0, 0);
         viewer->IdleStep();
         gui::PumpMessages(0);
     }
@@ -260,7 +260,7 @@ protected:
         EXPECT_EQ(SendMessageA(bar, SB_GETPARTS, 0, 0), p);
     }
     // The slide timer's tick, as the frame receives it.
-    void Tick() { SendMessageA(viewer->Window(), WM_TIMER, timer::kSlideTimer, 0); }
+    void Tick() { SendMessageA(viewer->Handle(), WM_TIMER, timer::kSlideTimer, 0); }
     std::string Path(const char* name) const { return folder + "\\" + name; }
 
     Options options;

@@ -14,8 +14,8 @@ TEST_F(ViewerTest, HeldArrowKeysScrollFromTheIdleStep) {
     ASSERT_TRUE(Open({Path("big.bmp")}));
     ASSERT_TRUE(viewer->View().Scrollable());
     ASSERT_FALSE(viewer->IdleNeeded());
-    SendMessageA(viewer->Window(), WM_KEYDOWN, VK_RIGHT, 0);
-    SendMessageA(viewer->Window(), WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(viewer->Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageA(viewer->Handle(), WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_TRUE(viewer->IdleNeeded());
     for (int i = 0; i < 5; ++i) {
         viewer->IdleStep();
@@ -25,18 +25,18 @@ TEST_F(ViewerTest, HeldArrowKeysScrollFromTheIdleStep) {
     EXPECT_GT(x, 0);
     EXPECT_GT(y, 0);
     // Left and right together cancel out; releasing ends the scrolling.
-    SendMessageA(viewer->Window(), WM_KEYDOWN, VK_LEFT, 0);
-    SendMessageA(viewer->Window(), WM_KEYUP, VK_DOWN, 0);
+    SendMessageA(viewer->Handle(), WM_KEYDOWN, VK_LEFT, 0);
+    SendMessageA(viewer->Handle(), WM_KEYUP, VK_DOWN, 0);
     viewer->IdleStep();
     EXPECT_EQ(viewer->View().ScrollX(), x);
     EXPECT_EQ(viewer->View().ScrollY(), y);
-    SendMessageA(viewer->Window(), WM_KILLFOCUS, 0, 0);
+    SendMessageA(viewer->Handle(), WM_KILLFOCUS, 0, 0);
     EXPECT_FALSE(viewer->IdleNeeded());
 }
 
 TEST_F(ViewerTest, HeldBarKeysShowTheBarUntilReleasedWithoutShift) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
-    HWND frame = viewer->Window();
+    HWND frame = viewer->Handle();
     for (const WPARAM key : {WPARAM{'T'}, WPARAM{'B'}}) {
         SCOPED_TRACE(static_cast<char>(key));
         HWND bar = key == 'T' ? viewer->ToolBar() : viewer->StatusBar();
@@ -64,16 +64,16 @@ TEST_F(ViewerTest, TheWheelMovesBetweenFilesAndZoomsWithControl) {
     ASSERT_TRUE(Open({Path("a.bmp"), Path("b.bmp")}));
     const WPARAM towardsUser = MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA));
     const WPARAM away = MAKEWPARAM(0, WHEEL_DELTA);
-    SendMessageA(viewer->Window(), WM_MOUSEWHEEL, towardsUser, 0);
+    SendMessageA(viewer->Handle(), WM_MOUSEWHEEL, towardsUser, 0);
     Settle();
     EXPECT_EQ(viewer->CurrentIndex(), 1);
-    SendMessageA(viewer->Window(), WM_MOUSEWHEEL, away, 0);
+    SendMessageA(viewer->Handle(), WM_MOUSEWHEEL, away, 0);
     Settle();
     EXPECT_EQ(viewer->CurrentIndex(), 0);
-    SendMessageA(viewer->Window(), WM_MOUSEWHEEL, away | MK_CONTROL, 0);
+    SendMessageA(viewer->Handle(), WM_MOUSEWHEEL, away | MK_CONTROL, 0);
     EXPECT_STREQ(viewer->StatusText(4), "150%");
     ExpectBarShowsStatus();
-    SendMessageA(viewer->Window(), WM_MOUSEWHEEL, towardsUser | MK_CONTROL, 0);
+    SendMessageA(viewer->Handle(), WM_MOUSEWHEEL, towardsUser | MK_CONTROL, 0);
     EXPECT_STREQ(viewer->StatusText(4), "100%");
     ExpectBarShowsStatus();
 }
@@ -88,7 +88,7 @@ TEST_F(ViewerTest, ADisplayChangeReloadsAndKeepsFullScreen) {
     ImageDocument* ahead = viewer->ReadAheadDocument();
     ASSERT_NE(ahead, nullptr);
     ASSERT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
-    SendMessageA(viewer->Window(), WM_DISPLAYCHANGE, 32,
+    SendMessageA(viewer->Handle(), WM_DISPLAYCHANGE, 32,
                  MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
     EXPECT_TRUE(viewer->IsFullScreen());
     EXPECT_EQ(viewer->CurrentDocument(), d);
@@ -113,7 +113,7 @@ TEST_F(ViewerTest, ClosingTheLastFileLeavesFullScreenAndEmptiesTheWindow) {
     EXPECT_FALSE(viewer->IsFullScreen());
     EXPECT_EQ(viewer->View().Document(), nullptr);
     RECT v;
-    GetClientRect(viewer->View().Window(), &v);
+    GetClientRect(viewer->View().Handle(), &v);
     EXPECT_EQ(v.right, 0);
     EXPECT_FALSE(viewer->CommandEnabled(IDM_CLOSE));
     // The mode stays: the next file opened is shown full screen again.
@@ -130,9 +130,9 @@ namespace {
 TEST_F(ViewerTest, TheMiddleButtonBesideThePictureTogglesFullScreen) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
     HoldScreen();
-    SendMessageA(viewer->Window(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(1, 1));
+    SendMessageA(viewer->Handle(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(1, 1));
     EXPECT_TRUE(viewer->IsFullScreen());
-    SendMessageA(viewer->Window(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(1, 1));
+    SendMessageA(viewer->Handle(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(1, 1));
     EXPECT_FALSE(viewer->IsFullScreen());
 }
 

@@ -164,7 +164,7 @@ TEST_F(SlideShowTest, DirectNavigationAndMinimisingStopTheShow) {
 
     viewer->OnCommand(IDM_SLIDE_SHOW);
     ASSERT_TRUE(viewer->SlideShowRunning());
-    ShowWindow(viewer->Window(), SW_MINIMIZE);
+    ShowWindow(viewer->Handle(), SW_MINIMIZE);
     gui::PumpMessages(50);
     EXPECT_FALSE(viewer->SlideShowRunning());
 }

@@ -31,7 +31,7 @@ TEST_F(ViewerTest, PatternOpensMatchesInNameOrderAndNavigates) {
     EXPECT_STREQ(viewer->StatusText(0), "1/6");
     EXPECT_NE(std::string(viewer->StatusText(3)).find("x16M bmp"), std::string::npos) << viewer->StatusText(3);
     EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u) << viewer->StatusText(5);
-    EXPECT_TRUE(IsWindowVisible(viewer->Window()));
+    EXPECT_TRUE(IsWindowVisible(viewer->Handle()));
     EXPECT_FALSE(viewer->CommandEnabled(IDM_PREVIOUS_IMAGE));
     viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
@@ -47,7 +47,7 @@ TEST_F(ViewerTest, PatternOpensMatchesInNameOrderAndNavigates) {
     Settle();
     EXPECT_EQ(CurrentName(), "a.bmp");
     char title[256];
-    GetWindowTextA(viewer->Window(), title, sizeof(title));
+    GetWindowTextA(viewer->Handle(), title, sizeof(title));
     EXPECT_EQ(std::string(title), "a.bmp - Pixora 32 v2.3");
     ExpectBarShowsStatus();
 }
@@ -101,7 +101,7 @@ TEST_F(ViewerTest, ZoomStepsAndFit) {
     ASSERT_TRUE(Open({folder + "\\big.bmp"}));
     EXPECT_LT(viewer->ZoomFactor(), 1.0);
     RECT client;
-    GetClientRect(viewer->View().Window(), &client);
+    GetClientRect(viewer->View().Handle(), &client);
     EXPECT_LE(client.right, 1600 * viewer->ZoomFactor() + 2);
 }
 
@@ -117,7 +117,7 @@ TEST_F(ViewerTest, CloseCurrentAndCloseAll) {
     LoadStringA(GetModuleHandleA(nullptr), 163, none, sizeof(none));
     EXPECT_STREQ(viewer->StatusText(0), none);
     char title[256];
-    GetWindowTextA(viewer->Window(), title, sizeof(title));
+    GetWindowTextA(viewer->Handle(), title, sizeof(title));
     EXPECT_STREQ(title, "Pixora 32 v2.3");
 }
 
@@ -157,28 +157,28 @@ TEST_F(ViewerTest, FullScreenInAndOutWithScreenshots) {
     ASSERT_TRUE(Open({folder + "\\*.bmp"}));
     // Other tests' windows may share the screen: stay in front for the pictures.
     HoldScreen();
-    SetWindowPos(viewer->Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(viewer->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
-    EXPECT_TRUE(gui::SaveScreenshot(viewer->Window(), gui::ScreenshotPath("viewer_window.bmp")));
+    EXPECT_TRUE(gui::SaveScreenshot(viewer->Handle(), gui::ScreenshotPath("viewer_window.bmp")));
     viewer->OnCommand(IDM_FULL_SCREEN);
     Settle();
     EXPECT_TRUE(viewer->IsFullScreen());
     RECT r;
-    GetWindowRect(viewer->Window(), &r);
+    GetWindowRect(viewer->Handle(), &r);
     EXPECT_LE(r.left, 0);
     EXPECT_GE(r.right, GetSystemMetrics(SM_CXSCREEN));
     RECT v;
-    GetWindowRect(viewer->View().Window(), &v);
+    GetWindowRect(viewer->View().Handle(), &v);
     EXPECT_EQ(v.right - v.left, 64);
     EXPECT_EQ(v.bottom - v.top, 48);
-    EXPECT_TRUE(IsWindowVisible(viewer->View().Window()));
+    EXPECT_TRUE(IsWindowVisible(viewer->View().Handle()));
     // The frame's border lies outside the screen: capture the screen itself.
     EXPECT_TRUE(gui::SaveScreenshot(GetDesktopWindow(), gui::ScreenshotPath("viewer_full_screen.bmp")));
     viewer->OnCommand(IDM_FULL_SCREEN);
     Settle();
     EXPECT_FALSE(viewer->IsFullScreen());
-    EXPECT_TRUE(GetWindowLongA(viewer->Window(), GWL_STYLE) & WS_CAPTION);
+    EXPECT_TRUE(GetWindowLongA(viewer->Handle(), GWL_STYLE) & WS_CAPTION);
 }
 
 }  // namespace
@@ -262,11 +262,11 @@ protected:
 // external-programs submenus that the wallpaper switch takes.
 TEST_F(LockedDownViewerTest, ToolsMenuLosesOptionsAndBothSubmenus) {
     ASSERT_TRUE(Open({folder + "\\*.bmp"}));
-    HMENU tools = GetSubMenu(GetMenu(viewer->Window()), 4);
+    HMENU tools = GetSubMenu(GetMenu(viewer->Handle()), 4);
     ASSERT_TRUE(tools);
     EXPECT_EQ(GetMenuItemCount(tools), 0);
-    EXPECT_EQ(GetMenuState(GetMenu(viewer->Window()), IDM_WALLPAPER_CENTRED, MF_BYCOMMAND), static_cast<UINT>(-1));
-    EXPECT_EQ(GetMenuState(GetMenu(viewer->Window()), IDM_OPEN_DEFAULT, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(GetMenu(viewer->Handle()), IDM_WALLPAPER_CENTRED, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(GetMenu(viewer->Handle()), IDM_OPEN_DEFAULT, MF_BYCOMMAND), static_cast<UINT>(-1));
 }
 
 // The tool bar asks the frame for its tips: each button's text comes from the
@@ -278,7 +278,7 @@ TEST_F(ViewerTest, ToolBarTipsComeFromTheStringTable) {
         info.hdr.hwndFrom = viewer->ToolBar();
         info.hdr.idFrom = static_cast<UINT_PTR>(command);
         info.hdr.code = TTN_GETDISPINFOA;
-        SendMessageA(viewer->Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageA(viewer->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
         if (!info.hinst || IS_INTRESOURCE(info.lpszText) == FALSE) return std::string();
         return gui::Utf8(gui::LoadResourceString(static_cast<UINT>(reinterpret_cast<UINT_PTR>(info.lpszText))));
     };

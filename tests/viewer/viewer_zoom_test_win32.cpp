@@ -27,14 +27,14 @@ protected:
     void SetFitArea(int width, int height) {
         RECT client;
         for (int i = 0; i < 3; ++i) {
-            GetClientRect(viewer->Window(), &client);
+            GetClientRect(viewer->Handle(), &client);
             RECT window;
-            GetWindowRect(viewer->Window(), &window);
+            GetWindowRect(viewer->Handle(), &window);
             const int w = window.right - window.left + (width + 2 - client.right);
             const int h = window.bottom - window.top + (height + 2 - client.bottom);
-            SetWindowPos(viewer->Window(), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(viewer->Handle(), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        GetClientRect(viewer->Window(), &client);
+        GetClientRect(viewer->Handle(), &client);
         ASSERT_EQ(client.right, width + 2);
         ASSERT_EQ(client.bottom, height + 2);
     }
@@ -71,7 +71,7 @@ TEST_F(ViewerZoomTest, StepsFollowTheTableAndStopAtItsEnds) {
     EXPECT_FALSE(viewer->CommandEnabled(IDM_ZOOM_OUT));
     // The view follows: 80 pixels at 5 % are 4 pixels wide.
     RECT v;
-    GetClientRect(viewer->View().Window(), &v);
+    GetClientRect(viewer->View().Handle(), &v);
     EXPECT_EQ(v.right, 4);
 }
 
@@ -152,7 +152,7 @@ using viewer_test::ViewerTest;
 class ViewerSelectionTest : public ViewerTest {
 protected:
     void Drag(POINT from, POINT to, WPARAM keys = 0) {
-        HWND view = viewer->View().Window();
+        HWND view = viewer->View().Handle();
         SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(from.x, from.y));
         SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON | keys, MAKELPARAM(to.x, to.y));
         SendMessageA(view, WM_LBUTTONUP, keys, MAKELPARAM(to.x, to.y));
@@ -188,7 +188,7 @@ TEST_F(ViewerSelectionTest, ZoomToSelectionFillsTheAreaWithTheBand) {
     EXPECT_TRUE(viewer->View().SelectionMode());
     Drag({100, 100}, {200, 175});
     RECT client;
-    GetClientRect(viewer->Window(), &client);
+    GetClientRect(viewer->Handle(), &client);
     const double w = client.right - 2;
     const double h = client.bottom - 2 - BarHeight(viewer->ToolBar()) - BarHeight(viewer->StatusBar());
     const double factor = std::min(w / 101, h / 76);
@@ -199,7 +199,7 @@ TEST_F(ViewerSelectionTest, ZoomToSelectionFillsTheAreaWithTheBand) {
     EXPECT_FALSE(viewer->View().SelectionMode());
     // The band's centre is now in the middle of the view.
     RECT view;
-    GetClientRect(viewer->View().Window(), &view);
+    GetClientRect(viewer->View().Handle(), &view);
     const double scale = viewer->View().Zoom() / 100.0;
     EXPECT_NEAR(viewer->View().ScrollX() + view.right / 2, 150 * scale, 2);
     EXPECT_NEAR(viewer->View().ScrollY() + view.bottom / 2, 137.5 * scale, 2);
@@ -215,7 +215,7 @@ using viewer_test::SolidBmp;
 // with no bars and no menu.
 class ViewerMouseZoomTest : public ViewerZoomTest {
 protected:
-    HWND View() { return viewer->View().Window(); }
+    HWND View() { return viewer->View().Handle(); }
     void Press(POINT p, WPARAM keys = 0) { SendMessageA(View(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(p.x, p.y)); }
     void MoveTo(POINT p, WPARAM keys = MK_LBUTTON) { SendMessageA(View(), WM_MOUSEMOVE, keys, MAKELPARAM(p.x, p.y)); }
     void Release(POINT p, WPARAM keys = 0) { SendMessageA(View(), WM_LBUTTONUP, keys, MAKELPARAM(p.x, p.y)); }
@@ -241,7 +241,7 @@ protected:
     }
     // What the user's sizing of the frame does: the client becomes width × height.
     void UserResize(int width, int height) {
-        HWND frame = viewer->Window();
+        HWND frame = viewer->Handle();
         RECT window, client;
         GetWindowRect(frame, &window);
         GetClientRect(frame, &client);
@@ -394,7 +394,7 @@ TEST_F(ViewerMouseZoomTest, ARightClickWithTheLeftButtonHeldTogglesFullScreenWit
     HoldScreen();
     g_contextMenus = 0;
     g_frameProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(viewer->Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountContextMenus)));
+        SetWindowLongPtrA(viewer->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountContextMenus)));
     const POINT p = {10, 10};
     const LPARAM at = MAKELPARAM(p.x, p.y);
     Press(p);
@@ -408,7 +408,7 @@ TEST_F(ViewerMouseZoomTest, ARightClickWithTheLeftButtonHeldTogglesFullScreenWit
     SendMessageA(View(), WM_RBUTTONUP, 0, at);
     EXPECT_EQ(g_contextMenus, 1);
     EXPECT_TRUE(viewer->IsFullScreen());
-    SetWindowLongPtrA(viewer->Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+    SetWindowLongPtrA(viewer->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
     viewer->OnCommand(IDM_FULL_SCREEN);
     EXPECT_FALSE(viewer->IsFullScreen());
 }

@@ -1,0 +1,274 @@
+// Move-only owners of Win32 handles, one per cleanup rule. Each has get(),
+// release() (gives the handle up without closing it), reset(), a deleted
+// copy and a real move; a moved-from owner holds nothing.
+#pragma once
+
+#include <windows.h>
+#include <ddeml.h>
+
+#include <utility>
+
+namespace ui {
+
+// Traits: Handle, Invalid() and Close(h), called only for valid handles.
+template <typename Traits>
+class UniqueHandle {
+public:
+    using Handle = typename Traits::Handle;
+
+    UniqueHandle() = default;
+    explicit UniqueHandle(Handle handle) : handle_(handle) {}
+    ~UniqueHandle() { reset(); }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+
+    Handle get() const { return handle_; }
+    Handle release() { return std::exchange(handle_, Traits::Invalid()); }
+    void reset(Handle handle = Traits::Invalid()) {
+        if (Valid(handle_) && handle_ != handle) Traits::Close(handle_);
+        handle_ = handle;
+    }
+    explicit operator bool() const { return Valid(handle_); }
+
+private:
+    static bool Valid(Handle h) { return h != Handle{} && h != Traits::Invalid(); }
+    Handle handle_ = Traits::Invalid();
+};
+
+template <typename T>
+struct GdiObjectTraits {
+    using Handle = T;
+    static T Invalid() { return nullptr; }
+    static void Close(T h) { DeleteObject(h); }
+};
+
+// Kernel objects: both null and INVALID_HANDLE_VALUE mean none.
+struct KernelHandleTraits {
+    using Handle = HANDLE;
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { CloseHandle(h); }
+};
+
+struct FindHandleTraits {
+    using Handle = HANDLE;
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { FindClose(h); }
+};
+
+struct RegistryKeyTraits {
+    using Handle = HKEY;
+    static HKEY Invalid() { return nullptr; }
+    static void Close(HKEY h) { RegCloseKey(h); }
+};
+
+struct IconTraits {
+    using Handle = HICON;
+    static HICON Invalid() { return nullptr; }
+    static void Close(HICON h) { DestroyIcon(h); }
+};
+
+struct CursorTraits {
+    using Handle = HCURSOR;
+    static HCURSOR Invalid() { return nullptr; }
+    static void Close(HCURSOR h) { DestroyCursor(h); }
+};
+
+struct MenuTraits {
+    using Handle = HMENU;
+    static HMENU Invalid() { return nullptr; }
+    static void Close(HMENU h) { DestroyMenu(h); }
+};
+
+using Brush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
+using Pen = UniqueHandle<GdiObjectTraits<HPEN>>;
+using Region = UniqueHandle<GdiObjectTraits<HRGN>>;
+using Bitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+using Font = UniqueHandle<GdiObjectTraits<HFONT>>;
+using Palette = UniqueHandle<GdiObjectTraits<HPALETTE>>;
+using KernelHandle = UniqueHandle<KernelHandleTraits>;
+using FindHandle = UniqueHandle<FindHandleTraits>;
+using RegistryKey = UniqueHandle<RegistryKeyTraits>;
+using Icon = UniqueHandle<IconTraits>;
+using Cursor = UniqueHandle<CursorTraits>;
+using Menu = UniqueHandle<MenuTraits>;
+
+// An object selected into a device context, put back on destruction (before
+// the object itself may be deleted: declare the owner of the object first).
+class Selection {
+public:
+    Selection() = default;
+    Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
+    ~Selection() { Restore(); }
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+    Selection(Selection&& other) noexcept : dc_(std::exchange(other.dc_, nullptr)), old_(std::exchange(other.old_, nullptr)) {}
+    Selection& operator=(Selection&& other) noexcept {
+        if (this != &other) {
+            Restore();
+            dc_ = std::exchange(other.dc_, nullptr);
+            old_ = std::exchange(other.old_, nullptr);
+        }
+        return *this;
+    }
+    void Restore() {
+        if (dc_ && old_) SelectObject(dc_, old_);
+        dc_ = nullptr;
+        old_ = nullptr;
+    }
+
+private:
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+// GetDC / ReleaseDC; a null window is the screen.
+class WindowDC {
+public:
+    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+    ~WindowDC() {
+        if (dc_) ReleaseDC(window_, dc_);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    WindowDC(WindowDC&& other) noexcept
+        : window_(std::exchange(other.window_, nullptr)), dc_(std::exchange(other.dc_, nullptr)) {}
+    WindowDC& operator=(WindowDC&&) = delete;
+
+    HDC get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// CreateCompatibleDC / DeleteDC, with the first object selected into it put
+// back before the context goes.
+class MemoryDC {
+public:
+    explicit MemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
+    ~MemoryDC() { reset(); }
+    MemoryDC(const MemoryDC&) = delete;
+    MemoryDC& operator=(const MemoryDC&) = delete;
+    MemoryDC(MemoryDC&& other) noexcept
+        : dc_(std::exchange(other.dc_, nullptr)), old_(std::exchange(other.old_, nullptr)) {}
+    MemoryDC& operator=(MemoryDC&& other) noexcept {
+        if (this != &other) {
+            reset();
+            dc_ = std::exchange(other.dc_, nullptr);
+            old_ = std::exchange(other.old_, nullptr);
+        }
+        return *this;
+    }
+
+    // Selects object; the context's original object comes back at the end.
+    void Select(HGDIOBJ object) {
+        if (!dc_ || !object) return;
+        HGDIOBJ previous = SelectObject(dc_, object);
+        if (!old_) old_ = previous;
+    }
+    HDC get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+    void reset() {
+        if (!dc_) return;
+        if (old_) SelectObject(dc_, old_);
+        DeleteDC(dc_);
+        dc_ = nullptr;
+        old_ = nullptr;
+    }
+
+private:
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+// BeginPaint / EndPaint.
+class PaintContext {
+public:
+    explicit PaintContext(HWND window) : window_(window) { dc_ = BeginPaint(window, &paint_); }
+    ~PaintContext() { EndPaint(window_, &paint_); }
+    PaintContext(const PaintContext&) = delete;
+    PaintContext& operator=(const PaintContext&) = delete;
+
+    HDC get() const { return dc_; }
+    const RECT& Update() const { return paint_.rcPaint; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_ = {};
+    HDC dc_ = nullptr;
+};
+
+// A COM interface pointer, released at the end.
+template <typename T>
+class ComPtr {
+public:
+    ComPtr() = default;
+    explicit ComPtr(T* p) : p_(p) {}
+    ~ComPtr() { reset(); }
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    ComPtr(ComPtr&& other) noexcept : p_(other.release()) {}
+    ComPtr& operator=(ComPtr&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    // For calls that hand out a new reference: what was held goes first.
+    T** put() {
+        reset();
+        return &p_;
+    }
+    void** put_void() { return reinterpret_cast<void**>(put()); }
+    T* release() { return std::exchange(p_, nullptr); }
+    void reset(T* p = nullptr) {
+        if (p_) p_->Release();
+        p_ = p;
+    }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+// A DDEML string handle of one DDE instance.
+class DdeString {
+public:
+    DdeString() = default;
+    DdeString(DWORD instance, const char* text)
+        : instance_(instance), handle_(DdeCreateStringHandleA(instance, text, CP_WINANSI)) {}
+    ~DdeString() { reset(); }
+    DdeString(const DdeString&) = delete;
+    DdeString& operator=(const DdeString&) = delete;
+    DdeString(DdeString&& other) noexcept
+        : instance_(std::exchange(other.instance_, 0)), handle_(std::exchange(other.handle_, nullptr)) {}
+    DdeString& operator=(DdeString&& other) noexcept {
+        if (this != &other) {
+            reset();
+            instance_ = std::exchange(other.instance_, 0);
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
+
+    HSZ get() const { return handle_; }
+    HSZ release() { return std::exchange(handle_, nullptr); }
+    void reset() {
+        if (handle_) DdeFreeStringHandle(instance_, handle_);
+        handle_ = nullptr;
+    }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+private:
+    DWORD instance_ = 0;
+    HSZ handle_ = nullptr;
+};
+
+}  // namespace ui
