@@ -19,6 +19,7 @@
 #include "ui/message_boxes.h"
 #include "ui/window_helpers.h"
 #include "resources/resource.h"
+#include "ui/screen.h"
 
 namespace {
 

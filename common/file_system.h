@@ -22,9 +22,5 @@ bool GetDiskSpace(const char* path, uint64_t* freeBytes, uint64_t* totalBytes);
 // Creates every missing folder of path from the top down; on failure shows
 // "Could not create path" with the reason and fails.
 bool MakeFolderPath(const char* path);
-// The screen depth, 25+ as 24 and 15 as 16; 0 without a screen context.
-int ScreenBitsPerPixel();
 DWORD GetPlatformId();
 bool IsNewShell();
-// A new screen-compatible bitmap holding that rectangle of bitmap.
-HBITMAP CopyBitmapRect(HBITMAP bitmap, int x, int y, int width, int height);

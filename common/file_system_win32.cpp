@@ -1,5 +1,7 @@
 #include "common/file_system.h"
 
+#include "common/handles.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -27,9 +29,7 @@ bool ResolveExisting(const char* path, std::string* out) {
     DWORD n = GetFullPathNameA(path, sizeof(full), full, &filePart);
     if (n == 0 || n >= sizeof(full)) return false;
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(full, &data);
-    if (find == INVALID_HANDLE_VALUE) return false;
-    FindClose(find);
+    if (!FindHandle(FindFirstFileA(full, &data))) return false;
     std::string folder(full, static_cast<size_t>(FileNamePart(full) - full));
     *out = folder + data.cFileName;
     return true;
@@ -66,12 +66,11 @@ std::vector<std::string> FolderFileNames(const std::string& folder, const char* 
     char search[MAX_PATH];
     if (!JoinPath(search, sizeof(search), folder.c_str(), pattern)) return names;
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(search, &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
+    FindHandle find(FindFirstFileA(search, &data));
+    if (!find) return names;
     do {
         if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+    } while (FindNextFileA(find.get(), &data));
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE | SORT_STRINGSORT, a.c_str(), -1, b.c_str(), -1) ==
                CSTR_LESS_THAN;
@@ -81,9 +80,7 @@ std::vector<std::string> FolderFileNames(const std::string& folder, const char* 
 
 bool GetFileTimeAndSize(const char* path, FILETIME* lastWrite, DWORD* size) {
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(path, &data);
-    if (find == INVALID_HANDLE_VALUE) return false;
-    FindClose(find);
+    if (!FindHandle(FindFirstFileA(path, &data))) return false;
     if (lastWrite) FileTimeToLocalFileTime(&data.ftLastWriteTime, lastWrite);
     if (size) *size = data.nFileSizeLow;
     return true;
@@ -140,16 +137,6 @@ bool MakeFolderPath(const char* path) {
     return true;
 }
 
-int ScreenBitsPerPixel() {
-    HDC dc = GetDC(nullptr);
-    if (!dc) return 0;
-    int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
-    ReleaseDC(nullptr, dc);
-    if (bits >= 25) return 24;
-    if (bits == 15) return 16;
-    return bits;
-}
-
 namespace {
 
 OSVERSIONINFOA VersionInfo() {
@@ -167,22 +154,3 @@ OSVERSIONINFOA VersionInfo() {
 DWORD GetPlatformId() { return VersionInfo().dwPlatformId; }
 
 bool IsNewShell() { return VersionInfo().dwMajorVersion > 3; }
-
-HBITMAP CopyBitmapRect(HBITMAP bitmap, int x, int y, int width, int height) {
-    HDC screen = GetDC(nullptr);
-    if (!screen) return nullptr;
-    HDC source = CreateCompatibleDC(screen);
-    HDC target = CreateCompatibleDC(screen);
-    HBITMAP copy = CreateCompatibleBitmap(screen, width, height);
-    if (source && target && copy) {
-        HGDIOBJ oldSource = SelectObject(source, bitmap);
-        HGDIOBJ oldTarget = SelectObject(target, copy);
-        BitBlt(target, 0, 0, width, height, source, x, y, SRCCOPY);
-        SelectObject(source, oldSource);
-        SelectObject(target, oldTarget);
-    }
-    if (source) DeleteDC(source);
-    if (target) DeleteDC(target);
-    ReleaseDC(nullptr, screen);
-    return copy;
-}

@@ -19,6 +19,8 @@ public:
 #ifdef _WIN32
 #include <windows.h>
 
+#include "common/handles.h"
+
 // A registry key under HKEY_CURRENT_USER, opened for reading or created for
 // writing; closed with the object.
 class RegistrySettingsKey : public SettingsKey {
@@ -26,16 +28,15 @@ public:
     static constexpr bool kRead = false;
     static constexpr bool kWrite = true;
     RegistrySettingsKey(const char* path, bool write);
-    ~RegistrySettingsKey() override;
     RegistrySettingsKey(const RegistrySettingsKey&) = delete;
     RegistrySettingsKey& operator=(const RegistrySettingsKey&) = delete;
 
-    bool IsOpen() const { return key_ != nullptr; }
+    bool IsOpen() const { return static_cast<bool>(key_); }
     bool Query(const char* name, void* data, uint32_t* size) override;
     bool SetBinary(const char* name, const void* data, uint32_t size) override;
     bool SetString(const char* name, const char* text) override;
 
 private:
-    HKEY key_ = nullptr;
+    RegistryKey key_;
 };
 #endif

@@ -1,6 +1,7 @@
-// Move-only owners of Win32 handles, one per cleanup rule. Each has get(),
-// release() (gives the handle up without closing it), reset(), a deleted
-// copy and a real move; a moved-from owner holds nothing.
+// Move-only owners of window-system handles, one per cleanup rule: GDI
+// objects, icons, cursors, menus, window and memory device contexts, paint
+// contexts, objects selected into a context, DDE string handles. The kernel
+// and registry owners come from common/handles.h and are named here too.
 #pragma once
 
 #include <windows.h>
@@ -8,62 +9,21 @@
 
 #include <utility>
 
+#include "common/handles.h"
+
 namespace ui {
 
-// Traits: Handle, Invalid() and Close(h), called only for valid handles.
-template <typename Traits>
-class UniqueHandle {
-public:
-    using Handle = typename Traits::Handle;
-
-    UniqueHandle() = default;
-    explicit UniqueHandle(Handle handle) : handle_(handle) {}
-    ~UniqueHandle() { reset(); }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) reset(other.release());
-        return *this;
-    }
-
-    Handle get() const { return handle_; }
-    Handle release() { return std::exchange(handle_, Traits::Invalid()); }
-    void reset(Handle handle = Traits::Invalid()) {
-        if (Valid(handle_) && handle_ != handle) Traits::Close(handle_);
-        handle_ = handle;
-    }
-    explicit operator bool() const { return Valid(handle_); }
-
-private:
-    static bool Valid(Handle h) { return h != Handle{} && h != Traits::Invalid(); }
-    Handle handle_ = Traits::Invalid();
-};
+using ::ComPtr;
+using ::FindHandle;
+using ::KernelHandle;
+using ::RegistryKey;
+using ::UniqueHandle;
 
 template <typename T>
 struct GdiObjectTraits {
     using Handle = T;
     static T Invalid() { return nullptr; }
     static void Close(T h) { DeleteObject(h); }
-};
-
-// Kernel objects: both null and INVALID_HANDLE_VALUE mean none.
-struct KernelHandleTraits {
-    using Handle = HANDLE;
-    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(HANDLE h) { CloseHandle(h); }
-};
-
-struct FindHandleTraits {
-    using Handle = HANDLE;
-    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(HANDLE h) { FindClose(h); }
-};
-
-struct RegistryKeyTraits {
-    using Handle = HKEY;
-    static HKEY Invalid() { return nullptr; }
-    static void Close(HKEY h) { RegCloseKey(h); }
 };
 
 struct IconTraits {
@@ -90,9 +50,6 @@ using Region = UniqueHandle<GdiObjectTraits<HRGN>>;
 using Bitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using Font = UniqueHandle<GdiObjectTraits<HFONT>>;
 using Palette = UniqueHandle<GdiObjectTraits<HPALETTE>>;
-using KernelHandle = UniqueHandle<KernelHandleTraits>;
-using FindHandle = UniqueHandle<FindHandleTraits>;
-using RegistryKey = UniqueHandle<RegistryKeyTraits>;
 using Icon = UniqueHandle<IconTraits>;
 using Cursor = UniqueHandle<CursorTraits>;
 using Menu = UniqueHandle<MenuTraits>;
@@ -151,6 +108,7 @@ private:
 // back before the context goes.
 class MemoryDC {
 public:
+    MemoryDC() = default;
     explicit MemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
     ~MemoryDC() { reset(); }
     MemoryDC(const MemoryDC&) = delete;
@@ -202,40 +160,6 @@ private:
     HWND window_;
     PAINTSTRUCT paint_ = {};
     HDC dc_ = nullptr;
-};
-
-// A COM interface pointer, released at the end.
-template <typename T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    explicit ComPtr(T* p) : p_(p) {}
-    ~ComPtr() { reset(); }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    ComPtr(ComPtr&& other) noexcept : p_(other.release()) {}
-    ComPtr& operator=(ComPtr&& other) noexcept {
-        if (this != &other) reset(other.release());
-        return *this;
-    }
-
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-    // For calls that hand out a new reference: what was held goes first.
-    T** put() {
-        reset();
-        return &p_;
-    }
-    void** put_void() { return reinterpret_cast<void**>(put()); }
-    T* release() { return std::exchange(p_, nullptr); }
-    void reset(T* p = nullptr) {
-        if (p_) p_->Release();
-        p_ = p;
-    }
-    explicit operator bool() const { return p_ != nullptr; }
-
-private:
-    T* p_ = nullptr;
 };
 
 // A DDEML string handle of one DDE instance.

@@ -7,7 +7,7 @@
 
 #include "imagelib/codecs/gif_animation.h"
 #include "imagelib/codecs/wmf.h"
-#include "common/file_system.h"
+#include "ui/screen.h"
 
 namespace {
 

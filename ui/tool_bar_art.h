@@ -8,10 +8,11 @@
 
 #include <commctrl.h>
 
+#include "ui/handles.h"
+
 class ToolBarArt {
 public:
     ToolBarArt() = default;
-    ~ToolBarArt();
     ToolBarArt(const ToolBarArt&) = delete;
     ToolBarArt& operator=(const ToolBarArt&) = delete;
 
@@ -27,12 +28,12 @@ public:
 private:
     void Free();
 
-    HDC normal_ = nullptr;
-    HDC disabled_ = nullptr;
-    HGDIOBJ normalOld_ = nullptr;
-    HGDIOBJ disabledOld_ = nullptr;
-    HBITMAP normalBitmap_ = nullptr;
-    HBITMAP disabledBitmap_ = nullptr;
-    HBRUSH checkedBrush_ = nullptr;
+    // The strips before the contexts they are selected into: the contexts
+    // go first and put their own bitmaps back.
+    ui::Bitmap normalBitmap_;
+    ui::Bitmap disabledBitmap_;
+    ui::MemoryDC normal_;
+    ui::MemoryDC disabled_;
+    ui::Brush checkedBrush_;
     int count_ = 0;
 };

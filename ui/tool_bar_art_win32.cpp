@@ -32,38 +32,26 @@ HBITMAP MakeTopDownSection(int width, int height, const std::vector<uint32_t>& p
 
 }  // namespace
 
-ToolBarArt::~ToolBarArt() { Free(); }
-
 void ToolBarArt::Free() {
-    if (normal_) {
-        SelectObject(normal_, normalOld_);
-        DeleteDC(normal_);
-    }
-    if (disabled_) {
-        SelectObject(disabled_, disabledOld_);
-        DeleteDC(disabled_);
-    }
-    if (normalBitmap_) DeleteObject(normalBitmap_);
-    if (disabledBitmap_) DeleteObject(disabledBitmap_);
-    if (checkedBrush_) DeleteObject(checkedBrush_);
-    normal_ = disabled_ = nullptr;
-    normalBitmap_ = disabledBitmap_ = nullptr;
-    checkedBrush_ = nullptr;
+    normal_.reset();
+    disabled_.reset();
+    normalBitmap_.reset();
+    disabledBitmap_.reset();
+    checkedBrush_.reset();
     count_ = 0;
 }
 
 bool ToolBarArt::Load(HINSTANCE instance, int bitmapId, int imageCount) {
     Free();
-    HBITMAP mapped = static_cast<HBITMAP>(
-        LoadImageA(instance, MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ui::Bitmap mapped(static_cast<HBITMAP>(
+        LoadImageA(instance, MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     if (!mapped) return false;
     const int width = imageCount * kImage;
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * kImage);
     BITMAPINFO info = TopDown32(width, kImage);
-    HDC screen = GetDC(nullptr);
-    const int rows = GetDIBits(screen, mapped, 0, kImage, pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(mapped);
+    const int rows =
+        GetDIBits(ui::WindowDC(nullptr).get(), mapped.get(), 0, kImage, pixels.data(), &info, DIB_RGB_COLORS);
+    mapped.reset();
     if (rows != kImage) return false;
 
     // The colours a tool bar maps in the bitmaps it is given: the light grey
@@ -101,23 +89,20 @@ bool ToolBarArt::Load(HINSTANCE instance, int bitmapId, int imageCount) {
         for (int x = 0; x < width; ++x)
             if (ink(x, y)) greyed[static_cast<size_t>(y) * width + x] = shadow;
 
-    normalBitmap_ = MakeTopDownSection(width, kImage, pixels);
-    disabledBitmap_ = MakeTopDownSection(width, kImage, greyed);
-    normal_ = CreateCompatibleDC(nullptr);
-    disabled_ = CreateCompatibleDC(nullptr);
+    normalBitmap_.reset(MakeTopDownSection(width, kImage, pixels));
+    disabledBitmap_.reset(MakeTopDownSection(width, kImage, greyed));
+    normal_ = ui::MemoryDC(nullptr);
+    disabled_ = ui::MemoryDC(nullptr);
     // A checked button shows the classic half-tone of highlight and face.
     static const WORD kHalftone[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
-    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kHalftone);
-    if (pattern) {
-        checkedBrush_ = CreatePatternBrush(pattern);
-        DeleteObject(pattern);
-    }
+    ui::Bitmap pattern(CreateBitmap(8, 8, 1, 1, kHalftone));
+    if (pattern) checkedBrush_.reset(CreatePatternBrush(pattern.get()));
     if (!normalBitmap_ || !disabledBitmap_ || !normal_ || !disabled_ || !checkedBrush_) {
         Free();
         return false;
     }
-    normalOld_ = SelectObject(normal_, normalBitmap_);
-    disabledOld_ = SelectObject(disabled_, disabledBitmap_);
+    normal_.Select(normalBitmap_.get());
+    disabled_.Select(disabledBitmap_.get());
     count_ = imageCount;
     return true;
 }
@@ -149,7 +134,7 @@ LRESULT ToolBarArt::Draw(NMTBCUSTOMDRAW* draw) const {
     if (checked && !pressed) {
         const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNFACE));
         const COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        FillRect(dc, &r, checkedBrush_);
+        FillRect(dc, &r, checkedBrush_.get());
         SetTextColor(dc, oldText);
         SetBkColor(dc, oldBack);
     } else {
@@ -162,7 +147,7 @@ LRESULT ToolBarArt::Draw(NMTBCUSTOMDRAW* draw) const {
     const int shift = pressed || checked ? 1 : 0;
     const int x = r.left + (r.right - r.left - kImage) / 2 + shift;
     const int y = r.top + (r.bottom - r.top - kImage) / 2 + shift;
-    HDC strip = disabled ? disabled_ : normal_;
+    HDC strip = disabled ? disabled_.get() : normal_.get();
     const int sx = button.iImage * kImage;
     if (checked && !pressed)
         GdiTransparentBlt(dc, x, y, kImage, kImage, strip, sx, 0, kImage, kImage, GetSysColor(COLOR_BTNFACE));

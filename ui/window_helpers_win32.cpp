@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "ui/handles.h"
+
 void CentreWindow(HWND window, HWND reference) {
     if (!reference) reference = GetParent(window);
     RECT ref;
@@ -37,28 +39,24 @@ bool SaveWindowPlacement(const char* keyPath, const char* valueName, HWND window
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof(placement);
     if (!GetWindowPlacement(window, &placement)) return false;
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
+    HKEY created;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &created,
                         nullptr) != ERROR_SUCCESS)
         return false;
-    bool ok = RegSetValueExA(key, valueName, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&placement),
-                             sizeof(placement)) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return ok;
+    ui::RegistryKey key(created);
+    return RegSetValueExA(key.get(), valueName, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&placement),
+                          sizeof(placement)) == ERROR_SUCCESS;
 }
 
 bool LoadWindowPlacement(const char* keyPath, const char* valueName, WINDOWPLACEMENT* placement) {
     *placement = {};
     DWORD size = sizeof(*placement);
-    HKEY key;
-    bool found = false;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        found = RegQueryValueExA(key, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(placement), &size) ==
-                    ERROR_SUCCESS &&
-                size == sizeof(*placement);
-        RegCloseKey(key);
-    }
-    return found;
+    HKEY opened;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    ui::RegistryKey key(opened);
+    return RegQueryValueExA(key.get(), valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(placement), &size) ==
+               ERROR_SUCCESS &&
+           size == sizeof(*placement);
 }
 
 int RestoreWindowPlacement(const char* keyPath, const char* valueName, HWND window, int showCommand) {
@@ -145,7 +143,8 @@ int TrackSplitter(HWND window, HWND splitter, int minimum, int maximum, HCURSOR 
     SetCapture(window);
     HCURSOR oldCursor = SetCursor(upDown ? upDownCursor : sidewaysCursor);
 
-    HDC screen = GetDC(nullptr);
+    ui::WindowDC screenDC(nullptr);
+    const HDC screen = screenDC.get();
     POINT cursor;
     GetCursorPos(&cursor);
     auto drawLine = [&](POINT at) {
@@ -189,7 +188,6 @@ int TrackSplitter(HWND window, HWND splitter, int minimum, int maximum, HCURSOR 
         if (GetCapture() != window) done = true;
     }
     drawLine(cursor);
-    ReleaseDC(nullptr, screen);
     ReleaseCapture();
     ClipCursor(&oldClip);
     SetCursor(oldCursor);
