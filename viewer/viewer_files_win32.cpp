@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr ULONGLONG kIdleSliceMs = 15;
-constexpr ULONGLONG kLoadPaintMs = 40;
 
 int ProcessRandom() { return std::rand() & 0x7FFF; }
 
@@ -104,7 +102,7 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
                 ImageDocument* d = list_.At(i);
                 if (_stricmp(d->FileName(), path.c_str()) != 0) continue;
                 if (view_.Document() == d) view_.SetDocument(nullptr, false, true, false);
-                if (readAhead_ == d) ForgetReadAhead();
+                if (loads_.ReadAhead() == d) ForgetReadAhead();
                 if (d->IsLoading()) d->EndLoad(false);
                 list_.Remove(i);
                 if (i < current_) --current_;
@@ -122,8 +120,7 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
     const int target = chosen >= 0 ? at + chosen : 0;
 
     ResetOrder();
-    direction_ = direction::kForward;
-    wrap_ = false;
+    slide_.SetMove(direction::kForward, false);
     if (!list_.Empty()) ListBecameNonEmpty();
     bool shown = false;
     if (!entries.empty() || !list_.Empty()) shown = ShowIndex(std::clamp(target, 0, std::max(0, list_.Count() - 1)));
@@ -136,25 +133,25 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
 }
 
 bool ViewerWindow::ShowIndex(int index) {
-    autoSized_ = false;
-    userResized_ = false;
+    zoom_.SetAutoSized(false);
+    zoom_.SetUserResized(false);
     current_ = index;
-    SetRectEmpty(&selection_);
+    zoom_.ClearSelection();
     view_.SetZoom(100);
-    if (!zoomLocked_) zoomFactor_ = 1.0;
+    if (!zoom_.Locked()) zoom_.SetFactor(1.0);
     ImageDocument* d = list_.At(index);
     if (!d) {
         view_.SetDocument(nullptr, false, true, false);
         Layout();
         RefreshStatus();
         RefreshStates();
-        UpdateTitle();
+        SetFrameTitle();
         return false;
     }
     view_.SetDither(options_.Dither8, options_.Dither16);
     view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
     description_.clear();
-    UpdateTitle();
+    SetFrameTitle();
     RefreshStatus();
     // The new file's texts show at once, before its first rows are decoded.
     if (statusBar_) UpdateWindow(statusBar_);
@@ -179,7 +176,7 @@ bool ViewerWindow::ShowIndex(int index) {
         LeaveFullScreen();
     }
     ApplyTopmost();
-    if (zoomLocked_ || (!options_.AutoShrink && !options_.AutoZoom))
+    if (zoom_.Locked() || (!options_.AutoShrink && !options_.AutoZoom))
         ApplyZoom();
     else
         ApplyFit(false);
@@ -195,28 +192,20 @@ bool ViewerWindow::ShowIndex(int index) {
     if (!d->PagesKnown() && !d->IsLoading()) d->CountPages();
     RefreshStatus();
     RefreshStates();
-    UpdateTitle();
+    SetFrameTitle();
     return true;
 }
 
 void ViewerWindow::GoTo(int index) {
     if (index < 0 || index >= list_.Count()) return;
-    if (index != current_) SetRectEmpty(&selection_);
+    if (index != current_) zoom_.ClearSelection();
     ShowIndex(index);
     AfterMove();
 }
 
 void ViewerWindow::AfterMove() {
-    if (slideRunning_) {
-        const int n = list_.Count();
-        bool last = false;
-        if (!options_.SSWrap) {
-            if (direction_ == direction::kForward) last = current_ == n - 1;
-            if (direction_ == direction::kBackward) last = current_ == 0;
-            if (direction_ == direction::kRandom && order_.HasRandomOrder())
-                last = order_.RandomPosition(current_) == n - 1;
-        }
-        if (last) {
+    if (slide_.Running()) {
+        if (slide_.AtEnd(current_, list_.Count(), options_.SSWrap != 0)) {
             StopSlideShow();
         } else {
             ImageDocument* d = CurrentDocument();
@@ -232,7 +221,7 @@ void ViewerWindow::ReleaseOthers() {
     ImageDocument* shown = CurrentDocument();
     for (int i = 0; i < list_.Count(); ++i) {
         ImageDocument* d = list_.At(i);
-        if (d == shown || d == readAhead_) continue;
+        if (d == shown || d == loads_.ReadAhead()) continue;
         if (d->IsLoading()) d->EndLoad(true);
         d->ReleaseAll();
         d->SetCurrentPage(0);
@@ -251,11 +240,11 @@ void ViewerWindow::ShowPage(int page) {
     ShowIndex(current_);
 }
 
-void ViewerWindow::ResetOrder() { order_.Reset(); }
+void ViewerWindow::ResetOrder() { slide_.Order().Reset(); }
 
 void ViewerWindow::ForgetReadAhead() {
-    readAhead_ = nullptr;
-    waitingForReadAhead_ = false;
+    loads_.ForgetReadAhead();
+    slide_.SetWaitingForReadAhead(false);
 }
 
 void ViewerWindow::ChooseReadAhead() {
@@ -263,42 +252,41 @@ void ViewerWindow::ChooseReadAhead() {
         ForgetReadAhead();
         return;
     }
-    const int candidate = order_.ReadAheadIndex(direction_, wrap_, list_.Count(), current_, ProcessRandom);
+    const int candidate = slide_.Order().ReadAheadIndex(slide_.Direction(), slide_.Wrap(), list_.Count(),
+                                                             current_, ProcessRandom);
     ImageDocument* next = candidate >= 0 && candidate != current_ ? list_.At(candidate) : nullptr;
     // The old read-ahead may have just become the shown document: its load goes on.
-    if (readAhead_ && readAhead_ != next && readAhead_ != CurrentDocument() && readAhead_->IsLoading())
-        readAhead_->EndLoad(true);
-    readAhead_ = next;
-    if (!readAhead_) return;
+    ImageDocument* old = loads_.ReadAhead();
+    if (old && old != next && old != CurrentDocument() && old->IsLoading()) old->EndLoad(true);
+    loads_.SetReadAhead(next);
+    if (!next) return;
     // The read-ahead maximum: the same fit box, or the locked zoom's size.
-    if (zoomLocked_) {
-        readAhead_->Kind();  // its size is known once it is identified
-        readAheadMax_ = {static_cast<LONG>(readAhead_->NativeWidth() * zoomFactor_ + 0.5),
-                         static_cast<LONG>(readAhead_->NativeHeight() * zoomFactor_ + 0.5)};
-        if (zoomFactor_ >= 1.0) readAheadMax_ = {0, 0};
+    SIZE max = {0, 0};
+    if (zoom_.Locked()) {
+        next->Kind();  // its size is known once it is identified
+        if (zoom_.Factor() < 1.0)
+            max = {static_cast<LONG>(next->NativeWidth() * zoom_.Factor() + 0.5),
+                   static_cast<LONG>(next->NativeHeight() * zoom_.Factor() + 0.5)};
     } else if (options_.AutoShrink) {
-        readAheadMax_ = AvailableArea();
-    } else {
-        readAheadMax_ = {0, 0};
+        max = AvailableArea();
     }
+    loads_.SetReadAheadMax(max);
     ImageDocument* d = CurrentDocument();
     if (d && ImageView::DocumentDone(d)) BeginReadAhead();
 }
 
 void ViewerWindow::BeginReadAhead() {
-    if (!readAhead_ || readAhead_->IsLoading() || ImageView::DocumentDone(readAhead_)) return;
+    ImageDocument* next = loads_.ReadAhead();
+    if (!next || next->IsLoading() || ImageView::DocumentDone(next)) return;
     LoadRequest request;
-    request.maxWidth = readAheadMax_.cx;
-    request.maxHeight = readAheadMax_.cy;
     request.ditherMode = options_.Dither8;
     request.dither16 = options_.Dither16;
-    request.allPages = readAhead_->Kind() == kind::kGif && !options_.DisableGIFAnim;
+    request.allPages = next->Kind() == kind::kGif && !options_.DisableGIFAnim;
     request.deviceDependent = options_.UseDDB;
     request.gamma = options_.GammaCorrect ? options_.GammaValue : 1.0;
-    if (readAhead_->Kind() < 0 || !readAhead_->BeginLoad(request)) {
-        readAhead_->EndLoad(true);
-        ForgetReadAhead();
-    }
+    loads_.BeginReadAhead(request);
+    // One that could not be begun is forgotten.
+    if (!loads_.ReadAhead()) slide_.SetWaitingForReadAhead(false);
 }
 
 void ViewerWindow::CloseCurrent() {
@@ -306,15 +294,16 @@ void ViewerWindow::CloseCurrent() {
     description_.clear();
     view_.SetDocument(nullptr, false, true, false);
     if (d) {
-        if (readAhead_ == d) ForgetReadAhead();
+        if (loads_.ReadAhead() == d) ForgetReadAhead();
         if (d->IsLoading()) d->EndLoad(false);
         list_.Remove(current_);
     }
-    if (options_.RemoveDirectional && (direction_ == direction::kBackward || direction_ == direction::kRandomBackward))
+    const int lastMove = slide_.Direction();
+    if (options_.RemoveDirectional && (lastMove == direction::kBackward || lastMove == direction::kRandomBackward))
         --current_;
     current_ = std::clamp(current_, 0, std::max(0, list_.Count() - 1));
     ResetOrder();
-    UpdateTitle();
+    SetFrameTitle();
     RefreshStatus();
     if (!list_.Empty()) {
         GoTo(current_);
@@ -337,13 +326,12 @@ void ViewerWindow::CloseAll() {
     ForgetReadAhead();
     ResetOrder();
     description_.clear();
-    direction_ = direction::kForward;
-    wrap_ = false;
-    SetRectEmpty(&selection_);
-    SetStatusPart(1, "");
+    slide_.SetMove(direction::kForward, false);
+    zoom_.ClearSelection();
+    status_.Set(1, "");
     RefreshStatus();
     RefreshStates();
-    UpdateTitle();
+    SetFrameTitle();
     Layout();
 }
 
@@ -452,89 +440,28 @@ void ViewerWindow::IdleStep() {
             view_.ScrollBy(dx * distance(client.right), dy * distance(client.bottom));
         }
     }
-    ImageDocument* loading = d && d->IsLoading() ? d : (readAhead_ && readAhead_->IsLoading() ? readAhead_ : nullptr);
-    if (!loading) return;
-    const ImagePage* page = loading->CurrentPage();
-    const int full = page ? page->nativeWidth : 0;
-    const int decoded = page && page->width ? page->width : full;
-    const int rows = ImageView::RowsPerStep(full, decoded);
-    // Steps follow each other while nothing waits in the queue, for a few
-    // milliseconds at most, and are painted together: a message still waits
-    // behind one step at most, but wide pictures (one row per step) are not
-    // slowed down by a paint and a progress redraw for every row.
-    const ULONGLONG sliceEnd = GetTickCount64() + kIdleSliceMs;
-    // Asking for the queue's state costs about as much as decoding a row, so
-    // after the first step it is asked again once about 20 rows (the most a
-    // step decodes) or a millisecond of decoding have passed: a message
-    // waits no longer than behind one full-sized step.
-    LARGE_INTEGER frequency, lastAsked = {}, now;
-    QueryPerformanceFrequency(&frequency);
-    const LONGLONG askEvery = frequency.QuadPart / 1000;
-    constexpr int kRowsBetweenAsks = 20;
-    bool asked = false;
-    int rowsSinceAsked = 0;
-    auto more = [&] {
-        if (!loading->IsLoading() || GetTickCount64() >= sliceEnd) return false;
-        rowsSinceAsked += rows;
-        QueryPerformanceCounter(&now);
-        if (asked && rowsSinceAsked < kRowsBetweenAsks && now.QuadPart - lastAsked.QuadPart < askEvery) return true;
-        asked = true;
-        lastAsked = now;
-        rowsSinceAsked = 0;
-        DWORD waiting = HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_PAINT));
-        // Messages sent from other threads or programs are answered here
-        // without ending the batch; only queued input ends it.
-        if (waiting == QS_SENDMESSAGE) {
-            MSG msg;
-            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-            waiting = HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_PAINT));
+    const LoadScheduler::Slice slice = loads_.RunSlice(view_, d);
+    if (!slice.document) return;
+    if (slice.shown) {
+        if (slice.painted) RefreshProgress(d);
+        if (!slice.ended) return;
+        // Pages cannot be counted while the first load runs.
+        if (!d->PagesKnown() && d->Kind() != kind::kGif) {
+            d->CountPages();
+            RefreshStates();
         }
-        return waiting == 0;
-    };
-    if (loading == d) {
-        bool ok = true;
-        do {
-            ok = view_.LoadStep(rows, true, false);
-        } while (ok && more());
-        // Decoded rows are painted a few times a second, not after every
-        // step: when messages keep arriving (each ends a batch after one
-        // step) a paint and a progress redraw per step would cost more than
-        // the decoding itself.
-        const ULONGLONG now = GetTickCount64();
-        if (!d->IsLoading() || now >= nextLoadPaint_) {
-            view_.PaintPending();
-            RefreshProgress(d);
-            nextLoadPaint_ = now + kLoadPaintMs;
-        }
-        // A failed step ends the load too.
-        if (!d->IsLoading()) {
-            // Pages cannot be counted while the first load runs.
-            if (!d->PagesKnown() && d->Kind() != kind::kGif) {
-                d->CountPages();
-                RefreshStates();
-            }
-            if (slideRunning_) SetTimer(hwnd_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
-            if (options_.SSReadAhead) BeginReadAhead();
-            RefreshStatus();
-            Layout();
-        }
-    } else {
-        bool ok = true;
-        do {
-            ok = loading->ContinueLoad(rows);
-        } while (ok && loading->Progress() < 10000 && more());
-        // A slide show waiting for this file moves on when it is done, and
-        // also when it failed (it then shows the file's error).
-        const bool slideWaits = waitingForReadAhead_;
-        if (!ok) {
-            loading->EndLoad(true);
-            ForgetReadAhead();
-        } else if (loading->Progress() >= 10000) {
-            loading->EndLoad(false);
-        }
-        // A finished read-ahead takes its bar away.
-        RefreshProgress(loading);
-        if (slideWaits && !loading->IsLoading()) SlideTick();
-        if (!loading->IsLoading()) RefreshStatus();
+        if (slide_.Running()) SetTimer(hwnd_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
+        if (options_.SSReadAhead) BeginReadAhead();
+        RefreshStatus();
+        Layout();
+        return;
     }
+    // A slide show waiting for the read-ahead file moves on when it is
+    // done, and also when it failed (it then shows the file's error).
+    const bool slideWaits = slide_.WaitingForReadAhead();
+    if (slice.forgotten) slide_.SetWaitingForReadAhead(false);
+    // A finished read-ahead takes its bar away.
+    RefreshProgress(slice.document);
+    if (slideWaits && slice.ended) SlideTick();
+    if (slice.ended) RefreshStatus();
 }

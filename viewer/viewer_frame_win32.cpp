@@ -129,7 +129,7 @@ bool ViewerWindow::CommandEnabled(int command) const {
     const int pages = d ? d->PageCount() : 0;
     const int page = d ? d->CurrentPageIndex() : 0;
     const int n = list_.Count();
-    const int percent = ShownPercent(zoomFactor_);
+    const int percent = ShownPercent(zoom_.Factor());
     const bool files = n > 0;
     switch (command) {
     case IDM_PRINT: return shown && !options_.DisablePrint;
@@ -141,7 +141,7 @@ bool ViewerWindow::CommandEnabled(int command) const {
     case IDM_NEXT_PAGE: return shown && !gif && page < pages - 1;
     case IDM_PREVIOUS_PAGE: return shown && !gif && page > 0;
     case IDM_FIRST_PAGE: case IDM_LAST_PAGE: return shown && !gif && pages >= 2;
-    case IDM_ZOOM_IN: return shown && percent < 5000 && !(GetPlatformId() == VER_PLATFORM_WIN32_WINDOWS && zoomFactor_ >= 10);
+    case IDM_ZOOM_IN: return shown && percent < 5000 && !(GetPlatformId() == VER_PLATFORM_WIN32_WINDOWS && zoom_.Factor() >= 10);
     case IDM_ZOOM_OUT: return shown && percent > 5;
     case IDM_ACTUAL_SIZE: return shown && percent != 100;
     case IDM_FIT: case IDM_RELOAD: case IDM_SAVE_AS: return shown;
@@ -158,13 +158,13 @@ bool ViewerWindow::CommandEnabled(int command) const {
 
 bool ViewerWindow::CommandChecked(int command) const {
     switch (command) {
-    case IDM_SLIDE_SHOW: return slideRunning_;
+    case IDM_SLIDE_SHOW: return slide_.Running();
     case IDM_SHOW_STATUS_BAR: return options_.ViewerStatBar != 0;
     case IDM_SHOW_TOOL_BAR: return options_.ViewerToolBar != 0;
     case IDM_SHOW_MENU_BAR: return options_.ViewerMenu != 0;
     case IDM_TOGGLE_AUTO_SHRINK: return options_.AutoShrink != 0;
     case IDM_TOGGLE_AUTO_ZOOM: return options_.AutoZoom != 0;
-    case IDM_LOCK_ZOOM: return zoomLocked_;
+    case IDM_LOCK_ZOOM: return zoom_.Locked();
     case IDM_FULL_SCREEN: return IsFullScreen();
     default: return false;
     }
@@ -190,7 +190,7 @@ void ViewerWindow::RefreshStates() {
         if (menuBar_) CheckMenuItem(menuBar_, c, MF_BYCOMMAND | (CommandChecked(c) ? MF_CHECKED : MF_UNCHECKED));
     }
     if (toolBar_) {
-        SendMessageA(toolBar_, TB_CHECKBUTTON, IDM_SLIDE_SHOW, slideRunning_);
+        SendMessageA(toolBar_, TB_CHECKBUTTON, IDM_SLIDE_SHOW, slide_.Running());
         ImageDocument* d = CurrentDocument();
         const bool pages = d && d->Width() > 0 && d->Kind() != kind::kGif && d->PageCount() >= 2;
         // Hiding lays the tool bar out and repaints all of it, even when
@@ -202,92 +202,63 @@ void ViewerWindow::RefreshStates() {
     }
 }
 
-void ViewerWindow::SetStatusPart(int part, const char* text) {
-    std::snprintf(status_[part], sizeof(status_[part]), "%s", text ? text : "");
-}
-
 void ViewerWindow::RefreshStatus() {
     ImageDocument* d = CurrentDocument();
-    char text[300];
-    // 1: position.
+    StatusFacts facts;
+    facts.count = list_.Count();
+    facts.current = current_;
     if (list_.Empty()) {
         char none[64] = {};
         LoadStringA(instance_, IDS_NO_IMAGES, none, sizeof(none));
-        SetStatusPart(0, none);
-    } else {
-        std::snprintf(text, sizeof(text), "%d/%d", current_ + 1, list_.Count());
-        if (d && d->Kind() == kind::kGif && d->PageCount() > 1) {
-            std::snprintf(text + std::strlen(text), sizeof(text) - std::strlen(text), " [%d frames]",
-                          d->PageCount());
-        } else if (d && d->PageCount() > 1) {
-            std::snprintf(text + std::strlen(text), sizeof(text) - std::strlen(text), " [page %d/%d]",
-                          d->CurrentPageIndex() + 1, d->PageCount());
-        }
-        SetStatusPart(0, text);
+        facts.noImagesText = none;
     }
-    // 2: file name, with its small shell icon (asked for once per file, on
-    // a thread: the shell is slow to answer, and while it looks the icon up
-    // it slows this thread down too, so it is asked once the picture is in).
+    // The file name's small shell icon is asked for once per file, on a
+    // thread: the shell is slow to answer, and while it looks the icon up
+    // it slows this thread down too, so it is asked once the picture is in.
     if (statusIcon_ && (!d || statusIconPath_ != d->FileName())) {
         statusIcon_.reset();
         statusIconPath_.clear();
     }
     if (d) {
+        facts.hasDocument = true;
+        facts.gif = d->Kind() == kind::kGif;
+        facts.pages = d->PageCount();
+        facts.page = d->CurrentPageIndex();
         const bool fullPath = options_.ViewerShowFullPath || GetKeyState('P') < 0;
         char title[MAX_PATH] = {};
         if (fullPath || GetFileTitleA(d->FileName(), title, sizeof(title)) != 0)
             std::snprintf(title, sizeof(title), "%s", d->FileName());
-        SetStatusPart(1, title);
+        facts.fileTitle = title;
         if (!statusIcon_ && ImageView::DocumentDone(d) && statusIconAsked_ != d->FileName() && hwnd_ &&
             iconAsker_.Ask(hwnd_, kFileIconMessage, d->FileName()))
             statusIconAsked_ = d->FileName();
-    } else {
-        statusIconAsked_.clear();
-        SetStatusPart(1, "");
-    }
-    // 3: size.
-    text[0] = 0;
-    DWORD size = 0;
-    if (d && options_.ViewerShowSize && GetFileTimeAndSize(d->FileName(), nullptr, &size))
-        FormatFileSize(size, text, sizeof(text));
-    SetStatusPart(2, text);
-    // 4: picture description.
-    text[0] = 0;
-    if (d) {
-        if (d->LastError() != imgerr::kNone) {
+        char text[StatusModel::kTextSize] = {};
+        DWORD size = 0;
+        if (options_.ViewerShowSize && GetFileTimeAndSize(d->FileName(), nullptr, &size)) {
+            FormatFileSize(size, text, sizeof(text));
+            facts.sizeText = text;
+        }
+        text[0] = 0;
+        if (d->LastError() != imgerr::kNone)
             std::snprintf(text, sizeof(text), "%s", d->ErrorText());
-        } else if (d->Kind() >= 0) {
+        else if (d->Kind() >= 0)
             DescribeImage(text, sizeof(text), nullptr, d->Kind(), d->NativeWidth(), d->NativeHeight(),
                           d->ColorClassOf(), false, false);
-        }
+        facts.pictureText = text;
+        facts.percent = ShownPercent(zoom_.Factor());
+        facts.locked = zoom_.Locked();
+        facts.detailedZoom = GetKeyState('Z') < 0 && GetKeyState(VK_SHIFT) < 0 && d->NativeWidth() > 0;
+        if (facts.detailedZoom)
+            facts.decodedPercent = static_cast<int>((d->Width() * 100.0) / d->NativeWidth() + 0.5);
+        facts.viewZoom = view_.Zoom();
+        facts.loading = d->IsLoading();
+        facts.decoded = d->MainBitmap() || d->SourceBitmap();
+        facts.decodeMs = d->DecodeMilliseconds();
+    } else {
+        statusIconAsked_.clear();
     }
-    SetStatusPart(3, text);
-    // 5: zoom.
-    text[0] = 0;
-    if (d) {
-        const int percent = ShownPercent(zoomFactor_);
-        const int decoded = d->Width();
-        if (GetKeyState('Z') < 0 && GetKeyState(VK_SHIFT) < 0 && d->NativeWidth() > 0) {
-            const int s = static_cast<int>((decoded * 100.0) / d->NativeWidth() + 0.5);
-            std::snprintf(text, sizeof(text), "%s%d%% (s=%d%% z=%d%%)", zoomLocked_ ? "*" : "", percent, s,
-                          view_.Zoom());
-        } else {
-            std::snprintf(text, sizeof(text), "%s%d%%", zoomLocked_ ? "*" : "", percent);
-        }
-    }
-    SetStatusPart(4, text);
-    // 6: progress (owner-drawn).
-    text[0] = 0;
-    ImageDocument* loading = d && d->IsLoading() ? d : nullptr;
-    if (loading) {
-        std::snprintf(text, sizeof(text), "Loading...");
-    } else if (d && (d->MainBitmap() || d->SourceBitmap())) {
-        const uint32_t ms = d->DecodeMilliseconds() + 50;
-        std::snprintf(text, sizeof(text), "Loaded in %u.%01u s", ms / 1000, (ms % 1000) / 100);
-    }
-    SetStatusPart(5, text);
-    // 7: description.
-    SetStatusPart(6, description_.c_str());
+    facts.description = description_;
+    status_.Build(facts);
 
     if (!statusBar_) return;
     ui::WindowDC barDC(statusBar_);
@@ -308,7 +279,7 @@ void ViewerWindow::RefreshStatus() {
         if (i == 5)
             w = widthOf("Loaded in 99.9 s");
         else
-            w = widthOf(status_[i]);
+            w = widthOf(status_.Text(i));
         if (i == 1 && statusIcon_) w += GetSystemMetrics(SM_CXSMICON) + 5;
         x += w;
         logical[parts] = i;
@@ -324,7 +295,7 @@ void ViewerWindow::ApplyStatusParts(const int* edges, const int* logical, int pa
     bool changed = newParts;
     for (int p = 0; p < parts && !changed; ++p) {
         const int i = logical[p];
-        changed = std::strcmp(shown.text[p], status_[i]) != 0 || (i == 1 && shown.icon != statusIcon_.get());
+        changed = std::strcmp(shown.text[p], status_.Text(i)) != 0 || (i == 1 && shown.icon != statusIcon_.get());
     }
     if (!changed) return;
     // Several parts usually change together: they are drawn once, after all
@@ -338,22 +309,22 @@ void ViewerWindow::ApplyStatusParts(const int* edges, const int* logical, int pa
     }
     for (int p = 0; p < parts; ++p) {
         const int i = logical[p];
-        const bool textChanged = newParts || std::strcmp(shown.text[p], status_[i]) != 0;
+        const bool textChanged = newParts || std::strcmp(shown.text[p], status_.Text(i)) != 0;
         if (i == 5) {
             // The part's data is its text, so other programs (a benchmark
             // waiting for "Loaded in") can read it from here.
             if (textChanged)
-                SendMessageA(statusBar_, SB_SETTEXTA, p | SBT_OWNERDRAW, reinterpret_cast<LPARAM>(status_[5]));
+                SendMessageA(statusBar_, SB_SETTEXTA, p | SBT_OWNERDRAW, reinterpret_cast<LPARAM>(status_.Text(5)));
         } else {
-            if (textChanged) SendMessageA(statusBar_, SB_SETTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
+            if (textChanged) SendMessageA(statusBar_, SB_SETTEXTA, p, reinterpret_cast<LPARAM>(status_.Text(i)));
             if (i == 1 && (newParts || shown.icon != statusIcon_.get())) {
                 SendMessageA(statusBar_, SB_SETICON, p, reinterpret_cast<LPARAM>(statusIcon_.get()));
                 shown.icon = statusIcon_.get();
             }
             if (i == 6 && textChanged)
-                SendMessageA(statusBar_, SB_SETTIPTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
+                SendMessageA(statusBar_, SB_SETTIPTEXTA, p, reinterpret_cast<LPARAM>(status_.Text(i)));
         }
-        if (textChanged) std::snprintf(shown.text[p], sizeof(shown.text[p]), "%s", status_[i]);
+        if (textChanged) std::snprintf(shown.text[p], sizeof(shown.text[p]), "%s", status_.Text(i));
     }
     if (visible) {
         SendMessageA(statusBar_, WM_SETREDRAW, TRUE, 0);
@@ -363,7 +334,7 @@ void ViewerWindow::ApplyStatusParts(const int* edges, const int* logical, int pa
 
 void ViewerWindow::DrawProgressPart(const DRAWITEMSTRUCT& item) {
     ImageDocument* d = CurrentDocument();
-    ImageDocument* loading = d && d->IsLoading() ? d : (readAhead_ && readAhead_->IsLoading() ? readAhead_ : nullptr);
+    ImageDocument* loading = d && d->IsLoading() ? d : (loads_.ReadAhead() && loads_.ReadAhead()->IsLoading() ? loads_.ReadAhead() : nullptr);
     RECT r = item.rcItem;
     HDC dc = item.hDC;
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
@@ -374,7 +345,7 @@ void ViewerWindow::DrawProgressPart(const DRAWITEMSTRUCT& item) {
     }
     progressDrawn_ = filled;
     SetBkMode(dc, TRANSPARENT);
-    DrawTextA(dc, status_[5], -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+    DrawTextA(dc, status_.Text(5), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
 }
 
 int ViewerWindow::ProgressFilled(ImageDocument* loading, int width) {

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "common/options.h"
 #include "ui/handles.h"
 #include "resources/resource.h"
 #include "viewer/viewer_timers.h"
-#include "viewer/viewer_window.h"
 #include "viewer/zoom_rules.h"
 
 namespace {
@@ -46,11 +44,11 @@ void ViewerImageView::DrawBand() {
 }
 
 RECT ViewerImageView::SelectionInPicture() const {
-    const RECT& s = viewer_->selection_;
+    const UnitRect& s = host_->ViewZoom().Selection();
     ImageDocument* d = document_;
     RECT r = {0, 0, 0, 0};
-    if (!d || IsRectEmpty(&s)) return r;
-    const double f = viewer_->zoomFactor_;
+    if (!d || s.Empty()) return r;
+    const double f = host_->ViewZoom().Factor();
     const double w = d->NativeWidth() * f, h = d->NativeHeight() * f;
     r.left = static_cast<LONG>(s.left * w / 10000);
     r.right = static_cast<LONG>(s.right * w / 10000);
@@ -89,16 +87,17 @@ void ViewerImageView::EndBand(bool keep) {
     if (r.right - r.left <= 2 && r.bottom - r.top <= 2) return;
     ImageDocument* d = document_;
     if (!d) return;
-    if (viewer_->zoomToSelectionArmed_) {
-        viewer_->zoomToSelectionArmed_ = false;
-        viewer_->ZoomToSelection(r);
+    ZoomState& zoom = host_->ViewZoom();
+    if (zoom.ZoomToSelectionArmed()) {
+        zoom.SetZoomToSelectionArmed(false);
+        host_->ZoomToSelection(r);
         return;
     }
     // Zoomed-picture pixels are full-image pixels times the zoom factor.
-    const double f = viewer_->zoomFactor_;
-    RECT units = {SelectionUnits(r.left, d->NativeWidth(), f), SelectionUnits(r.top, d->NativeHeight(), f),
+    const double f = zoom.Factor();
+    const UnitRect units = {SelectionUnits(r.left, d->NativeWidth(), f), SelectionUnits(r.top, d->NativeHeight(), f),
                   SelectionUnits(r.right, d->NativeWidth(), f), SelectionUnits(r.bottom, d->NativeHeight(), f)};
-    viewer_->selection_ = units;
+    zoom.SetSelection(units);
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -150,7 +149,7 @@ void ViewerImageView::MouseMove(int x, int y, UINT keys) {
         if (bandDrawn_) DrawBand();
         bandEnd_ = {x + scrollX_, y + scrollY_};
         DrawBand();
-        SetCursor(viewer_->selectCursor_);
+        SetCursor(host_->SelectCursor());
         RECT client;
         GetClientRect(hwnd_, &client);
         const bool edge = x <= 1 || y <= 1 || x >= client.right - 2 || y >= client.bottom - 2;
@@ -169,12 +168,11 @@ void ViewerImageView::MouseMove(int x, int y, UINT keys) {
         return;
     }
     if (!CursorAllowed(p)) return;
-    const bool full = viewer_->IsFullScreen();
     if (selectionMode_ || (keys & MK_SHIFT)) {
-        SetCursor(viewer_->selectCursor_);
+        SetCursor(host_->SelectCursor());
     } else if (InsideSelection(p)) {
-        SetCursor(viewer_->overSelectionCursor_);
-    } else if (full && viewer_->options_.BlankCursor && IsRectEmpty(&viewer_->selection_) &&
+        SetCursor(host_->OverSelectionCursor());
+    } else if (host_->CursorBlanked() && host_->ViewZoom().Selection().Empty() &&
                !(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
         SetCursor(nullptr);
     } else {
@@ -190,7 +188,7 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         GetClientRect(hwnd_, &client);
         if (!PtInRect(&client, p)) {
             ReleaseCapture();
-            SetRectEmpty(&viewer_->selection_);
+            host_->ViewZoom().ClearSelection();
             selectionMode_ = false;
             InvalidateRect(hwnd_, nullptr, FALSE);
             return 0;
@@ -200,7 +198,7 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             bandDrawn_ = false;
             bandStart_ = bandEnd_ = {p.x + scrollX_, p.y + scrollY_};
             SetCapture(hwnd_);
-            SetCursor(viewer_->selectCursor_);
+            SetCursor(host_->SelectCursor());
             return 0;
         }
         if (InsideSelection(p)) return 0;
@@ -213,23 +211,23 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         if (InsideSelection(p) && !dragging_) {
-            viewer_->ZoomToSelection(SelectionInPicture());
+            host_->ZoomToSelection(SelectionInPicture());
             return 0;
         }
-        if (!dragging_ && ((wParam & MK_SHIFT) || !Scrollable()) && !IsRectEmpty(&viewer_->selection_)) {
-            SetRectEmpty(&viewer_->selection_);
+        if (!dragging_ && ((wParam & MK_SHIFT) || !Scrollable()) && !host_->ViewZoom().Selection().Empty()) {
+            host_->ViewZoom().ClearSelection();
             InvalidateRect(hwnd_, nullptr, FALSE);
         }
         break;
     case WM_MBUTTONDOWN:
-        viewer_->OnCommand(IDM_FULL_SCREEN);
+        host_->ToggleFullScreenFromView();
         return 0;
     case WM_RBUTTONDOWN:
         chordPressed_ = (wParam & MK_LBUTTON) != 0;
         if (chordPressed_) {
-            SetRectEmpty(&viewer_->selection_);
+            host_->ViewZoom().ClearSelection();
             if (selecting_) EndBand(false);
-            viewer_->OnCommand(IDM_FULL_SCREEN);
+            host_->ToggleFullScreenFromView();
             return 0;
         }
         break;

@@ -16,9 +16,12 @@
 #include "ui/window.h"
 #include "ui/tool_bar_art.h"
 #include "viewer/file_icon.h"
-#include "viewer/slide_order.h"
+#include "ui/load_scheduler.h"
+#include "viewer/slide_show_state.h"
+#include "viewer/status_model.h"
 #include "viewer/view_list.h"
 #include "viewer/viewer_image_view.h"
+#include "viewer/zoom_state.h"
 
 struct Options;
 
@@ -35,7 +38,7 @@ constexpr unsigned kExpandFolder = 1;       // one name brings in its folder's i
 constexpr unsigned kReplaceDuplicates = 2;  // names already listed move instead of doubling
 }  // namespace openflag
 
-class ViewerWindow : public ui::Window {
+class ViewerWindow : public ui::Window, private ViewerImageView::Host {
 public:
     static constexpr const char* kClassName = "QRNViewer";
     // The registry value under the settings key that keeps the window placement.
@@ -66,24 +69,19 @@ public:
     void SetCameFromBrowser(bool on) { cameFromBrowser_ = on; }
     bool CameFromBrowser() const { return cameFromBrowser_; }
 
-    // State for tests and for the application.
+    // The parts, for tests and for the application.
     ViewList& List() { return list_; }
     int CurrentIndex() const { return current_; }
     ImageDocument* CurrentDocument() const { return list_.At(current_); }
-    ImageDocument* ReadAheadDocument() const { return readAhead_; }
-    double ZoomFactor() const { return zoomFactor_; }
-    bool ZoomLocked() const { return zoomLocked_; }
-    // In 1/10000 of the full picture's width and height; empty for none.
-    const RECT& Selection() const { return selection_; }
-    bool SlideShowRunning() const { return slideRunning_; }
-    bool WaitingForReadAhead() const { return waitingForReadAhead_; }
-    const SlideOrder& Order() const { return order_; }
+    const ZoomState& Zoom() const { return zoom_; }
+    const SlideShowState& SlideShow() const { return slide_; }
+    const LoadScheduler& Loads() const { return loads_; }
+    // The status-bar texts as last set.
+    const StatusModel& Status() const { return status_; }
     bool IsFullScreen() const;
     ViewerImageView& View() { return view_; }
     HWND StatusBar() const { return statusBar_; }
     HWND ToolBar() const { return toolBar_; }
-    // The text of status-bar part n as last set.
-    const char* StatusText(int part) const;
     bool CommandEnabled(int command) const;
     bool CommandChecked(int command) const;
     // Writes the list to a sequence file; false (after the system's error
@@ -99,14 +97,8 @@ protected:
     virtual void FileDeleted(const char* path);
     virtual void FileChanged(const char* path);
     virtual void ListBecameNonEmpty();
-    virtual void UpdateTitle();
-    virtual void AboutBox();
     virtual void Exit();
     virtual void Browse(bool selectCurrentFile);
-    virtual void OptionsDialog();
-    virtual void SlideShowStartStop();
-    virtual void Reload();
-    virtual void Escape();
 
     // A command whose work is not part of the viewer yet says so.
     void NotAvailable(int command);
@@ -115,7 +107,24 @@ protected:
     Options& options_;
 
 private:
-    friend class ViewerImageView;
+    // What the view asks of the frame (ViewerImageView::Host).
+    ZoomState& ViewZoom() override { return zoom_; }
+    void ZoomToSelection(const RECT& zoomedRect) override;
+    void ToggleFullScreenFromView() override;
+    bool CursorBlanked() const override;
+    HCURSOR SelectCursor() const override { return selectCursor_; }
+    HCURSOR OverSelectionCursor() const override { return overSelectionCursor_; }
+
+    void AboutBox();
+    void Escape();
+    // Commands with more to do than one call.
+    void OnImageCommand(int command);
+    void OnLockZoom();
+    void OnToggleAutoFit(int32_t& option);
+    void OnZoomToSelectionCommand();
+    void OnShowBar(int32_t& option, bool& shown, HWND bar);
+    void OnShowMenuBar();
+    void OnCloseAllCommand();
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnWheelRoll(WPARAM wParam, LPARAM lParam);
     bool OnSysCommand(WPARAM command);  // true when handled
@@ -148,7 +157,6 @@ private:
     void ShowWithoutPicture(bool toFront);
     void RefreshStatus();
     void ApplyStatusParts(const int* edges, const int* logical, int parts);
-    void SetStatusPart(int part, const char* text);
     void DrawProgressPart(const DRAWITEMSTRUCT& item);
     void RefreshProgress(ImageDocument* loading);
     // Pixels of a progress part `width` wide filled for loading (0 when done).
@@ -187,7 +195,6 @@ private:
     // to full screen.
     void LeaveFullScreen(bool keepMode = false);
     void ToggleFullScreen();
-    void ZoomToSelection(const RECT& zoomedRect);
 
     // Slide show (viewer_slide_win32.cpp).
     void StartSlideShow();
@@ -209,14 +216,11 @@ private:
     HCURSOR overSelectionCursor_ = nullptr;
     ViewerImageView view_;
     ViewList list_;
-    ImageDocument* readAhead_ = nullptr;
-    SIZE readAheadMax_ = {0, 0};
-    bool waitingForReadAhead_ = false;
     int current_ = 0;
-    SlideOrder order_;
-    int direction_ = 0;
-    bool wrap_ = false;
-    bool slideRunning_ = false;
+    ZoomState zoom_;
+    SlideShowState slide_;
+    LoadScheduler loads_;
+    StatusModel status_;
     bool cameFromBrowser_ = true;
     bool arrows_[4] = {};  // up, down, left, right
     DWORD lastScrollTick_ = 0;
@@ -226,20 +230,12 @@ private:
     bool toolBarShown_ = true;
     bool statusBarShown_ = true;
     bool placementRestored_ = false;
-    bool autoSized_ = false;
-    bool userResized_ = false;
-    double zoomFactor_ = 1.0;
-    bool zoomLocked_ = false;
-    RECT selection_ = {0, 0, 0, 0};  // 1/10000 of the full image
-    bool zoomToSelectionArmed_ = false;
     char sequenceFile_[MAX_PATH] = {};
     bool displayChangePending_ = false;
     bool fullScreenPlacementSaved_ = false;
     WINDOWPLACEMENT fullScreenPlacement_ = {};
     int progressDrawn_ = -1;  // filled pixels of the progress part as last drawn
-    ULONGLONG nextLoadPaint_ = 0;  // GetTickCount64 before which decoded rows wait unpainted
     int showCommand_ = SW_SHOWDEFAULT;
-    char status_[7][300] = {};
     // What the status bar was last given, so that a refresh sends only what
     // changed: every text set repaints the bar at once.
     struct ShownStatus {

@@ -32,7 +32,7 @@ ViewerWindow::~ViewerWindow() {
     StopSlideShow();
     view_.SetDocument(nullptr, false, false, false);
     view_.Destroy();
-    readAhead_ = nullptr;
+    loads_.ForgetReadAhead();
     for (int i = 0; i < list_.Count(); ++i) {
         if (list_.At(i)->IsLoading()) list_.At(i)->EndLoad(false);
     }
@@ -83,7 +83,7 @@ bool ViewerWindow::Create(HWND owner, HICON classIcon) {
     statusBarShown_ = options_.ViewerStatBar != 0;
     CreateBars();
     RemoveDisabledCommands();
-    UpdateTitle();
+    SetFrameTitle();
     RefreshStatus();
     RefreshStates();
     Layout();
@@ -107,12 +107,7 @@ void ViewerWindow::StartStartupTimer() {
 bool ViewerWindow::IdleNeeded() const {
     if (!hwnd_ || !IsWindowVisible(hwnd_)) return false;
     if (arrows_[0] || arrows_[1] || arrows_[2] || arrows_[3]) return true;
-    ImageDocument* d = CurrentDocument();
-    return (d && d->IsLoading()) || (readAhead_ && readAhead_->IsLoading());
-}
-
-const char* ViewerWindow::StatusText(int part) const {
-    return part >= 0 && part < 7 ? status_[part] : "";
+    return loads_.Loading(CurrentDocument()) != nullptr;
 }
 
 void ViewerWindow::NotAvailable(int command) {
@@ -129,7 +124,6 @@ void ViewerWindow::FileChanged(const char*) {}
 void ViewerWindow::ListBecameNonEmpty() {
     if (hwnd_) SetFocus(hwnd_);
 }
-void ViewerWindow::UpdateTitle() { SetFrameTitle(); }
 void ViewerWindow::AboutBox() {
     char text[128];
     std::snprintf(text, sizeof(text), "%s v%s", kProgramCaption, kVersion);
@@ -140,18 +134,10 @@ void ViewerWindow::Exit() {
     PostQuitMessage(0);
 }
 void ViewerWindow::Browse(bool) { NotAvailable(IDM_BROWSE); }
-void ViewerWindow::OptionsDialog() { NotAvailable(IDM_OPTIONS); }
-void ViewerWindow::SlideShowStartStop() {
-    if (slideRunning_)
-        StopSlideShow();
-    else
-        StartSlideShow();
-}
-void ViewerWindow::Reload() { ReloadCurrent(); }
 void ViewerWindow::Escape() {
     if (view_.Selecting() || view_.SelectionMode()) {
         view_.CancelSelection();
-        zoomToSelectionArmed_ = false;
+        zoom_.SetZoomToSelectionArmed(false);
         return;
     }
     if (cameFromBrowser_)
@@ -170,7 +156,7 @@ void ViewerWindow::ApplyTopmost() {
 }
 
 void ViewerWindow::ShowWithoutPicture(bool toFront) {
-    UpdateTitle();
+    SetFrameTitle();
     if (options_.AutoSizeWindow)
         AutoSize();
     else
@@ -210,27 +196,9 @@ void ViewerWindow::OnCommand(int command) {
     case IDM_NEXT_IMAGE:
     case IDM_PREVIOUS_IMAGE:
     case IDM_FIRST_IMAGE:
-    case IDM_LAST_IMAGE: {
-        StopSlideShow();
-        const int n = list_.Count();
-        int target = current_;
-        if (command == IDM_NEXT_IMAGE) {
-            target = current_ + 1;
-            direction_ = target >= n - 1 ? direction::kBackward : direction::kForward;
-        } else if (command == IDM_PREVIOUS_IMAGE) {
-            target = current_ - 1;
-            direction_ = target <= 0 ? direction::kForward : direction::kBackward;
-        } else if (command == IDM_FIRST_IMAGE) {
-            target = 0;
-            direction_ = direction::kForward;
-        } else {
-            target = n - 1;
-            direction_ = direction::kBackward;
-        }
-        wrap_ = false;
-        if (target >= 0 && target < n) GoTo(target);
+    case IDM_LAST_IMAGE:
+        OnImageCommand(command);
         break;
-    }
     case IDM_NEXT_PAGE:
         if (d) ShowPage(d->CurrentPageIndex() + 1);
         break;
@@ -256,77 +224,45 @@ void ViewerWindow::OnCommand(int command) {
         ApplyFit(false, true);
         break;
     case IDM_LOCK_ZOOM:
-        zoomLocked_ = !zoomLocked_;
-        if (!zoomLocked_) ApplyFit(false);
-        RefreshStates();
-        RefreshStatus();
+        OnLockZoom();
         break;
     case IDM_TOGGLE_AUTO_SHRINK:
-    case IDM_TOGGLE_AUTO_ZOOM: {
-        int32_t& option = command == IDM_TOGGLE_AUTO_SHRINK ? options_.AutoShrink : options_.AutoZoom;
-        option = !option;
-        if (!option)
-            zoomFactor_ = 1.0;
-        else
-            zoomLocked_ = false;
-        if (readAhead_ && !readAhead_->IsLoading()) readAhead_->ReleaseAll();
-        ComputeMaximumDecodeSize();
-        ApplyFit(false);
-        RefreshStates();
+    case IDM_TOGGLE_AUTO_ZOOM:
+        OnToggleAutoFit(command == IDM_TOGGLE_AUTO_SHRINK ? options_.AutoShrink : options_.AutoZoom);
         break;
-    }
     case IDM_ZOOM_TO_SELECTION:
-        if (view_.Selecting()) {
-            view_.CancelSelection();
-        } else {
-            view_.SetSelectionMode(true);
-            zoomToSelectionArmed_ = true;
-            SetCapture(view_.Handle());
-            SetCursor(selectCursor_);
-        }
+        OnZoomToSelectionCommand();
         break;
     case IDM_REMOVE_SELECTION:
-        SetRectEmpty(&selection_);
+        zoom_.ClearSelection();
         InvalidateRect(view_.Handle(), nullptr, FALSE);
         break;
     case IDM_FULL_SCREEN:
         ToggleFullScreen();
         break;
     case IDM_SHOW_TOOL_BAR:
-        options_.ViewerToolBar = !options_.ViewerToolBar;
-        toolBarShown_ = options_.ViewerToolBar != 0;
-        ShowWindow(toolBar_, toolBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
-        Layout();
-        RefreshStates();
+        OnShowBar(options_.ViewerToolBar, toolBarShown_, toolBar_);
         break;
     case IDM_SHOW_STATUS_BAR:
-        options_.ViewerStatBar = !options_.ViewerStatBar;
-        statusBarShown_ = options_.ViewerStatBar != 0;
-        ShowWindow(statusBar_, statusBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
-        Layout();
-        RefreshStates();
+        OnShowBar(options_.ViewerStatBar, statusBarShown_, statusBar_);
         break;
     case IDM_SHOW_MENU_BAR:
-        options_.ViewerMenu = !options_.ViewerMenu;
-        if (!IsFullScreen()) SetMenu(hwnd_, options_.ViewerMenu ? menuBar_ : nullptr);
-        if (options_.AutoSizeWindow) AutoSize();
-        Layout();
+        OnShowMenuBar();
         break;
     case IDM_CLOSE:
         CloseCurrent();
         break;
     case IDM_CLOSE_ALL:
-        CloseAll();
-        if (options_.AutoSizeWindow && !IsZoomed(hwnd_))
-            AutoSize();
-        else if (IsFullScreen())
-            LeaveFullScreen();
+        OnCloseAllCommand();
         break;
     case IDM_RELOAD:
-        Reload();
+        ReloadCurrent();
         break;
     case IDM_SLIDE_SHOW:
-        SlideShowStartStop();
+        if (slide_.Running())
+            StopSlideShow();
+        else
+            StartSlideShow();
         RefreshStates();
         break;
     case IDM_SLIDE_NEXT:
@@ -357,7 +293,7 @@ void ViewerWindow::OnCommand(int command) {
         AboutBox();
         break;
     case IDM_OPTIONS:
-        if (!options_.DisableOptions) OptionsDialog();
+        if (!options_.DisableOptions) NotAvailable(IDM_OPTIONS);
         break;
     case IDM_HELP_CONTENTS:
         WinHelpA(hwnd_, "Pixora32.hlp", HELP_FINDER, 0);
@@ -396,6 +332,82 @@ void ViewerWindow::OnCommand(int command) {
     if (snap) SnapCursorAfter(command, button);
 }
 
+// Next, previous, first and last image: the manual moves, which stop the
+// show and head away from the end they reach.
+void ViewerWindow::OnImageCommand(int command) {
+    StopSlideShow();
+    const int n = list_.Count();
+    int target = current_;
+    int heading = direction::kForward;
+    if (command == IDM_NEXT_IMAGE) {
+        target = current_ + 1;
+        heading = target >= n - 1 ? direction::kBackward : direction::kForward;
+    } else if (command == IDM_PREVIOUS_IMAGE) {
+        target = current_ - 1;
+        heading = target <= 0 ? direction::kForward : direction::kBackward;
+    } else if (command == IDM_FIRST_IMAGE) {
+        target = 0;
+    } else {
+        target = n - 1;
+        heading = direction::kBackward;
+    }
+    slide_.SetMove(heading, false);
+    if (target >= 0 && target < n) GoTo(target);
+}
+
+void ViewerWindow::OnLockZoom() {
+    zoom_.SetLocked(!zoom_.Locked());
+    if (!zoom_.Locked()) ApplyFit(false);
+    RefreshStates();
+    RefreshStatus();
+}
+
+void ViewerWindow::OnToggleAutoFit(int32_t& option) {
+    option = !option;
+    if (!option)
+        zoom_.SetFactor(1.0);
+    else
+        zoom_.SetLocked(false);
+    if (loads_.ReadAhead() && !loads_.ReadAhead()->IsLoading()) loads_.ReadAhead()->ReleaseAll();
+    ComputeMaximumDecodeSize();
+    ApplyFit(false);
+    RefreshStates();
+}
+
+void ViewerWindow::OnZoomToSelectionCommand() {
+    if (view_.Selecting()) {
+        view_.CancelSelection();
+        return;
+    }
+    view_.SetSelectionMode(true);
+    zoom_.SetZoomToSelectionArmed(true);
+    SetCapture(view_.Handle());
+    SetCursor(selectCursor_);
+}
+
+void ViewerWindow::OnShowBar(int32_t& option, bool& shown, HWND bar) {
+    option = !option;
+    shown = option != 0;
+    ShowWindow(bar, shown && !IsFullScreen() ? SW_SHOW : SW_HIDE);
+    Layout();
+    RefreshStates();
+}
+
+void ViewerWindow::OnShowMenuBar() {
+    options_.ViewerMenu = !options_.ViewerMenu;
+    if (!IsFullScreen()) SetMenu(hwnd_, options_.ViewerMenu ? menuBar_ : nullptr);
+    if (options_.AutoSizeWindow) AutoSize();
+    Layout();
+}
+
+void ViewerWindow::OnCloseAllCommand() {
+    CloseAll();
+    if (options_.AutoSizeWindow && !IsZoomed(hwnd_))
+        AutoSize();
+    else if (IsFullScreen())
+        LeaveFullScreen();
+}
+
 LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const UINT wheelRoll = WheelRollMessage();
     if (wheelRoll && message == wheelRoll) return OnWheelRoll(wParam, lParam);
@@ -410,7 +422,7 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         if (OnSysCommand(wParam)) return 0;
         break;
     case WM_SIZING:
-        userResized_ = true;
+        zoom_.SetUserResized(true);
         break;
     case WM_SIZE:
         OnSize(wParam);
@@ -514,7 +526,7 @@ bool ViewerWindow::OnSysCommand(WPARAM command) {
         return true;
     }
     if ((command & 0xFFF0) == SC_MAXIMIZE || ((command & 0xFFF0) == SC_RESTORE && !IsIconic(hwnd_)))
-        userResized_ = true;
+        zoom_.SetUserResized(true);
     return false;
 }
 
@@ -526,7 +538,7 @@ void ViewerWindow::OnSize(WPARAM type) {
     if (toolBar_) SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
     if (statusBar_) SendMessageA(statusBar_, WM_SIZE, 0, 0);
     Layout();
-    if (userResized_ && !zoomLocked_) {
+    if (zoom_.UserResized() && !zoom_.Locked()) {
         ComputeMaximumDecodeSize();
         ApplyFit(true);
     }
@@ -673,7 +685,7 @@ void ViewerWindow::OnActivate(bool active) {
 }
 
 void ViewerWindow::OnMouseMove(WPARAM keys) {
-    if (IsFullScreen() && options_.BlankCursor && GetFocus() == hwnd_ && IsRectEmpty(&selection_) &&
+    if (IsFullScreen() && options_.BlankCursor && GetFocus() == hwnd_ && zoom_.Selection().Empty() &&
         !(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL)))
         SetCursor(nullptr);
     else if (view_.SelectionMode() || GetKeyState(VK_SHIFT) < 0)
@@ -688,7 +700,7 @@ void ViewerWindow::OnSysColorChange(WPARAM wParam, LPARAM lParam) {
 }
 
 void ViewerWindow::OnDisplayChange() {
-    Reload();
+    ReloadCurrent();
     if (IsFullScreen()) {
         if (IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) {
             LeaveFullScreen();
@@ -697,7 +709,7 @@ void ViewerWindow::OnDisplayChange() {
             displayChangePending_ = true;
         }
     }
-    if (readAhead_ && !readAhead_->IsLoading()) readAhead_->ReleaseAll();
+    if (loads_.ReadAhead() && !loads_.ReadAhead()->IsLoading()) loads_.ReadAhead()->ReleaseAll();
 }
 
 LRESULT ViewerWindow::OnPaletteChange(bool foreground) {
@@ -724,3 +736,7 @@ void ViewerWindow::OnFileIcon(FileIconAnswer answer) {
         RefreshStatus();
     }
 }
+
+void ViewerWindow::ToggleFullScreenFromView() { OnCommand(IDM_FULL_SCREEN); }
+
+bool ViewerWindow::CursorBlanked() const { return IsFullScreen() && options_.BlankCursor; }

@@ -51,9 +51,9 @@ SIZE ViewerWindow::AvailableArea(bool maximisedWhenAutoSized) const {
 void ViewerWindow::ComputeMaximumDecodeSize() {
     ImageDocument* d = CurrentDocument();
     SIZE max = {0, 0};
-    if (options_.AutoShrink && !zoomLocked_) max = AvailableArea();
-    if (d && zoomFactor_ < 1.0) {
-        const ZoomSize reduced = ReducedDecodeSize(zoomFactor_, {d->NativeWidth(), d->NativeHeight()});
+    if (options_.AutoShrink && !zoom_.Locked()) max = AvailableArea();
+    if (d && zoom_.Factor() < 1.0) {
+        const ZoomSize reduced = ReducedDecodeSize(zoom_.Factor(), {d->NativeWidth(), d->NativeHeight()});
         max = {reduced.width, reduced.height};
     }
     view_.SetMaximumSize(max.cx, max.cy);
@@ -64,13 +64,13 @@ void ViewerWindow::ApplyZoom() {
     if (d) {
         const ZoomSize full{d->NativeWidth(), d->NativeHeight()};
         const ZoomSize decoded{d->Width(), d->Height()};
-        view_.SetZoom(ViewPercent(zoomFactor_, full, decoded));
+        view_.SetZoom(ViewPercent(zoom_.Factor(), full, decoded));
         ZoomSize needed;
-        if (NeedsLargerDecode(zoomFactor_, full, decoded, &needed) &&
+        if (NeedsLargerDecode(zoom_.Factor(), full, decoded, &needed) &&
             (needed.width != view_.Request().maxWidth || needed.height != view_.Request().maxHeight)) {
             view_.SetMaximumSize(needed.width, needed.height);
-            Reload();
-            view_.SetZoom(ViewPercent(zoomFactor_, full, {d->Width(), d->Height()}));
+            ReloadCurrent();
+            view_.SetZoom(ViewPercent(zoom_.Factor(), full, {d->Width(), d->Height()}));
         }
     }
     Layout();
@@ -87,29 +87,29 @@ void ViewerWindow::ApplyFit(bool causedByUserResize, bool command) {
     // auto-sizing to a larger area would undo the user's size.
     const SIZE area = AvailableArea(!causedByUserResize);
     // The Fit command shrinks and enlarges; otherwise the options decide.
-    zoomFactor_ = BoundedFactor(FitFactor(zoomFactor_, full, {area.cx, area.cy}, command || options_.AutoShrink,
+    zoom_.SetFactor(BoundedFactor(FitFactor(zoom_.Factor(), full, {area.cx, area.cy}, command || options_.AutoShrink,
                                           command || options_.AutoZoom, Windows95()),
-                                full);
+                                full));
     // This fit answers the user's sizing; the sizes that follow (a zoom
     // step's auto-size) are the program's own.
-    userResized_ = false;
+    zoom_.SetUserResized(false);
     ApplyZoom();
     if (command && options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(hwnd_)) AutoSize();
 }
 
 void ViewerWindow::ZoomStep(bool in) {
-    const int percent = ShownPercent(zoomFactor_);
+    const int percent = ShownPercent(zoom_.Factor());
     SetZoomPercent(in ? ZoomInPercent(percent) : ZoomOutPercent(percent));
 }
 
 void ViewerWindow::SetZoomPercent(int percent) {
     ImageDocument* d = CurrentDocument();
-    zoomFactor_ = d ? BoundedFactor(percent / 100.0, {d->NativeWidth(), d->NativeHeight()}) : percent / 100.0;
+    zoom_.SetFactor(d ? BoundedFactor(percent / 100.0, {d->NativeWidth(), d->NativeHeight()}) : percent / 100.0);
     ApplyZoom();
     if (options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(hwnd_))
         AutoSize();
     else
-        autoSized_ = false;
+        zoom_.SetAutoSized(false);
 }
 
 void ViewerWindow::AutoSize() {
@@ -149,13 +149,13 @@ void ViewerWindow::AutoSize() {
     y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
     SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(hwnd_, SW_SHOWNA);
-    autoSized_ = true;
+    zoom_.SetAutoSized(true);
     Layout();
 }
 
 void ViewerWindow::EnterFullScreen() {
     if (IsFullScreen()) return;
-    if (!(autoSized_ && !IsZoomed(hwnd_))) {
+    if (!(zoom_.AutoSized() && !IsZoomed(hwnd_))) {
         fullScreenPlacement_.length = sizeof(fullScreenPlacement_);
         fullScreenPlacementSaved_ = GetWindowPlacement(hwnd_, &fullScreenPlacement_) != FALSE;
     } else {
@@ -218,7 +218,7 @@ void ViewerWindow::ToggleFullScreen() {
         LeaveFullScreen();
     else
         EnterFullScreen();
-    if (!zoomLocked_) ApplyFit(false);
+    if (!zoom_.Locked()) ApplyFit(false);
 }
 
 void ViewerWindow::ZoomToSelection(const RECT& r) {
@@ -236,8 +236,8 @@ void ViewerWindow::ZoomToSelection(const RECT& r) {
     if (oldWidth <= 0 || oldHeight <= 0) return;
     const double shareX = (r.left + r.right) / 2.0 / oldWidth;
     const double shareY = (r.top + r.bottom) / 2.0 / oldHeight;
-    zoomFactor_ = SelectionZoomFactor(zoomFactor_, {d->NativeWidth(), d->NativeHeight()}, {area.cx, area.cy},
-                                      {r.right - r.left, r.bottom - r.top}, Windows95());
+    zoom_.SetFactor(SelectionZoomFactor(zoom_.Factor(), {d->NativeWidth(), d->NativeHeight()}, {area.cx, area.cy},
+                                      {r.right - r.left, r.bottom - r.top}, Windows95()));
     // The view's percentage follows from the factor (and the decoded size).
     ApplyZoom();
     RECT client;
@@ -246,7 +246,7 @@ void ViewerWindow::ZoomToSelection(const RECT& r) {
     const int cx = static_cast<int>(shareX * newWidth);
     const int cy = static_cast<int>(shareY * newHeight);
     view_.ScrollBy(cx - client.right / 2 - view_.ScrollX(), cy - client.bottom / 2 - view_.ScrollY());
-    SetRectEmpty(&selection_);
+    zoom_.ClearSelection();
     Layout();
     RefreshStatus();
 }

@@ -249,11 +249,11 @@ protected:
             if (i == 5) {
                 const auto* data = reinterpret_cast<const char*>(SendMessageA(bar, SB_GETTEXTA, p, 0));
                 ASSERT_NE(data, nullptr);
-                EXPECT_STREQ(data, viewer->StatusText(i));
+                EXPECT_STREQ(data, viewer->Status().Text(i));
             } else {
                 char text[300] = {};
                 SendMessageA(bar, SB_GETTEXTA, p, reinterpret_cast<LPARAM>(text));
-                EXPECT_STREQ(text, viewer->StatusText(i));
+                EXPECT_STREQ(text, viewer->Status().Text(i));
             }
             ++p;
         }

@@ -71,10 +71,10 @@ TEST_F(ViewerTest, TheWheelMovesBetweenFilesAndZoomsWithControl) {
     Settle();
     EXPECT_EQ(viewer->CurrentIndex(), 0);
     SendMessageA(viewer->Handle(), WM_MOUSEWHEEL, away | MK_CONTROL, 0);
-    EXPECT_STREQ(viewer->StatusText(4), "150%");
+    EXPECT_STREQ(viewer->Status().Text(4), "150%");
     ExpectBarShowsStatus();
     SendMessageA(viewer->Handle(), WM_MOUSEWHEEL, towardsUser | MK_CONTROL, 0);
-    EXPECT_STREQ(viewer->StatusText(4), "100%");
+    EXPECT_STREQ(viewer->Status().Text(4), "100%");
     ExpectBarShowsStatus();
 }
 
@@ -85,7 +85,7 @@ TEST_F(ViewerTest, ADisplayChangeReloadsAndKeepsFullScreen) {
     viewer->OnCommand(IDM_FULL_SCREEN);
     ASSERT_TRUE(viewer->IsFullScreen());
     ImageDocument* d = viewer->CurrentDocument();
-    ImageDocument* ahead = viewer->ReadAheadDocument();
+    ImageDocument* ahead = viewer->Loads().ReadAhead();
     ASSERT_NE(ahead, nullptr);
     ASSERT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
     SendMessageA(viewer->Handle(), WM_DISPLAYCHANGE, 32,
@@ -97,7 +97,7 @@ TEST_F(ViewerTest, ADisplayChangeReloadsAndKeepsFullScreen) {
     Settle();
     EXPECT_TRUE(d->MainBitmap() || d->SourceBitmap());
     EXPECT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
-    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u);
+    EXPECT_EQ(std::string(viewer->Status().Text(5)).rfind("Loaded in ", 0), 0u);
     viewer->OnCommand(IDM_FULL_SCREEN);
     EXPECT_FALSE(viewer->IsFullScreen());
 }

@@ -99,14 +99,14 @@ TEST_F(ViewerTest, TrickySequenceLinesAreReadAndBadEntriesFailOnlyWhenShown) {
         }
         ASSERT_EQ(viewer->CurrentIndex(), i);
         ImageDocument* d = viewer->CurrentDocument();
-        EXPECT_EQ(viewer->StatusText(0), std::to_string(i + 1) + "/6");
+        EXPECT_EQ(viewer->Status().Text(0), std::to_string(i + 1) + "/6");
         if (i < 4) {
             EXPECT_NE(d->LastError(), imgerr::kNone);
-            EXPECT_STREQ(viewer->StatusText(3), d->ErrorText());
-            EXPECT_STRNE(viewer->StatusText(3), "");
+            EXPECT_STREQ(viewer->Status().Text(3), d->ErrorText());
+            EXPECT_STRNE(viewer->Status().Text(3), "");
         } else {
             EXPECT_EQ(d->LastError(), imgerr::kNone);
-            EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u);
+            EXPECT_EQ(std::string(viewer->Status().Text(5)).rfind("Loaded in ", 0), 0u);
         }
     }
     EXPECT_EQ(viewer->List().Count(), 6);
@@ -134,8 +134,8 @@ TEST_F(ViewerTest, NamesThatAreNoPicturesStayInTheListWithTheirError) {
         SCOPED_TRACE(i);
         ImageDocument* d = viewer->CurrentDocument();
         EXPECT_NE(d->LastError(), imgerr::kNone);
-        EXPECT_STREQ(viewer->StatusText(3), d->ErrorText());
-        EXPECT_STREQ(viewer->StatusText(5), "");
+        EXPECT_STREQ(viewer->Status().Text(3), d->ErrorText());
+        EXPECT_STREQ(viewer->Status().Text(5), "");
         EXPECT_TRUE(viewer->CommandEnabled(IDM_NEXT_IMAGE));
         viewer->OnCommand(IDM_NEXT_IMAGE);
         Settle();
@@ -162,7 +162,7 @@ TEST_F(ViewerTest, ReloadDecodesAFileThatFailedAgain) {
     Settle();
     EXPECT_TRUE(d->MainBitmap());
     EXPECT_NE(d->LastError(), imgerr::kNone);
-    EXPECT_STREQ(viewer->StatusText(3), d->ErrorText());
+    EXPECT_STREQ(viewer->Status().Text(3), d->ErrorText());
 }
 
 TEST_F(ViewerTest, OverlongAndOddNamesAreHandled) {
@@ -193,23 +193,23 @@ TEST_F(ViewerTest, PositionTextCountsFramesAndPages) {
     WriteFileBytes(Path("pages.tif"), MakeTiff(tiff));
 
     ASSERT_TRUE(Open({Path("anim.gif"), Path("pages.tif")}));
-    EXPECT_STREQ(viewer->StatusText(0), "1/2 [3 frames]");
+    EXPECT_STREQ(viewer->Status().Text(0), "1/2 [3 frames]");
     EXPECT_FALSE(viewer->CommandEnabled(IDM_NEXT_PAGE));  // GIFs have no page commands
     // The animation plays once its frames are decoded.
     EXPECT_TRUE(gui::PumpUntil([&] { return viewer->View().CurrentFrame() == 2; }, 3000));
 
     viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
-    EXPECT_STREQ(viewer->StatusText(0), "2/2 [page 1/2]");
+    EXPECT_STREQ(viewer->Status().Text(0), "2/2 [page 1/2]");
     EXPECT_TRUE(viewer->CommandEnabled(IDM_NEXT_PAGE));
     EXPECT_FALSE(viewer->CommandEnabled(IDM_PREVIOUS_PAGE));
     EXPECT_TRUE(viewer->CommandEnabled(IDM_LAST_PAGE));
     viewer->OnCommand(IDM_NEXT_PAGE);
     Settle();
-    EXPECT_STREQ(viewer->StatusText(0), "2/2 [page 2/2]");
+    EXPECT_STREQ(viewer->Status().Text(0), "2/2 [page 2/2]");
     EXPECT_FALSE(viewer->CommandEnabled(IDM_NEXT_PAGE));
     EXPECT_TRUE(viewer->CommandEnabled(IDM_PREVIOUS_PAGE));
-    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u);
+    EXPECT_EQ(std::string(viewer->Status().Text(5)).rfind("Loaded in ", 0), 0u);
 }
 
 TEST_F(ViewerTest, CommandsOfLaterWorkSayTheyAreNotAvailable) {

@@ -102,7 +102,7 @@ protected:
                 if (page && page->height > 0 && d->UpdatedRect().bottom >= page->height * 9 / 10 &&
                     d->Progress() < 5000)
                     trace.wholeHeightEarly = true;
-                if (std::string(viewer->StatusText(5)) == "Loading...") trace.loadingText = true;
+                if (std::string(viewer->Status().Text(5)) == "Loading...") trace.loadingText = true;
             }
         }
         return trace;
@@ -123,7 +123,7 @@ TEST_F(ViewerStepsTest, AProgressiveJpegShowsWholeBeforeItsLastPass) {
     EXPECT_TRUE(trace.wholeHeightEarly);
     EXPECT_TRUE(trace.loadingText);
     EXPECT_EQ(viewer->CurrentDocument()->LastError(), imgerr::kNone);
-    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u) << viewer->StatusText(5);
+    EXPECT_EQ(std::string(viewer->Status().Text(5)).rfind("Loaded in ", 0), 0u) << viewer->Status().Text(5);
     EXPECT_FALSE(viewer->IdleNeeded());
 }
 

@@ -28,15 +28,15 @@ TEST_F(ViewerTest, PatternOpensMatchesInNameOrderAndNavigates) {
     ASSERT_TRUE(Open({folder + "\\*.bmp"}));
     ASSERT_EQ(viewer->List().Count(), 6);
     EXPECT_EQ(CurrentName(), "a.bmp");
-    EXPECT_STREQ(viewer->StatusText(0), "1/6");
-    EXPECT_NE(std::string(viewer->StatusText(3)).find("x16M bmp"), std::string::npos) << viewer->StatusText(3);
-    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u) << viewer->StatusText(5);
+    EXPECT_STREQ(viewer->Status().Text(0), "1/6");
+    EXPECT_NE(std::string(viewer->Status().Text(3)).find("x16M bmp"), std::string::npos) << viewer->Status().Text(3);
+    EXPECT_EQ(std::string(viewer->Status().Text(5)).rfind("Loaded in ", 0), 0u) << viewer->Status().Text(5);
     EXPECT_TRUE(IsWindowVisible(viewer->Handle()));
     EXPECT_FALSE(viewer->CommandEnabled(IDM_PREVIOUS_IMAGE));
     viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
     EXPECT_EQ(CurrentName(), "b.bmp");
-    EXPECT_STREQ(viewer->StatusText(0), "2/6");
+    EXPECT_STREQ(viewer->Status().Text(0), "2/6");
     ExpectBarShowsStatus();
     viewer->OnCommand(IDM_LAST_IMAGE);
     Settle();
@@ -56,7 +56,7 @@ TEST_F(ViewerTest, ExpandFolderShowsTheNamedFileAmongItsImages) {
     ASSERT_TRUE(Open({folder + "\\c.bmp"}, 0, placement::kReplace, openflag::kExpandFolder));
     EXPECT_EQ(viewer->List().Count(), 6);  // the text file stays out
     EXPECT_EQ(CurrentName(), "c.bmp");
-    EXPECT_STREQ(viewer->StatusText(0), "4/6");
+    EXPECT_STREQ(viewer->Status().Text(0), "4/6");
 }
 
 TEST_F(ViewerTest, PlacementModesAndDuplicates) {
@@ -78,7 +78,7 @@ TEST_F(ViewerTest, BrokenFileStaysInTheListWithItsError) {
     WriteFileBytes(folder + "\\broken.bmp", {'B', 'M', 1, 2, 3});
     ASSERT_TRUE(Open({folder + "\\broken.bmp", folder + "\\a.bmp"}));
     EXPECT_EQ(viewer->List().Count(), 2);
-    EXPECT_FALSE(std::string(viewer->StatusText(3)).empty());
+    EXPECT_FALSE(std::string(viewer->Status().Text(3)).empty());
     viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
     EXPECT_EQ(CurrentName(), "a.bmp");
@@ -86,23 +86,23 @@ TEST_F(ViewerTest, BrokenFileStaysInTheListWithItsError) {
 
 TEST_F(ViewerTest, ZoomStepsAndFit) {
     ASSERT_TRUE(Open({folder + "\\a.bmp"}));
-    EXPECT_STREQ(viewer->StatusText(4), "100%");
+    EXPECT_STREQ(viewer->Status().Text(4), "100%");
     viewer->OnCommand(IDM_ZOOM_IN);
-    EXPECT_STREQ(viewer->StatusText(4), "150%");
+    EXPECT_STREQ(viewer->Status().Text(4), "150%");
     viewer->OnCommand(IDM_ZOOM_OUT);
     viewer->OnCommand(IDM_ZOOM_OUT);
-    EXPECT_STREQ(viewer->StatusText(4), "70%");
+    EXPECT_STREQ(viewer->Status().Text(4), "70%");
     viewer->OnCommand(IDM_ACTUAL_SIZE);
     viewer->OnCommand(IDM_LOCK_ZOOM);
-    EXPECT_STREQ(viewer->StatusText(4), "*100%");
+    EXPECT_STREQ(viewer->Status().Text(4), "*100%");
     viewer->OnCommand(IDM_LOCK_ZOOM);
     // A big picture shrinks to the window with AutoShrink.
     options.AutoShrink = 1;
     ASSERT_TRUE(Open({folder + "\\big.bmp"}));
-    EXPECT_LT(viewer->ZoomFactor(), 1.0);
+    EXPECT_LT(viewer->Zoom().Factor(), 1.0);
     RECT client;
     GetClientRect(viewer->View().Handle(), &client);
-    EXPECT_LE(client.right, 1600 * viewer->ZoomFactor() + 2);
+    EXPECT_LE(client.right, 1600 * viewer->Zoom().Factor() + 2);
 }
 
 TEST_F(ViewerTest, CloseCurrentAndCloseAll) {
@@ -115,7 +115,7 @@ TEST_F(ViewerTest, CloseCurrentAndCloseAll) {
     EXPECT_EQ(viewer->List().Count(), 0);
     char none[64] = {};
     LoadStringA(GetModuleHandleA(nullptr), 163, none, sizeof(none));
-    EXPECT_STREQ(viewer->StatusText(0), none);
+    EXPECT_STREQ(viewer->Status().Text(0), none);
     char title[256];
     GetWindowTextA(viewer->Handle(), title, sizeof(title));
     EXPECT_STREQ(title, "Pixora 32 v2.3");
@@ -135,16 +135,16 @@ TEST_F(ViewerTest, SlideShowForwardWithoutWrapStopsAtTheEnd) {
     options.SSWrap = 0;
     ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp", folder + "\\c.bmp"}));
     viewer->OnCommand(IDM_SLIDE_SHOW);
-    EXPECT_TRUE(viewer->SlideShowRunning());
+    EXPECT_TRUE(viewer->SlideShow().Running());
     const DWORD start = GetTickCount();
-    while (viewer->SlideShowRunning() && GetTickCount() - start < 5000) Settle(100);
-    EXPECT_FALSE(viewer->SlideShowRunning());
+    while (viewer->SlideShow().Running() && GetTickCount() - start < 5000) Settle(100);
+    EXPECT_FALSE(viewer->SlideShow().Running());
     EXPECT_EQ(CurrentName(), "c.bmp");
 }
 
 TEST_F(ViewerTest, ReadAheadIsDecodedBeforeItIsShown) {
     ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp"}));
-    ImageDocument* ahead = viewer->ReadAheadDocument();
+    ImageDocument* ahead = viewer->Loads().ReadAhead();
     ASSERT_NE(ahead, nullptr);
     EXPECT_STREQ(FileNamePart(ahead->FileName()), "b.bmp");
     EXPECT_TRUE(ahead->MainBitmap() != nullptr);

@@ -38,7 +38,7 @@ protected:
         ASSERT_EQ(client.right, width + 2);
         ASSERT_EQ(client.bottom, height + 2);
     }
-    std::string Percent() { return viewer->StatusText(4); }
+    std::string Percent() { return viewer->Status().Text(4); }
     // A 4000 × 3000 photo written as photo.jpg: fitted into 800 × 600 it
     // shows at 20 %.
     void WritePhoto() {
@@ -170,16 +170,16 @@ TEST_F(ViewerSelectionTest, ABandWithShiftIsKeptInTenThousandthsAndRemovedOnRequ
     ASSERT_TRUE(Open({Path("big.bmp")}));  // 1600 × 1200 at 100 %: scrollable
     ASSERT_TRUE(viewer->View().Scrollable());
     Drag({100, 60}, {260, 180}, MK_SHIFT);
-    const RECT& s = viewer->Selection();
+    const UnitRect& s = viewer->Zoom().Selection();
     EXPECT_EQ(s.left, 100 * 10000 / 1600);
     EXPECT_EQ(s.top, 60 * 10000 / 1200);
     EXPECT_EQ(s.right, 260 * 10000 / 1600);
     EXPECT_EQ(s.bottom, 180 * 10000 / 1200);
     // A tiny band is no selection and leaves the kept one alone.
     Drag({300, 300}, {301, 301}, MK_SHIFT);
-    EXPECT_FALSE(IsRectEmpty(&viewer->Selection()));
+    EXPECT_FALSE(viewer->Zoom().Selection().Empty());
     viewer->OnCommand(IDM_REMOVE_SELECTION);
-    EXPECT_TRUE(IsRectEmpty(&viewer->Selection()));
+    EXPECT_TRUE(viewer->Zoom().Selection().Empty());
 }
 
 TEST_F(ViewerSelectionTest, ZoomToSelectionFillsTheAreaWithTheBand) {
@@ -192,10 +192,10 @@ TEST_F(ViewerSelectionTest, ZoomToSelectionFillsTheAreaWithTheBand) {
     const double w = client.right - 2;
     const double h = client.bottom - 2 - BarHeight(viewer->ToolBar()) - BarHeight(viewer->StatusBar());
     const double factor = std::min(w / 101, h / 76);
-    EXPECT_NEAR(viewer->ZoomFactor(), factor, 1e-9);
+    EXPECT_NEAR(viewer->Zoom().Factor(), factor, 1e-9);
     EXPECT_EQ(viewer->View().Zoom(), static_cast<int>(factor * 100));
-    EXPECT_EQ(viewer->StatusText(4), std::to_string(static_cast<int>(factor * 100 + 0.5)) + "%");
-    EXPECT_TRUE(IsRectEmpty(&viewer->Selection()));
+    EXPECT_EQ(viewer->Status().Text(4), std::to_string(static_cast<int>(factor * 100 + 0.5)) + "%");
+    EXPECT_TRUE(viewer->Zoom().Selection().Empty());
     EXPECT_FALSE(viewer->View().SelectionMode());
     // The band's centre is now in the middle of the view.
     RECT view;
@@ -274,7 +274,7 @@ TEST_F(ViewerAutoSizeZoomTest, AUserResizeFitsTheWindowAsSizedAndLaterAutoSizing
     // The decode size allows for the window growing to a maximised one's client.
     EXPECT_GT(before.maxWidth, 600);
     UserResize(402, 302);
-    EXPECT_DOUBLE_EQ(viewer->ZoomFactor(), 400.0 / 600);
+    EXPECT_DOUBLE_EQ(viewer->Zoom().Factor(), 400.0 / 600);
     EXPECT_EQ(Percent(), "67%");
     // The maximum decode size is still the area the window may grow to.
     EXPECT_EQ(viewer->View().Request().maxWidth, before.maxWidth);
@@ -304,7 +304,7 @@ TEST_F(ViewerMouseZoomTest, ZoomToSelectionCentresTheBandAfterDecodingAgainAtALa
     const double wantX = 400 / zoom * 4000 / reduced, wantY = 275 / zoom * 3000 / d->Height();
     viewer->OnCommand(IDM_ZOOM_TO_SELECTION);
     Band({300, 200}, {500, 350});
-    EXPECT_NEAR(viewer->ZoomFactor(), 0.2 * std::min(800.0 / 201, 600.0 / 151), 1e-9);
+    EXPECT_NEAR(viewer->Zoom().Factor(), 0.2 * std::min(800.0 / 201, 600.0 / 151), 1e-9);
     EXPECT_GT(d->Width(), reduced);
     Settle();
     double x, y;
@@ -317,11 +317,11 @@ TEST_F(ViewerMouseZoomTest, AClickInAKeptSelectionOfAScrolledViewCentresIt) {
     ASSERT_TRUE(Open({Path("big.bmp")}));  // 1600 × 1200 at 100 %
     ScrollTo(300, 200);
     Band({100, 60}, {260, 180}, MK_SHIFT);  // picture pixels 400..560 × 260..380
-    ASSERT_FALSE(IsRectEmpty(&viewer->Selection()));
+    ASSERT_FALSE(viewer->Zoom().Selection().Empty());
     Press({150, 100});
     Release({150, 100});
-    EXPECT_TRUE(IsRectEmpty(&viewer->Selection()));
-    EXPECT_GT(viewer->ZoomFactor(), 1.0);
+    EXPECT_TRUE(viewer->Zoom().Selection().Empty());
+    EXPECT_GT(viewer->Zoom().Factor(), 1.0);
     double x, y;
     PointAtViewCentre(&x, &y);
     EXPECT_NEAR(x, 480, 2);
@@ -337,7 +337,7 @@ TEST_F(ViewerMouseZoomTest, RepeatedZoomsToASelectionStopAtTheLargestZoomAndStil
         const POINT centre = {client.right / 2, client.bottom / 2};
         viewer->OnCommand(IDM_ZOOM_TO_SELECTION);
         Band(centre, {centre.x + 3, centre.y + 3});
-        EXPECT_EQ(viewer->ZoomFactor(), i == 0 ? 100.0 : kMaxZoomFactor);
+        EXPECT_EQ(viewer->Zoom().Factor(), i == 0 ? 100.0 : kMaxZoomFactor);
     }
     EXPECT_EQ(viewer->View().Zoom(), 10000);
     EXPECT_EQ(Percent(), "10000%");
@@ -352,7 +352,7 @@ TEST_F(ViewerMouseZoomTest, APanFollowsTheMouseOutsideTheViewOverTheSelectionAnd
     SetFocus(View());
     ScrollTo(100, 100);
     Band({0, 0}, {160, 120}, MK_SHIFT);  // on screen 0..160 × 0..120 at the start of each pan
-    ASSERT_FALSE(IsRectEmpty(&viewer->Selection()));
+    ASSERT_FALSE(viewer->Zoom().Selection().Empty());
     struct Case {
         const char* name;
         POINT to;
@@ -375,7 +375,7 @@ TEST_F(ViewerMouseZoomTest, APanFollowsTheMouseOutsideTheViewOverTheSelectionAnd
         EXPECT_EQ(GetCapture(), nullptr);
     }
     // Panning over it leaves the selection in place.
-    EXPECT_FALSE(IsRectEmpty(&viewer->Selection()));
+    EXPECT_FALSE(viewer->Zoom().Selection().Empty());
 }
 
 // Records the context menus the frame is asked for instead of opening them.
