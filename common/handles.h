@@ -40,28 +40,25 @@ private:
     Handle handle_ = Traits::Invalid();
 };
 
-// Kernel objects: both null and INVALID_HANDLE_VALUE mean none.
-struct KernelHandleTraits {
+// Traits of a handle type whose "none" is null, closed by CloseFunction.
+template <typename H, auto CloseFunction>
+struct NullIsNone {
+    using Handle = H;
+    static H Invalid() { return nullptr; }
+    static void Close(H h) { CloseFunction(h); }
+};
+
+// Traits of a kernel-style handle: both null and INVALID_HANDLE_VALUE mean none.
+template <auto CloseFunction>
+struct InvalidIsNone {
     using Handle = HANDLE;
     static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(HANDLE h) { CloseHandle(h); }
+    static void Close(HANDLE h) { CloseFunction(h); }
 };
 
-struct FindHandleTraits {
-    using Handle = HANDLE;
-    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(HANDLE h) { FindClose(h); }
-};
-
-struct RegistryKeyTraits {
-    using Handle = HKEY;
-    static HKEY Invalid() { return nullptr; }
-    static void Close(HKEY h) { RegCloseKey(h); }
-};
-
-using KernelHandle = UniqueHandle<KernelHandleTraits>;
-using FindHandle = UniqueHandle<FindHandleTraits>;
-using RegistryKey = UniqueHandle<RegistryKeyTraits>;
+using KernelHandle = UniqueHandle<InvalidIsNone<CloseHandle>>;
+using FindHandle = UniqueHandle<InvalidIsNone<FindClose>>;
+using RegistryKey = UniqueHandle<NullIsNone<HKEY, RegCloseKey>>;
 
 // A COM interface pointer, released at the end.
 template <typename T>

@@ -16,43 +16,19 @@ namespace ui {
 using ::ComPtr;
 using ::FindHandle;
 using ::KernelHandle;
+using ::NullIsNone;
 using ::RegistryKey;
 using ::UniqueHandle;
 
-template <typename T>
-struct GdiObjectTraits {
-    using Handle = T;
-    static T Invalid() { return nullptr; }
-    static void Close(T h) { DeleteObject(h); }
-};
-
-struct IconTraits {
-    using Handle = HICON;
-    static HICON Invalid() { return nullptr; }
-    static void Close(HICON h) { DestroyIcon(h); }
-};
-
-struct CursorTraits {
-    using Handle = HCURSOR;
-    static HCURSOR Invalid() { return nullptr; }
-    static void Close(HCURSOR h) { DestroyCursor(h); }
-};
-
-struct MenuTraits {
-    using Handle = HMENU;
-    static HMENU Invalid() { return nullptr; }
-    static void Close(HMENU h) { DestroyMenu(h); }
-};
-
-using Brush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
-using Pen = UniqueHandle<GdiObjectTraits<HPEN>>;
-using Region = UniqueHandle<GdiObjectTraits<HRGN>>;
-using Bitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
-using Font = UniqueHandle<GdiObjectTraits<HFONT>>;
-using Palette = UniqueHandle<GdiObjectTraits<HPALETTE>>;
-using Icon = UniqueHandle<IconTraits>;
-using Cursor = UniqueHandle<CursorTraits>;
-using Menu = UniqueHandle<MenuTraits>;
+using Brush = UniqueHandle<NullIsNone<HBRUSH, DeleteObject>>;
+using Pen = UniqueHandle<NullIsNone<HPEN, DeleteObject>>;
+using Region = UniqueHandle<NullIsNone<HRGN, DeleteObject>>;
+using Bitmap = UniqueHandle<NullIsNone<HBITMAP, DeleteObject>>;
+using Font = UniqueHandle<NullIsNone<HFONT, DeleteObject>>;
+using Palette = UniqueHandle<NullIsNone<HPALETTE, DeleteObject>>;
+using Icon = UniqueHandle<NullIsNone<HICON, DestroyIcon>>;
+using Cursor = UniqueHandle<NullIsNone<HCURSOR, DestroyCursor>>;
+using Menu = UniqueHandle<NullIsNone<HMENU, DestroyMenu>>;
 
 // An object selected into a device context, put back on destruction (before
 // the object itself may be deleted: declare the owner of the object first).
@@ -63,7 +39,8 @@ public:
     ~Selection() { Restore(); }
     Selection(const Selection&) = delete;
     Selection& operator=(const Selection&) = delete;
-    Selection(Selection&& other) noexcept : dc_(std::exchange(other.dc_, nullptr)), old_(std::exchange(other.old_, nullptr)) {}
+    Selection(Selection&& other) noexcept
+        : dc_(std::exchange(other.dc_, nullptr)), old_(std::exchange(other.old_, nullptr)) {}
     Selection& operator=(Selection&& other) noexcept {
         if (this != &other) {
             Restore();
