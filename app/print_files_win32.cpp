@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/file_system.h"
-#include "ui/message_boxes.h"
 #include "common/path_helpers.h"
+#include "ui/message_boxes.h"
 
 namespace {
 

@@ -12,14 +12,15 @@
 #include "app/command_line.h"
 #include "app/dde_server.h"
 #include "app/message_loop.h"
-#include "common/options.h"
 #include "app/print_files.h"
-#include "imagelib/codecs/photocd_library.h"
 #include "common/file_system.h"
-#include "ui/message_boxes.h"
-#include "ui/window_helpers.h"
+#include "common/options.h"
+#include "imagelib/codecs/photocd_library.h"
 #include "resources/resource.h"
+#include "ui/handles.h"
+#include "ui/message_boxes.h"
 #include "ui/screen.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ private:
     std::unique_ptr<AppViewer> viewer_;
     DdeServer dde_;
     bool oleInitialised_ = false;
-    HICON largeIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
+    ui::Icon largeIcon_;
+    ui::Icon smallIcon_;
     UINT savedErrorMode_ = 0;
 };
 
@@ -68,7 +69,7 @@ int Program::Run(const char* commandLine, int showCommand) {
     if (!CheckEnvironment() || !Initialise()) return 0;
 
     viewer_ = std::make_unique<AppViewer>(instance_, options_, browser_);
-    if (!viewer_->Create(nullptr, largeIcon_)) {
+    if (!viewer_->Create(nullptr, largeIcon_.get())) {
         Shutdown();
         return 0;
     }
@@ -124,9 +125,9 @@ bool Program::Initialise() {
 
     options_.LoadGroupA();
     options_.LoadGroupB();
-    largeIcon_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_PIXORA));
-    smallIcon_ = static_cast<HICON>(LoadImageA(instance_, MAKEINTRESOURCEA(IDI_PIXORA_SMALL), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    largeIcon_.reset(LoadIconA(instance_, MAKEINTRESOURCEA(IDI_PIXORA)));
+    smallIcon_.reset(static_cast<HICON>(LoadImageA(instance_, MAKEINTRESOURCEA(IDI_PIXORA_SMALL), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
     // An empty floppy or CD drive gives an error code, not a system dialog.
     savedErrorMode_ = SetErrorMode(SEM_FAILCRITICALERRORS);
     return true;
@@ -199,9 +200,8 @@ void Program::Shutdown() {
     dde_.Stop();
     viewer_.reset();
     browser_.Destroy();
-    if (largeIcon_) DestroyIcon(largeIcon_);
-    if (smallIcon_) DestroyIcon(smallIcon_);
-    largeIcon_ = smallIcon_ = nullptr;
+    largeIcon_.reset();
+    smallIcon_.reset();
     if (oleInitialised_) OleUninitialize();
     oleInitialised_ = false;
     WinHelpA(GetDesktopWindow(), kHelpFile, HELP_QUIT, 0);

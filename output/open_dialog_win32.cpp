@@ -5,11 +5,11 @@
 #include <cstring>
 #include <memory>
 
+#include "common/file_system.h"
+#include "common/path_helpers.h"
 #include "imagelib/image_document.h"
 #include "imagelib/image_kind.h"
-#include "common/file_system.h"
 #include "output/open_dialog_result.h"
-#include "common/path_helpers.h"
 #include "resources/resource.h"
 #include "ui/dialog.h"
 #include "ui/image_view.h"

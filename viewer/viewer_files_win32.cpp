@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "common/options.h"
-#include "imagelib/image_kind.h"
 #include "common/file_system.h"
-#include "ui/message_boxes.h"
+#include "common/options.h"
 #include "common/path_helpers.h"
+#include "imagelib/image_kind.h"
+#include "resources/resource.h"
+#include "ui/message_boxes.h"
 #include "ui/window_helpers.h"
 #include "viewer/sequence_file.h"
-#include "resources/resource.h"
 #include "viewer/viewer_timers.h"
 #include "viewer/viewer_window.h"
 

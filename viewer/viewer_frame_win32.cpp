@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/options.h"
 #include "common/file_system.h"
 #include "common/locale_format.h"
-#include "viewer/file_icon.h"
+#include "common/options.h"
 #include "resources/resource.h"
 #include "ui/window_messages.h"
+#include "viewer/file_icon.h"
 #include "viewer/viewer_window.h"
 #include "viewer/zoom_rules.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/handles.h"
 #include "resources/resource.h"
+#include "ui/handles.h"
 #include "viewer/viewer_timers.h"
 #include "viewer/zoom_rules.h"
 

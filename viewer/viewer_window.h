@@ -2,7 +2,10 @@
 // ViewList, shows one file at a time in a ViewerImageView, navigates between
 // files and pages, zooms and fits, shows full screen, runs slide shows and
 // decodes the shown and the read-ahead file in steps from the program's idle
-// processing. One object lives for the whole run; its window starts hidden.
+// processing. Its state is in parts with one job each: ZoomState,
+// SlideShowState, the LoadScheduler and the StatusModel; the frame applies
+// them to its windows. One object lives for the whole run; its window starts
+// hidden and the object outlives it (ui::Window's rules).
 #pragma once
 
 #include <windows.h>
@@ -13,10 +16,10 @@
 
 #include "common/string_list.h"
 #include "ui/handles.h"
-#include "ui/window.h"
-#include "ui/tool_bar_art.h"
-#include "viewer/file_icon.h"
 #include "ui/load_scheduler.h"
+#include "ui/tool_bar_art.h"
+#include "ui/window.h"
+#include "viewer/file_icon.h"
 #include "viewer/slide_show_state.h"
 #include "viewer/status_model.h"
 #include "viewer/view_list.h"

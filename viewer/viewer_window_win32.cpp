@@ -10,12 +10,12 @@
 #include <cstring>
 
 #include "common/options.h"
+#include "resources/resource.h"
 #include "ui/command_tips.h"
 #include "ui/message_boxes.h"
 #include "ui/window_helpers.h"
-#include "viewer/file_icon.h"
-#include "resources/resource.h"
 #include "ui/window_messages.h"
+#include "viewer/file_icon.h"
 #include "viewer/viewer_timers.h"
 #include "viewer/zoom_rules.h"
 

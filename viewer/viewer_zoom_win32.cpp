@@ -10,10 +10,10 @@
 #include <cmath>
 #include <utility>
 
-#include "common/options.h"
 #include "common/file_system.h"
-#include "ui/window_helpers.h"
+#include "common/options.h"
 #include "resources/resource.h"
+#include "ui/window_helpers.h"
 #include "viewer/viewer_window.h"
 #include "viewer/zoom_rules.h"
 

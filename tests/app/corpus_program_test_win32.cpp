@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "imagelib/image_kind.h"
-#include "tests/app/program_driver.h"
 #include "resources/resource.h"
+#include "tests/app/program_driver.h"
 
 namespace {
 

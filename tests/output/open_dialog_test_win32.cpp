@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/path_helpers.h"
 #include "output/open_dialog.h"
 #include "resources/resource.h"
-#include "common/path_helpers.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/output/open_dialog_driver.h"

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "common/options.h"
-#include "ui/window_helpers.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/jpeg_fixtures.h"
 #include "tests/win32/harness/gui_harness.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "common/options.h"
 #include "common/file_system.h"
+#include "common/options.h"
+#include "resources/resource.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/win32/harness/gui_harness.h"
-#include "resources/resource.h"
 #include "viewer/viewer_timers.h"
 #include "viewer/viewer_window.h"
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "common/options.h"
 #include "common/file_system.h"
+#include "common/options.h"
+#include "resources/resource.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/output/open_dialog_driver.h"
-#include "resources/resource.h"
 #include "viewer/viewer_window.h"
 
 namespace {

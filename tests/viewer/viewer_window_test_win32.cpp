@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "common/options.h"
-#include "ui/command_tips.h"
 #include "common/file_system.h"
+#include "common/options.h"
+#include "resources/resource.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "tests/win32/harness/gui_harness.h"
-#include "resources/resource.h"
+#include "ui/command_tips.h"
 #include "viewer/viewer_window.h"
 
 namespace {
