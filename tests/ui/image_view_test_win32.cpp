@@ -97,6 +97,8 @@ TEST_F(ViewFixture, PacingThreadDrivesTheLoadAndStopsCleanly) {
     view.LoadStep(1, false);  // begins the load
     view.StartPacing(THREAD_PRIORITY_NORMAL);
     EXPECT_TRUE(gui::PumpUntil([&] { return ImageView::DocumentDone(&d); }, 10000));
+    // Told by the last step that the document is done, the thread ends by itself.
+    EXPECT_TRUE(gui::PumpUntil([&] { return !view.PacingRunning(); }, 5000));
     view.StopPacing();
     EXPECT_FALSE(view.PacingRunning());
     // Replacing the document while pacing: no step for the old one runs.
