@@ -2,6 +2,20 @@
 
 #include <cstring>
 
+const char* ArgumentsOfCommandLine(const char* line) {
+    if (!line) return "";
+    const char* p = line;
+    if (*p == '"') {
+        ++p;
+        while (*p && *p != '"') ++p;
+        if (*p) ++p;
+    } else {
+        while (*p && *p != ' ' && *p != '\t') ++p;
+    }
+    while (*p == ' ' || *p == '\t') ++p;
+    return p;
+}
+
 bool CommandLineWaitsForDde(const char* line) { return std::strstr(line, "/v") != nullptr; }
 
 void TokenizeCommandLine(char* line, StringList* tokens, bool* printMode) {

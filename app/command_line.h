@@ -4,6 +4,11 @@
 
 #include "common/string_list.h"
 
+// The arguments of a whole process command line (GetCommandLine's text):
+// what follows the program name, quoted or not, and the blanks after it.
+// Bytes above 0x7F are name characters, never blanks.
+const char* ArgumentsOfCommandLine(const char* line);
+
 // True when "/v" occurs anywhere in the line (case sensitive).
 bool CommandLineWaitsForDde(const char* line);
 

@@ -21,8 +21,9 @@ public:
     virtual bool AcceptsConversation() = 0;
     virtual bool DefaultAddToList() const = 0;
     virtual bool DefaultViewAll() const = 0;
-    // Opens the request's names; they are never empty.
-    virtual void OpenFromDde(const DdeOpenRequest& request) = 0;
+    // Opens the request's names; they are never empty. False when they
+    // brought in nothing (the host is left as it was).
+    virtual bool OpenFromDde(const DdeOpenRequest& request) = 0;
 
 protected:
     ~DdeServerHost() = default;
@@ -43,8 +44,8 @@ public:
     void Stop();
     bool Running() const { return instance_ != 0; }
 
-    // The answer to one execute of `length` bytes: DDE_FACK when at least one
-    // name was handed to the host, else DDE_FNOTPROCESSED. Public so that
+    // The answer to one execute of `length` bytes: DDE_FACK when the host
+    // took at least one of its names, else DDE_FNOTPROCESSED. Public so that
     // the bounds can be checked without a conversation.
     HDDEDATA Execute(const char* text, size_t length);
 

@@ -77,6 +77,5 @@ HDDEDATA DdeServer::Execute(const char* text, size_t length) {
     // Empty names would only empty the viewer's list: they do not count.
     request.names = NonEmptyNames(request.names);
     if (request.names.Empty()) return reinterpret_cast<HDDEDATA>(DDE_FNOTPROCESSED);
-    host_->OpenFromDde(request);
-    return reinterpret_cast<HDDEDATA>(DDE_FACK);
+    return reinterpret_cast<HDDEDATA>(host_->OpenFromDde(request) ? DDE_FACK : DDE_FNOTPROCESSED);
 }

@@ -40,7 +40,7 @@ public:
     }
     bool DefaultAddToList() const override { return options_.StartupMode == 2; }
     bool DefaultViewAll() const override { return options_.ViewAll != 0; }
-    void OpenFromDde(const DdeOpenRequest& request) override;
+    bool OpenFromDde(const DdeOpenRequest& request) override;
 
 private:
     enum class Route { kContinue, kEnd };
@@ -48,7 +48,7 @@ private:
     bool CheckEnvironment();
     bool Initialise();
     Route ProcessCommandLine(std::string& line);
-    void ShowCannotOpen(const char* what);
+    Route CannotOpen(const char* what);
     void Shutdown();
 
     HINSTANCE instance_;
@@ -60,6 +60,7 @@ private:
     ui::Icon largeIcon_;
     ui::Icon smallIcon_;
     UINT savedErrorMode_ = 0;
+    bool ddeOpened_ = false;  // a DDE open was taken (files the shell was told are open)
 };
 
 bool IsBlank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
@@ -159,23 +160,14 @@ Program::Route Program::ProcessCommandLine(std::string& line) {
 
     if (!files.Empty()) {
         const unsigned flags = options_.ViewAll ? openflag::kExpandFolder : 0;
-        if (!viewer_->OpenList(files, 0, placement::kReplace, flags)) {
-            ShowCannotOpen(line.c_str());
-            return Route::kEnd;
-        }
+        if (!viewer_->OpenList(files, 0, placement::kReplace, flags)) return CannotOpen(line.c_str());
         return Route::kContinue;
     }
 
     if (!options_.DisableBrowser) {
-        if (folders.Empty()) {
-            ShowCannotOpen(line.c_str());
-            return Route::kEnd;
-        }
+        if (folders.Empty()) return CannotOpen(line.c_str());
         viewer_->SetCameFromBrowser(true);
-        if (!browser_.Create(SW_SHOWDEFAULT) || !browser_.BrowseTo(folders[0])) {
-            ShowCannotOpen(line.c_str());
-            return Route::kEnd;
-        }
+        if (!browser_.Create(SW_SHOWDEFAULT) || !browser_.BrowseTo(folders[0])) return CannotOpen(line.c_str());
         return Route::kContinue;
     }
 
@@ -183,17 +175,23 @@ Program::Route Program::ProcessCommandLine(std::string& line) {
     return Route::kContinue;
 }
 
-void Program::ShowCannotOpen(const char* what) {
+Program::Route Program::CannotOpen(const char* what) {
     MessageBoxFormatted(instance_, nullptr, IDS_CANNOT_OPEN, what, kProgramCaption, MB_OK | MB_ICONWARNING);
+    // Files handed over by DDE while the box was up are shown: the program
+    // stays for them.
+    return ddeOpened_ ? Route::kContinue : Route::kEnd;
 }
 
-void Program::OpenFromDde(const DdeOpenRequest& request) {
-    if (!viewer_) return;
+bool Program::OpenFromDde(const DdeOpenRequest& request) {
+    if (!viewer_) return false;
     const int placementMode = request.addToList ? placement::kAppend : placement::kReplace;
-    viewer_->OpenList(request.names, 0, placementMode, request.viewAll ? openflag::kExpandFolder : 0);
+    if (!viewer_->OpenList(request.names, 0, placementMode, request.viewAll ? openflag::kExpandFolder : 0))
+        return false;
+    ddeOpened_ = true;
     // The user asked the shell for these files: the window that took them
     // comes to the front.
     if (IsWindowVisible(viewer_->Handle())) SetForegroundWindow(viewer_->Handle());
+    return true;
 }
 
 void Program::Shutdown() {

@@ -91,6 +91,9 @@ void LoadSettings(Options& options, SettingsKey& key, const Setting (&table)[N])
                 if (size >= s.width) continue;
                 buffer[size++] = 0;
             }
+            // The string replaces the whole field: no tail of the old text
+            // stays behind its end in a record that is copied by value.
+            std::memset(base + s.offset, 0, s.width);
             std::memcpy(base + s.offset, buffer, size);
         } else {
             // A shorter value replaces only the first bytes.

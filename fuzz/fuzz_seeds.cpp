@@ -54,6 +54,8 @@ const SeedSet kSeedSets[] = {
     {"psd", [] { return FormatSeeds(AcceptedPsdCases, BrokenPsdCases); }},
     {"pic", [] { return FormatSeeds(AcceptedPicCases, BrokenPicCases); }},
     {"photocd", [] { return SeedFiles{{"landscape", BuildPhotoCd(0)}, {"portrait", BuildPhotoCd(1)}}; }},
+    {"descriptions", DescriptionSeeds},
+    {"thumbnailindex", IndexSeeds},
 };
 
 std::string SafeName(std::string name) {

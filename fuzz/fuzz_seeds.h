@@ -13,3 +13,5 @@ using SeedFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 SeedFiles JpegSeeds();
 SeedFiles PngSeeds();
 SeedFiles TiffSeeds();
+SeedFiles DescriptionSeeds();
+SeedFiles IndexSeeds();

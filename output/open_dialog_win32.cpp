@@ -52,7 +52,9 @@ protected:
         switch (message) {
         case WM_INITDIALOG:
             Start();
-            return TRUE;
+            // TRUE would put the focus on the panel's first control (the check
+            // box); the File name box keeps it, as in every open dialog.
+            return FALSE;
         case WM_NOTIFY:
             switch (reinterpret_cast<const NMHDR*>(lParam)->code) {
             case CDN_INITDONE:

@@ -241,3 +241,9 @@
 #define IDD_PROGRESS                   503
 #define IDC_PROGRESS_TEXT              113
 #define IDC_PROGRESS_BAR               130
+
+// The describe dialog (file descriptions) and its controls.
+#define IDD_DESCRIBE                  1000
+#define IDC_DESCRIBE_TITLE            106
+#define IDC_DESCRIBE_TEXT             112
+#define IDC_DESCRIBE_ALL              341

@@ -29,7 +29,7 @@ ALLOWED = {
     "browser": {"imagelib", "common", "ui", "resources", "filedata", "output"},
     "app": {"imagelib", "common", "ui", "resources", "output", "viewer", "filedata", "browser"},
     "tools": {"imagelib", "tests"},  # tools/test writes its files with the fixtures
-    "fuzz": {"imagelib", "tests"},
+    "fuzz": {"imagelib", "filedata", "tests"},  # fuzz targets of the platform-neutral codecs
     "bench": {"imagelib", "tests"},
     "tests": None,  # tests may reach everything they test
 }

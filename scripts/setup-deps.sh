@@ -22,7 +22,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
   clang libclang-rt-14-dev
-  python3
+  python3 python3-olefile
 )
 
 Log() { printf '[setup-deps] %s\n' "$*"; }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/handles.h"
+#include "ui/placement_fit.h"
 
 void CentreWindow(HWND window, HWND reference) {
     if (!reference) reference = GetParent(window);
@@ -59,6 +60,31 @@ bool LoadWindowPlacement(const char* keyPath, const char* valueName, WINDOWPLACE
            size == sizeof(*placement);
 }
 
+namespace {
+
+// A restored normal rectangle moved and cut to the work area of the
+// monitor nearest to it, so a stored placement larger than the screen or off
+// it cannot put the window where it cannot be seen or reached. Placements
+// of top-level windows are in workspace coordinates (from the primary
+// monitor's work area).
+void FitToWorkArea(HWND window, RECT* normal) {
+    POINT origin = {0, 0};
+    MONITORINFO primary = {sizeof(primary)};
+    const bool workspace = !(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) && !GetParent(window);
+    if (workspace && GetMonitorInfoA(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), &primary))
+        origin = {primary.rcWork.left, primary.rcWork.top};
+    RECT screen = *normal;
+    OffsetRect(&screen, origin.x, origin.y);
+    MONITORINFO nearest = {sizeof(nearest)};
+    if (!GetMonitorInfoA(MonitorFromRect(&screen, MONITOR_DEFAULTTONEAREST), &nearest)) return;
+    const RECT& work = nearest.rcWork;
+    const PlacementBox fitted = FitBoxInArea({screen.left, screen.top, screen.right, screen.bottom},
+                                             {work.left, work.top, work.right, work.bottom});
+    SetRect(normal, fitted.left - origin.x, fitted.top - origin.y, fitted.right - origin.x, fitted.bottom - origin.y);
+}
+
+}  // namespace
+
 int RestoreWindowPlacement(const char* keyPath, const char* valueName, HWND window, int showCommand) {
     WINDOWPLACEMENT placement;
     if (!LoadWindowPlacement(keyPath, valueName, &placement)) {
@@ -69,6 +95,7 @@ int RestoreWindowPlacement(const char* keyPath, const char* valueName, HWND wind
     placement.length = sizeof(placement);
     if (placement.showCmd == SW_MINIMIZE || placement.showCmd == SW_SHOWMINIMIZED) placement.showCmd = SW_SHOWNORMAL;
     if (showCommand != SW_SHOWDEFAULT) placement.showCmd = showCommand;
+    FitToWorkArea(window, &placement.rcNormalPosition);
     SetWindowPlacement(window, &placement);
     return stored;
 }

@@ -35,11 +35,19 @@ bool HasExtension(const char* path, const char* ext) { return _stricmp(Extension
 
 bool IsPattern(const char* name) { return std::strpbrk(name, "*?") != nullptr; }
 
+// A file on a disk that can be read: not a folder, a device or a name that
+// cannot be reached.
+bool NamesReadableFile(const std::string& path) {
+    const ui::KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file && GetFileType(file.get()) == FILE_TYPE_DISK;
+}
+
 }  // namespace
 
 bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode, unsigned flags) {
     HCURSOR oldCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    KillTimer(hwnd_, timer::kStartupTimer);
     std::vector<std::string> entries;
     int chosen = -1;
     bool sequenceRead = false;
@@ -51,6 +59,14 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
         char* filePart = nullptr;
         const DWORD len = GetFullPathNameA(names[n], sizeof(full), full, &filePart);
         if (len == 0 || len >= sizeof(full) || !filePart || !*filePart) continue;
+        // A short (8.3) name is turned into the long one on disk, the form a
+        // folder listing gives, so the named file is recognised there.
+        char longName[MAX_PATH];
+        const DWORD longLen = GetLongPathNameA(full, longName, sizeof(longName));
+        if (longLen > 0 && longLen < sizeof(longName) && *FileNamePart(longName)) {
+            std::memcpy(full, longName, longLen + 1);
+            filePart = full + (FileNamePart(longName) - longName);
+        }
         const bool pattern = IsPattern(filePart);
         const bool sequence = HasExtension(full, ".QIS");
         const std::string folder(static_cast<const char*>(full), static_cast<const char*>(filePart));
@@ -95,6 +111,13 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
         if (static_cast<int>(n) == show && entries.size() > first) chosen = named >= 0 ? named : static_cast<int>(first);
     }
 
+    // Names that bring in no file at all (missing, folders, devices) leave
+    // the list, its position and a pending start-up wait as they were.
+    if (!sequenceRead && std::none_of(entries.begin(), entries.end(), NamesReadableFile)) {
+        SetCursor(oldCursor);
+        return false;
+    }
+    KillTimer(hwnd_, timer::kStartupTimer);
     if (placementMode == placement::kReplace) CloseAll();
     if (flags & openflag::kReplaceDuplicates) {
         for (const std::string& path : entries) {

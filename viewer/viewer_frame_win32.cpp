@@ -371,8 +371,9 @@ void ViewerWindow::Layout() {
     GetClientRect(hwnd_, &client);
     const bool full = IsFullScreen();
     int top = 0, bottom = client.bottom;
-    const bool toolBarVisible = toolBar_ && IsWindowVisible(toolBar_);
-    const bool statusBarVisible = statusBar_ && IsWindowVisible(statusBar_);
+    // The bars' own state: the frame may not be shown yet.
+    const bool toolBarVisible = toolBar_ && (GetWindowLongA(toolBar_, GWL_STYLE) & WS_VISIBLE);
+    const bool statusBarVisible = statusBar_ && (GetWindowLongA(statusBar_, GWL_STYLE) & WS_VISIBLE);
     // The bars follow the frame's width; placing them again at the same
     // width only costs their redraw.
     const BarsLayout bars = {client.right, client.bottom, toolBarVisible, statusBarVisible};

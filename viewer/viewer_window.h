@@ -155,6 +155,7 @@ private:
     void Layout();
     void RefreshStates();
     void ApplyTopmost();
+    void SetTopmost(bool on);
     // Title, auto-size or the saved placement, shown and focused: the frame
     // with no picture to show (start-up timer, a sequence file of missing files).
     void ShowWithoutPicture(bool toFront);
@@ -168,6 +169,10 @@ private:
     void ShowContextMenu(POINT screen);
     bool SnapCursorBefore(int command, RECT* button);
     void SnapCursorAfter(int command, const RECT& button);
+
+    // About, options and the file commands that ask first: their dialog
+    // holds a running slide show.
+    void RunDialogCommand(int command);
 
     // Files (viewer_files_win32.cpp).
     void GoTo(int index);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "common/options.h"
 #include "resources/resource.h"
@@ -77,7 +78,7 @@ bool ViewerWindow::Create(HWND owner, HICON classIcon) {
     if (!options_.ViewerMenu) SetMenu(hwnd_, nullptr);
     HMENU system = GetSystemMenu(hwnd_, FALSE);
     AppendMenuA(system, MF_STRING | (options_.AlwaysOnTop ? MF_CHECKED : 0), IDM_ALWAYS_ON_TOP, "Always on &Top");
-    if (options_.AlwaysOnTop) SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (options_.AlwaysOnTop) SetTopmost(true);
     exitAfterDelete_ = options_.ExitAfterDelete != 0;
     toolBarShown_ = options_.ViewerToolBar != 0;
     statusBarShown_ = options_.ViewerStatBar != 0;
@@ -150,9 +151,29 @@ void ViewerWindow::ApplyTopmost() {
     // Moving a window that is not topmost behind the topmost ones changes
     // nothing, but still costs a trip to the window system.
     const bool topmost = (GetWindowLongA(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    if (options_.AlwaysOnTop || topmost)
-        SetWindowPos(hwnd_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (options_.AlwaysOnTop || topmost) SetTopmost(options_.AlwaysOnTop != 0);
+}
+
+void ViewerWindow::SetTopmost(bool on) {
+    // Wine leaves a window that owns pop-ups (the bars' tool tips) out of the
+    // topmost band when asked to move it there, so they are let go of for
+    // the move and taken back after it; they are topmost themselves.
+    std::vector<HWND> owned;
+    struct Search {
+        HWND owner;
+        std::vector<HWND>* found;
+    } search = {hwnd_, &owned};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetWindow(window, GW_OWNER) == s->owner) s->found->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    for (HWND window : owned) SetWindowLongPtrA(window, GWLP_HWNDPARENT, 0);
+    SetWindowPos(hwnd_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (HWND window : owned) SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hwnd_));
 }
 
 void ViewerWindow::ShowWithoutPicture(bool toFront) {
@@ -290,10 +311,11 @@ void ViewerWindow::OnCommand(int command) {
         SaveSequence();
         break;
     case IDM_ABOUT:
-        AboutBox();
-        break;
     case IDM_OPTIONS:
-        if (!options_.DisableOptions) NotAvailable(IDM_OPTIONS);
+    case IDM_COPY_TO:
+    case IDM_MOVE_TO:
+    case IDM_DELETE:
+        RunDialogCommand(command);
         break;
     case IDM_HELP_CONTENTS:
         WinHelpA(hwnd_, "Pixora32.hlp", HELP_FINDER, 0);
@@ -305,9 +327,6 @@ void ViewerWindow::OnCommand(int command) {
         OpenFilesCommand();
         break;
     case IDM_SAVE_AS:
-    case IDM_COPY_TO:
-    case IDM_MOVE_TO:
-    case IDM_DELETE:
     case IDM_RENAME:
     case IDM_DESCRIBE:
     case IDM_CUT:
@@ -406,6 +425,25 @@ void ViewerWindow::OnCloseAllCommand() {
         AutoSize();
     else if (IsFullScreen())
         LeaveFullScreen();
+}
+
+void ViewerWindow::RunDialogCommand(int command) {
+    // No picture may change behind the dialog; the show goes on afterwards
+    // while there is still more than one file to show.
+    const bool wasRunning = slide_.Running();
+    StopSlideShow();
+    switch (command) {
+    case IDM_ABOUT:
+        AboutBox();
+        break;
+    case IDM_OPTIONS:
+        if (!options_.DisableOptions) NotAvailable(IDM_OPTIONS);
+        break;
+    default:
+        NotAvailable(command);
+        break;
+    }
+    if (wasRunning && !slide_.Running() && list_.Count() > 1) StartSlideShow();
 }
 
 LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -519,8 +557,7 @@ LRESULT ViewerWindow::OnWheelRoll(WPARAM wParam, LPARAM lParam) {
 bool ViewerWindow::OnSysCommand(WPARAM command) {
     if ((command & 0xFFF0) == IDM_ALWAYS_ON_TOP || command == IDM_ALWAYS_ON_TOP) {
         options_.AlwaysOnTop = !options_.AlwaysOnTop;
-        SetWindowPos(hwnd_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetTopmost(options_.AlwaysOnTop != 0);
         CheckMenuItem(GetSystemMenu(hwnd_, FALSE), IDM_ALWAYS_ON_TOP,
                       MF_BYCOMMAND | (options_.AlwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
         return true;

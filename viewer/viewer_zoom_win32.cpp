@@ -19,8 +19,10 @@
 
 namespace {
 
+// A bar takes its room when it is shown itself, also while the frame is
+// still hidden (the first file is sized before the window appears).
 int BarHeight(HWND bar) {
-    if (!bar || !IsWindowVisible(bar)) return 0;
+    if (!bar || !(GetWindowLongA(bar, GWL_STYLE) & WS_VISIBLE)) return 0;
     RECT r;
     GetWindowRect(bar, &r);
     return r.bottom - r.top;
@@ -206,8 +208,8 @@ void ViewerWindow::LeaveFullScreen(bool keepMode) {
     } else {
         RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, hwnd_, SW_SHOWNORMAL);
     }
-    SetWindowPos(hwnd_, options_.AlwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    SetTopmost(options_.AlwaysOnTop != 0);
     if (!keepMode) options_.FullScreenMode = 0;
     Layout();
     RefreshStates();

@@ -61,6 +61,26 @@ TEST(CommandLine, Tokens) {
     EXPECT_FALSE(CommandLineWaitsForDde("/V"));
 }
 
+TEST(CommandLine, ArgumentsFollowTheProgramName) {
+    struct Case {
+        const char* line;
+        const char* arguments;
+    } cases[] = {
+        {"\"C:\\Program Files\\Pixora32.exe\" a.jpg", "a.jpg"},
+        {"Pixora32.exe  \t b.jpg c.jpg", "b.jpg c.jpg"},
+        {"\"C:\\P x\\Pixora32.exe\"\"quoted.jpg\"", "\"quoted.jpg\""},
+        {"Pixora32.exe \xD0\x81\xD0\xBB.png", "\xD0\x81\xD0\xBB.png"},    // Cyrillic, UTF-8
+        {"Pixora32.exe \xE9" "a.jpg", "\xE9" "a.jpg"},                     // code page 1252
+        {"Pixora32.exe \xF0\x9F\x98\x80.png \xE6\x97\xA5.png", "\xF0\x9F\x98\x80.png \xE6\x97\xA5.png"},
+        {"Pixora32.exe", ""},
+        {"Pixora32.exe   ", ""},
+        {"\"unterminated program name", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(ArgumentsOfCommandLine(c.line), c.arguments) << c.line;
+    EXPECT_STREQ(ArgumentsOfCommandLine(nullptr), "");
+}
+
 struct DdeCase {
     const char* text;
     bool ok;

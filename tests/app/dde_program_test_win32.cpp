@@ -10,6 +10,7 @@
 #include "app/dde_client.h"
 #include "tests/app/program_driver.h"
 #include "tests/win32/harness/gui_harness.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -185,6 +186,107 @@ TEST_F(Dde, BadExecutesAreRefusedWithoutHarm) {
     EXPECT_EQ(driver::WaitForStatus(viewer, 0, "2/2"), "2/2");
     EXPECT_TRUE(driver::WaitForTitle(viewer, "b.bmp"));
     EXPECT_EQ(program.Close(), 0u);
+}
+
+// An open whose names bring in no file leaves the list and its position as
+// they were, replacing or adding, and is answered "not processed".
+TEST_F(Dde, OpenOfNothingShowableKeepsTheList) {
+    driver::SetSetting("StartupMode", 1);
+    ASSERT_TRUE(CreateDirectoryA(Path("sub").c_str(), nullptr));
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + Path("a.bmp") + "\" \"" + Path("b.bmp") + "\" \"" + Path("c.bmp") + "\""));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/3"), "1/3");
+    PostMessageA(viewer, WM_COMMAND, IDM_NEXT_IMAGE, 0);
+    ASSERT_EQ(driver::WaitForStatus(viewer, 0, "2/3"), "2/3");
+    ASSERT_TRUE(driver::WaitForTitle(viewer, "b.bmp"));
+
+    DdeConversation dde;
+    ASSERT_TRUE(dde.Connect());
+    const std::string cases[] = {
+        Open("open", "missing.jpg"),
+        Open("open-add", "missing.jpg"),
+        Open("open-viewall", "nodir\\missing.jpg"),
+        Open("open", "sub"),
+        Open("open-add", "sub"),
+        Open("open", "*.xyz"),
+        Open("open", "CON"),
+        "[open(\"CON\")]",
+        "[open-add(\"NUL\")]",
+        "[open(\"\\\\nohost\\share\\a.jpg\")]",
+        "[open(\"" + Path("missing.jpg") + "\" \"" + Path("sub") + "\")]",
+    };
+    for (const std::string& c : cases) {
+        UINT error = 0;
+        EXPECT_FALSE(dde.Execute(c, &error)) << c;
+        EXPECT_EQ(error, static_cast<UINT>(DMLERR_NOTPROCESSED)) << c;
+        EXPECT_EQ(driver::ViewerStatusText(viewer, 0), "2/3") << c;
+    }
+    EXPECT_TRUE(driver::WaitForTitle(viewer, "b.bmp")) << gui::WindowText(viewer);
+    // A name that does bring in a file is still taken beside the others.
+    EXPECT_TRUE(dde.Execute("[open-add(\"" + Path("missing.jpg") + "\" \"" + Path("a.bmp") + "\")]"));
+    EXPECT_EQ(driver::WaitForStatus(viewer, 0, "4/5"), "4/5");
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// Started on a missing file, the program shows its "cannot open" box; a
+// file handed over while the box is up keeps the program after OK, a
+// refused open does not.
+TEST_F(Dde, CannotOpenBoxEndsTheProgramUnlessAnOpenWasTaken) {
+    struct Case {
+        const char* name;
+        bool taken;
+    } cases[] = {{"b.bmp", true}, {"missing.bmp", false}};
+    for (const Case& c : cases) {
+        Program program;
+        ASSERT_TRUE(program.Start("\"" + Path("missing.bmp") + "\""));
+        HWND box = program.WaitForMessageBox();
+        ASSERT_TRUE(box);
+        DdeConversation dde;
+        ASSERT_TRUE(ConnectWithin(&dde, kConnectMs));
+        EXPECT_EQ(dde.Execute(Open("open", c.name)), c.taken) << c.name;
+        HWND viewer = nullptr;
+        if (c.taken) {
+            viewer = program.WaitForViewer();
+            ASSERT_TRUE(viewer);
+            EXPECT_TRUE(driver::WaitForTitle(viewer, c.name));
+        }
+        driver::PressOk(box);
+        if (!c.taken) {
+            EXPECT_EQ(program.WaitForExit(10000), 1u);
+            continue;
+        }
+        EXPECT_EQ(program.WaitForExit(1500), static_cast<DWORD>(STILL_ACTIVE)) << "the program ended";
+        EXPECT_TRUE(IsWindowVisible(viewer));
+        EXPECT_EQ(driver::ViewerStatusText(viewer, 0), "1/1");
+        EXPECT_EQ(program.Close(), 0u);
+    }
+}
+
+// A file named by its short (8.3) name with the folder brought in is listed
+// once, under its long name, and is the one shown.
+TEST_F(Dde, ShortNameWithViewAllListsTheFileOnce) {
+    const std::string longName = Path("zz long picture.bmp");
+    ASSERT_TRUE(driver::WriteImage(longName));
+    char shortName[MAX_PATH] = {};
+    if (!GetShortPathNameA(longName.c_str(), shortName, sizeof(shortName)))
+        GTEST_SKIP() << "no short names on this file system";
+    ASSERT_STRNE(shortName, longName.c_str());
+    std::string lowerShort = shortName;
+    CharLowerA(&lowerShort[0]);
+    for (const std::string& name : {std::string(shortName), lowerShort}) {
+        Program program;
+        ASSERT_TRUE(program.Start("/v"));
+        DdeConversation dde;
+        ASSERT_TRUE(ConnectWithin(&dde, kConnectMs));
+        EXPECT_TRUE(dde.Execute("[open-viewall(\"" + name + "\")]")) << name;
+        HWND viewer = program.WaitForViewer();
+        ASSERT_TRUE(viewer);
+        EXPECT_EQ(driver::WaitForStatus(viewer, 0, "4/4"), "4/4") << name;
+        EXPECT_TRUE(driver::WaitForTitle(viewer, "zz long picture.bmp")) << gui::WindowText(viewer);
+        EXPECT_EQ(program.Close(), 0u);
+    }
 }
 
 TEST_F(Dde, RelativeNamesUseTheFolderGivenWithoutBrowser) {

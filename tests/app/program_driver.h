@@ -39,6 +39,8 @@ private:
 void ResetSettings();
 // A numeric setting stored in `bytes` bytes (flags such as DisableBrowser take 1).
 void SetSetting(const char* name, int32_t value, DWORD bytes = 4);
+// A setting stored as the given bytes (a placement, a string, an empty value).
+void SetSettingBytes(const char* name, const void* data, DWORD bytes);
 
 // A top-level window of process pid of that class (visible ones only when
 // asked; pid 0: of any running Pixora32.exe), polled until timeoutMs passes;
@@ -58,8 +60,9 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // arguments is UTF-8 (the program gets it as its command line).
-    bool Start(const std::string& arguments);
+    // arguments is UTF-8 (the program gets it as its command line); folder,
+    // when given, is its current folder.
+    bool Start(const std::string& arguments, const std::string& folder = std::string());
     // Adopts a process started elsewhere (found by its window).
     bool Adopt(HWND window);
     DWORD Pid() const { return pid_; }
@@ -89,6 +92,15 @@ std::string ViewerProgressText(HWND viewer);
 std::string WaitForStatus(HWND viewer, int part, const std::string& text, DWORD timeoutMs = 10000);
 // Polls until the viewer's title contains needle.
 bool WaitForTitle(HWND viewer, const std::string& needle, DWORD timeoutMs = 10000);
+
+// Brings window to the front and types text into its focused control as a
+// user does: one batch of Unicode key events (typed key by key while
+// re-activating, an edit control selects its text each time).
+bool TypeText(HWND window, const std::wstring& text);
+// One key pressed and released (a virtual-key code) in the foreground window.
+bool PressKey(WORD key);
+// The control with the keyboard focus in window's thread.
+HWND FocusOf(HWND window);
 
 // A DDE client conversation with "Pixora 32" / topic.
 class DdeConversation {

@@ -120,11 +120,15 @@ ProgramLock::~ProgramLock() { ResetSettings(); }
 void ResetSettings() { RegDeleteTreeA(HKEY_CURRENT_USER, kOptionsKeyPath); }
 
 void SetSetting(const char* name, int32_t value, DWORD bytes) {
+    SetSettingBytes(name, &value, bytes);  // little-endian: the low bytes
+}
+
+void SetSettingBytes(const char* name, const void* data, DWORD bytes) {
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, kOptionsKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
         return;
-    RegSetValueExA(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&value), bytes);  // little-endian: the low bytes
+    RegSetValueExA(key, name, 0, REG_BINARY, static_cast<const BYTE*>(data), bytes);
     RegCloseKey(key);
 }
 
@@ -161,7 +165,38 @@ Program::~Program() {
     CloseHandle(process_);
 }
 
-bool Program::Start(const std::string& arguments) {
+bool TypeText(HWND window, const std::wstring& text) {
+    SetForegroundWindow(window);
+    gui::PumpMessages(100);
+    std::vector<INPUT> keys;
+    for (wchar_t c : text) {
+        for (DWORD flags : {DWORD{KEYEVENTF_UNICODE}, DWORD{KEYEVENTF_UNICODE | KEYEVENTF_KEYUP}}) {
+            INPUT key = {};
+            key.type = INPUT_KEYBOARD;
+            key.ki.wScan = c;
+            key.ki.dwFlags = flags;
+            keys.push_back(key);
+        }
+    }
+    return SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)) == keys.size();
+}
+
+bool PressKey(WORD key) {
+    INPUT keys[2] = {};
+    for (INPUT& k : keys) {
+        k.type = INPUT_KEYBOARD;
+        k.ki.wVk = key;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return SendInput(2, keys, sizeof(INPUT)) == 2;
+}
+
+HWND FocusOf(HWND window) {
+    GUITHREADINFO info = {sizeof(info)};
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+bool Program::Start(const std::string& arguments, const std::string& folder) {
     std::wstring line = L"\"" + gui::Wide(ProgramPath()) + L"\"";
     if (!arguments.empty()) line += L" " + gui::Wide(arguments);
     std::vector<wchar_t> buffer(line.begin(), line.end());
@@ -169,7 +204,9 @@ bool Program::Start(const std::string& arguments) {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    const std::wstring current = gui::Wide(folder);
+    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.empty() ? nullptr : current.c_str(), &startup, &info))
         return false;
     CloseHandle(info.hThread);
     process_ = info.hProcess;

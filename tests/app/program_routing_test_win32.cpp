@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "resources/resource.h"
 #include "tests/app/program_driver.h"
@@ -114,6 +115,73 @@ TEST_F(Routing, QuotedChineseNameWithBlanks) {
     HWND viewer = program.WaitForViewer();
     ASSERT_TRUE(viewer);
     EXPECT_TRUE(driver::WaitForTitle(viewer, name)) << gui::WindowText(viewer);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// Names that begin with a character beyond ASCII, as a command prompt in
+// their folder passes them and as the shell does (full paths).
+TEST_F(Routing, NamesInEveryScriptRelativeAndFull) {
+    const std::vector<std::string> names = {
+        "\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0.bmp",          // Cyrillic
+        "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1.bmp",  // Greek
+        "\xD8\xB5\xD9\x88\xD8\xB1\xD8\xA9.bmp",          // Arabic
+        "\xD7\xAA\xD7\x9E\xD7\x95\xD7\xA0\xD7\x94.bmp",  // Hebrew
+        "\xE0\xB8\xA0\xE0\xB8\xB2\xE0\xB8\x9E.bmp",      // Thai
+        "\xE3\x82\xAB\xE3\x83\xA1\xE3\x83\xA9.bmp",      // kana
+        "\xEC\x82\xAC\xEC\xA7\x84.bmp",                  // Hangul
+        "\xE6\x97\xA5\xE6\x9C\xAC.bmp",                  // Han
+        "\xC4\x85\xC4\x99.bmp",                          // Polish
+        "\xF0\x9F\x98\x80.bmp",                          // emoji
+        "\xC3\xA9" "a.bmp",                               // Latin, another file's first letter
+    };
+    for (const std::string& name : names) ASSERT_TRUE(driver::WriteImage(dir_ + "\\" + name)) << name;
+    driver::SetSetting("ViewAll", 0);
+
+    // Shows the first name and the number of names.
+    const auto opens = [](const std::string& arguments, const std::string& folder, const std::string& first,
+                          size_t count) {
+        Program program;
+        ASSERT_TRUE(program.Start(arguments, folder));
+        HWND viewer = program.WaitForViewer();
+        ASSERT_TRUE(viewer) << arguments;
+        EXPECT_TRUE(driver::WaitForTitle(viewer, first)) << arguments << " shows " << gui::WindowText(viewer);
+        const std::string position = "1/" + std::to_string(count);
+        EXPECT_EQ(driver::WaitForStatus(viewer, 0, position), position) << arguments;
+        EXPECT_EQ(program.Close(), 0u);
+    };
+    std::string relative;
+    std::string full;
+    for (const std::string& name : names) {
+        opens(name, dir_, name, 1);
+        relative += name + " ";
+        full += "\"" + dir_ + "\\" + name + "\" ";
+    }
+    opens(relative, dir_, names[0], names.size());
+    opens(full, std::string(), names[0], names.size());
+    opens("\"" + dir_ + "\\" + names[9] + "\"", std::string(), names[9], 1);
+}
+
+// A stored viewer placement far larger than the screen comes back as the
+// work area, not off the screen.
+TEST_F(Routing, OversizedPlacementFillsTheWorkArea) {
+    driver::SetSetting("AutoSizeWindow", 0);
+    WINDOWPLACEMENT stored = {sizeof(stored)};
+    stored.showCmd = SW_SHOWNORMAL;
+    stored.rcNormalPosition = {-40000, -40000, 40000, 40000};
+    driver::SetSettingBytes("ViewerWndPos", &stored, sizeof(stored));
+    RECT work = {};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + dir_ + "\\a.bmp\""));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(driver::WaitForTitle(viewer, "a.bmp"));
+    RECT shown = {};
+    GetWindowRect(viewer, &shown);
+    EXPECT_EQ(shown.left, work.left);
+    EXPECT_EQ(shown.top, work.top);
+    EXPECT_EQ(shown.right, work.right);
+    EXPECT_EQ(shown.bottom, work.bottom);
     EXPECT_EQ(program.Close(), 0u);
 }
 

@@ -81,6 +81,25 @@ TEST_F(OptionsRegistry, DwordValuesReadLikeBinaryAndAreRewrittenAsBinary) {
     EXPECT_EQ(TypeOf("SSDelayMS"), static_cast<DWORD>(REG_BINARY));
 }
 
+// OpenFolder stored as a 0-byte value, of either type, loads and saves back
+// as an empty string.
+TEST_F(OptionsRegistry, EmptyOpenFolderValueIsAnEmptyString) {
+    for (DWORD type : {DWORD{REG_SZ}, DWORD{REG_BINARY}}) {
+        SetValue("OpenFolder", type, "", 0);
+        Options o;
+        std::strcpy(o.OpenFolder, "C:\\Default");
+        ASSERT_EQ(o.LoadGroupB(kTestKey), 1);
+        EXPECT_EQ(o.OpenFolder[0], '\0') << type;
+        EXPECT_EQ(o.OpenFolder[3], '\0') << type;
+        ASSERT_EQ(o.SaveGroupB(kTestKey), 1);
+        char text[16] = "unset";
+        DWORD size = sizeof(text);
+        EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, kTestKey, "OpenFolder", RRF_RT_REG_SZ, nullptr, text, &size),
+                  ERROR_SUCCESS);
+        EXPECT_STREQ(text, "") << type;
+    }
+}
+
 TEST_F(OptionsRegistry, RememberDirOffLeavesStoredLastFolder) {
     SetValue("LastFolder", REG_SZ, "C:\\Old", 7);
     Options o;

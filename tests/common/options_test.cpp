@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/options.h"
@@ -130,6 +131,33 @@ TEST(Options, StorageRulesForShortLongAndStrings) {
     EXPECT_STREQ(o.ImageDB, "");
     EXPECT_STREQ(o.OpenFolder, "aaaaa");
     EXPECT_STREQ(o.LastFolder, "keep");
+}
+
+// A stored string shorter than its field, an empty one too, replaces the
+// whole field: nothing of the default is left behind its end.
+TEST(Options, ShortStringReplacesTheWholeField) {
+    const std::vector<uint8_t> cases[] = {
+        {},            // 0 bytes: empty
+        {0},           // an empty string
+        {'a', 'b', 0}, // shorter than the default
+        {'a', 'b'},    // without its terminator
+    };
+    for (const std::vector<uint8_t>& stored : cases) {
+        MemorySettingsKey key;
+        key.values_["OpenFolder"] = stored;
+        Options o;
+        std::memset(o.OpenFolder, 'd', sizeof(o.OpenFolder) - 1);  // a long default
+        o.OpenFolder[sizeof(o.OpenFolder) - 1] = 0;
+        o.LoadGroupB(key);
+        char expected[sizeof(o.OpenFolder)] = {};
+        for (size_t i = 0; i < stored.size(); ++i) expected[i] = static_cast<char>(stored[i]);
+        EXPECT_EQ(std::memcmp(o.OpenFolder, expected, sizeof(expected)), 0) << o.OpenFolder;
+        MemorySettingsKey saved;
+        o.SaveGroupB(saved);
+        std::vector<uint8_t> text(stored.begin(), std::find(stored.begin(), stored.end(), 0));
+        text.push_back(0);
+        EXPECT_EQ(saved.values_["OpenFolder"], text);
+    }
 }
 
 TEST(Options, LastFolderWrittenOnlyWhileRememberDir) {

@@ -147,6 +147,50 @@ TEST(WindowsHelpers, PlacementSavedMinimisedRestoresNormal) {
     RegDeleteTreeA(HKEY_CURRENT_USER, key);
 }
 
+// A stored rectangle that does not fit the screen is moved and cut to the
+// work area of the nearest monitor; one that fits stays.
+TEST(WindowsHelpers, RestoredPlacementIsFittedToTheWorkArea) {
+    const char* key = "Software\\Tessel Works\\Pixora32 Tests\\Placement fit";
+    RECT work = {};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    const LONG w = work.right - work.left;
+    const LONG h = work.bottom - work.top;
+    struct Case {
+        const char* what;
+        RECT stored;
+        RECT shown;  // screen coordinates
+    } cases[] = {
+        {"fits", {40, 50, 360, 260}, {work.left + 40, work.top + 50, work.left + 360, work.top + 260}},
+        {"larger than the screen", {-40000, -40000, 40000, 40000}, work},
+        {"wider than the screen", {10, 20, 10 + w + 300, 220}, {work.left, work.top + 20, work.right, work.top + 220}},
+        {"off it", {w + 5000, h + 5000, w + 5320, h + 5210}, {work.right - 320, work.bottom - 210, work.right, work.bottom}},
+        {"above and left", {-2000, -2000, -1680, -1790}, {work.left, work.top, work.left + 320, work.top + 210}},
+    };
+    for (const Case& c : cases) {
+        HKEY handle = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
+                  ERROR_SUCCESS);
+        WINDOWPLACEMENT stored = {sizeof(stored)};
+        stored.showCmd = SW_SHOWNORMAL;
+        stored.rcNormalPosition = c.stored;
+        ASSERT_EQ(RegSetValueExA(handle, "TestWndPos", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&stored),
+                                 sizeof(stored)),
+                  ERROR_SUCCESS);
+        RegCloseKey(handle);
+        gui::TestWindow window(L"restored", 100, 100);
+        ShowWindow(window.get(), SW_HIDE);
+        RestoreWindowPlacement(key, "TestWndPos", window.get(), SW_SHOWDEFAULT);
+        gui::PumpMessages(50);
+        RECT shown = {};
+        GetWindowRect(window.get(), &shown);
+        EXPECT_EQ(shown.left, c.shown.left) << c.what;
+        EXPECT_EQ(shown.top, c.shown.top) << c.what;
+        EXPECT_EQ(shown.right, c.shown.right) << c.what;
+        EXPECT_EQ(shown.bottom, c.shown.bottom) << c.what;
+    }
+    RegDeleteTreeA(HKEY_CURRENT_USER, key);
+}
+
 TEST(WindowsHelpers, CentreWindowOverReference) {
     gui::TestWindow reference(L"reference", 600, 400);
     gui::TestWindow child(L"centred", 200, 100);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ bool OwnerDrawnPartText(HANDLE process, HWND bar, int part, std::string* text);
 void PumpMessages(DWORD ms);
 // Pumps until `done` returns true or `timeoutMs` passes; returns done().
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
+
+// A key pressed and released as the user does it (SendInput, so it goes to
+// the foreground window's focus): the `held` keys (VK_MENU, VK_SHIFT,
+// VK_CONTROL) go down before it and up after it, in reverse order.
+void PressKey(WORD key, std::initializer_list<WORD> held = {});
 
 // WM_COMMAND with the given id and notification code, as a menu or control sends it.
 LRESULT SendCommand(HWND window, WORD id, WORD code = 0, HWND control = nullptr);

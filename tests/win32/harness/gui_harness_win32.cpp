@@ -153,6 +153,23 @@ ScreenLock::~ScreenLock() {
     if (mutex_) CloseHandle(mutex_);
 }
 
+void PressKey(WORD key, std::initializer_list<WORD> held) {
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD vk, bool up) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (WORD vk : held) add(vk, false);
+    add(key, false);
+    add(key, true);
+    for (auto it = held.end(); it != held.begin();) add(*--it, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 bool CaptureWindow(HWND window, Screenshot* shot) {
     // A mutex is recursive: a test holding the screen may capture too.
     ScreenLock lock;

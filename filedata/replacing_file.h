@@ -1,0 +1,38 @@
+// Writes a file's new contents to a temporary file beside it and puts them
+// in its place only when every write succeeded, so a failed or short write
+// leaves the old file as it was. Windows only.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "common/handles.h"
+
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    // Removes the temporary file unless Commit succeeded.
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Creates the temporary file in target's folder.
+    bool Open(const char* target);
+    // False, and every later call false, when fewer bytes were written.
+    bool Write(const void* data, size_t size);
+    // Closes the temporary file and moves it over the target (whose hidden
+    // attribute is cleared first), then gives the result the hidden
+    // attribute or clears it. False when anything failed or the target is
+    // read-only; the old file is then unchanged.
+    bool Commit(bool hidden);
+
+    const std::string& TemporaryPath() const { return temporary_; }
+
+private:
+    std::string target_;
+    std::string temporary_;
+    KernelHandle file_;
+    bool failed_ = false;
+    bool committed_ = false;
+};

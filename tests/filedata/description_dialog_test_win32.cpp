@@ -1,0 +1,154 @@
+// The describe dialog driven as a user does: typed text, a click on "apply to
+// all files", Enter and Escape, all by SendInput.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "filedata/description_dialog.h"
+#include "resources/resource.h"
+#include "tests/output/open_dialog_driver.h"
+#include "tests/win32/harness/gui_harness.h"
+
+namespace {
+
+const char kCaption[] = "\xe5\x86\x85\xe5\xae\xb9\xe5\x8f\x99\xe8\xbf\xb0";  // 内容叙述
+
+INPUT Key(WORD vk, bool up) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+void Send(std::vector<INPUT> inputs) { SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)); }
+
+void PressKey(WORD vk) { Send({Key(vk, false), Key(vk, true)}); }
+
+// The whole text as one batch of Unicode key events, replacing the selection.
+void Type(const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (wchar_t c : text) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wScan = c;
+        in.ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs.push_back(in);
+        in.ki.dwFlags |= KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    Send(inputs);
+}
+
+void ClickOn(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    const int x = (r.left + 8) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    const int y = ((r.top + r.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    INPUT in[3] = {};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = x;
+        i.mi.dy = y;
+    }
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    SendInput(3, in, sizeof(INPUT));
+}
+
+bool Front(HWND dialog) {
+    SetForegroundWindow(dialog);
+    return GetForegroundWindow() == dialog;
+}
+
+std::wstring EditText(HWND dialog) { return gui::WindowTextW(GetDlgItem(dialog, IDC_DESCRIBE_TEXT)); }
+
+TEST(DescriptionDialog, TypedTextIsReturnedForOneFile) {
+    gui::ScreenLock screen;
+    std::string title;
+    bool boxShown = true;
+    LRESULT limit = 0;
+    const std::wstring typed = L"\x65b0\x7684 picture of the sea";  // 新的 …
+    DialogDriver driver(kCaption, {[&](HWND d) {
+                                       title = gui::WindowText(GetDlgItem(d, IDC_DESCRIBE_TITLE));
+                                       boxShown = IsWindowVisible(GetDlgItem(d, IDC_DESCRIBE_ALL));
+                                       limit = SendDlgItemMessageA(d, IDC_DESCRIBE_TEXT, EM_GETLIMITTEXT, 0, 0);
+                                       return Front(d);
+                                   },
+                                   [&](HWND) {
+                                       Type(typed);  // the old text is selected: it is replaced
+                                       return true;
+                                   },
+                                   [&](HWND d) { return EditText(d) == typed; },
+                                   [](HWND d) {
+                                       if (!Front(d)) return false;
+                                       PressKey(VK_RETURN);
+                                       return true;
+                                   }});
+    DescriptionDialogResult result;
+    ASSERT_TRUE(ShowDescriptionDialog(GetModuleHandleA(nullptr), nullptr, "C:\\photos\\beach.jpg", "old text",
+                                      false, &result));
+    ASSERT_TRUE(driver.Finished());
+    EXPECT_NE(title.find("beach"), std::string::npos) << title;
+    EXPECT_FALSE(boxShown);
+    EXPECT_EQ(limit, 3800);
+    EXPECT_EQ(gui::Wide(result.text), typed);
+    EXPECT_FALSE(result.applyToAll);
+}
+
+TEST(DescriptionDialog, SeveralFilesOfferApplyToAllAndLineBreaksGo) {
+    gui::ScreenLock screen;
+    DialogDriver driver(kCaption, {[](HWND d) { return Front(d); },
+                                   [](HWND) {
+                                       Type(L"first");
+                                       // Ctrl+Enter breaks the line in a multi-line edit.
+                                       Send({Key(VK_CONTROL, false), Key(VK_RETURN, false), Key(VK_RETURN, true),
+                                             Key(VK_CONTROL, true)});
+                                       Type(L"second");
+                                       return true;
+                                   },
+                                   [](HWND d) { return EditText(d) == L"first\r\nsecond"; },
+                                   [](HWND d) {
+                                       HWND box = GetDlgItem(d, IDC_DESCRIBE_ALL);
+                                       if (!IsWindowVisible(box) || !Front(d)) return false;
+                                       ClickOn(box);
+                                       return true;
+                                   },
+                                   [](HWND d) { return IsDlgButtonChecked(d, IDC_DESCRIBE_ALL) == BST_CHECKED; },
+                                   [](HWND d) {
+                                       gui::SaveScreenshot(d, gui::ScreenshotPath("description_dialog_several.bmp"));
+                                       return true;
+                                   },
+                                   [](HWND d) {
+                                       if (!Front(d)) return false;
+                                       SetFocus(GetDlgItem(d, IDC_DESCRIBE_TEXT));
+                                       PressKey(VK_RETURN);
+                                       return true;
+                                   }});
+    DescriptionDialogResult result;
+    ASSERT_TRUE(ShowDescriptionDialog(GetModuleHandleA(nullptr), nullptr, "C:\\photos\\a.jpg", "", true, &result));
+    ASSERT_TRUE(driver.Finished());
+    EXPECT_EQ(result.text, "firstsecond");
+    EXPECT_TRUE(result.applyToAll);
+}
+
+TEST(DescriptionDialog, EscapeCancels) {
+    gui::ScreenLock screen;
+    DialogDriver driver(kCaption, {[](HWND d) {
+                                       if (!Front(d)) return false;
+                                       Type(L"thrown away");
+                                       PressKey(VK_ESCAPE);
+                                       return true;
+                                   }});
+    DescriptionDialogResult result;
+    result.text = "untouched";
+    EXPECT_FALSE(ShowDescriptionDialog(GetModuleHandleA(nullptr), nullptr, "C:\\a.jpg", "text", true, &result));
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(result.text, "untouched");
+}
+
+}  // namespace
