@@ -7,6 +7,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <objbase.h>
 
 #include <utility>
 
@@ -92,5 +93,20 @@ public:
 
 private:
     T* p_ = nullptr;
+};
+
+// COM for the calling thread while it lives (balanced even when the thread
+// had initialised it already).
+class ComApartment {
+public:
+    ComApartment() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (ok_) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool ok_;
 };
 #endif

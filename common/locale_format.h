@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-void FormatNumber(int value, char* out, size_t outSize);
-void FormatFileSize(uint32_t bytes, char* out, size_t outSize);
+// 64-bit, so file sizes and folder totals above 4 GB read right.
+void FormatNumber(int64_t value, char* out, size_t outSize);
+void FormatFileSize(uint64_t bytes, char* out, size_t outSize);
 // Short date, one space, time without seconds.
 void FormatDateTime(const FILETIME& time, char* out, size_t outSize);

@@ -1,5 +1,6 @@
 #include "common/locale_format.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,16 +48,16 @@ char DecimalSeparator() {
 
 }  // namespace
 
-void FormatNumber(int value, char* out, size_t outSize) {
+void FormatNumber(int64_t value, char* out, size_t outSize) {
     if (outSize == 0) return;
-    char plain[16];
-    std::snprintf(plain, sizeof(plain), "%d", value);
+    char plain[24];
+    std::snprintf(plain, sizeof(plain), "%" PRId64, value);
     NUMBERFMTA format = Style().format;
     if (!GetNumberFormatA(LOCALE_USER_DEFAULT, 0, plain, &format, out, static_cast<int>(outSize)))
         std::snprintf(out, outSize, "%s", plain);
 }
 
-void FormatFileSize(uint32_t bytes, char* out, size_t outSize) {
+void FormatFileSize(uint64_t bytes, char* out, size_t outSize) {
     FormatFileSizeWith(bytes, DecimalSeparator(), out, outSize);
 }
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-void FormatFileSizeWith(uint32_t bytes, char decimalSeparator, char* out, size_t outSize) {
+void FormatFileSizeWith(uint64_t bytes, char decimalSeparator, char* out, size_t outSize) {
     if (outSize == 0) return;
     if (bytes < 1000) {
-        std::snprintf(out, outSize, "%u bytes", bytes);
+        std::snprintf(out, outSize, "%u bytes", static_cast<unsigned>(bytes));
         return;
     }
     double value;

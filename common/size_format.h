@@ -5,4 +5,4 @@
 #include <cstdint>
 
 // With the given decimal separator in place of ".".
-void FormatFileSizeWith(uint32_t bytes, char decimalSeparator, char* out, size_t outSize);
+void FormatFileSizeWith(uint64_t bytes, char decimalSeparator, char* out, size_t outSize);

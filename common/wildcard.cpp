@@ -80,7 +80,10 @@ bool Match(const char* name, const char* pattern, bool extended) {
         p = starP;
         n = ++starN;
     }
-    return *p == 0 || *p == '*';
+    // Stars left over may match empty runs; anything else after them still
+    // needs a character the name no longer has ("a*b" does not match "a").
+    while (*p == '*') ++p;
+    return *p == 0;
 }
 
 }  // namespace

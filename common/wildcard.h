@@ -1,8 +1,8 @@
 // File-name pattern matching, case sensitive.
 #pragma once
 
-// "*" any run (also empty), "?" one character, others literal. When the
-// name ends while the pattern is at a "*", it matches whatever follows.
+// "*" any run (also empty), "?" one character, others literal. The whole
+// name must be used: "a*b" does not match "a".
 bool MatchWildcard(const char* name, const char* pattern);
 
 // MatchWildcard plus "[set]", "[!set]", ranges "a-z" inside a set and "\"

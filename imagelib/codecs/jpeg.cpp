@@ -6,7 +6,7 @@
 #include <jerror.h>
 
 #include "imagelib/codecs/codec_factories.h"
-#include "imagelib/codecs/jpeg_debug.h"
+#include "imagelib/codec_messages.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <jpeglib.h>
 
-#include "imagelib/codecs/jpeg_cmyk.h"
+#include "imagelib/cmyk_converter.h"
 #include "imagelib/image_decoder.h"
 #include "imagelib/scaling.h"
 

@@ -9,7 +9,7 @@
 
 #include <tiffio.h>
 
-#include "imagelib/codecs/jpeg_cmyk.h"
+#include "imagelib/cmyk_converter.h"
 #include "imagelib/image_decoder.h"
 #include "imagelib/scaling.h"
 
@@ -36,6 +36,9 @@ public:
 
 private:
     bool AnalyseDirectory();
+    // The first value of a SHORT or LONG tag as the current directory stores
+    // it, for values libtiff refuses to keep; false when it is not there.
+    bool StoredTagValue(uint16_t tag, int* value);
     void ConvertRow(uint8_t* src, uint8_t* dst) const;
     void ConvertRasterRow(int r, uint8_t* dst) const;
     void CloseTiff();

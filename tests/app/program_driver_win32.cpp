@@ -11,6 +11,7 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/win32/harness/gui_harness.h"
+#include "tests/win32/harness/shell_files.h"
 
 namespace driver {
 namespace {
@@ -23,24 +24,6 @@ std::string FullPath(const std::string& path) {
     char full[MAX_PATH];
     const DWORD n = GetFullPathNameA(p.c_str(), sizeof(full), full, nullptr);
     return n && n < sizeof(full) ? std::string(full) : p;
-}
-
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = data.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
 }
 
 struct WindowSearch {
@@ -103,7 +86,7 @@ std::string ScratchFolder(const std::string& name) {
     const std::string base = FullPath(FixturePath("startup"));
     CreateDirectoryA(base.c_str(), nullptr);
     const std::string folder = base + "\\" + name;
-    RemoveTree(folder);
+    gui::RemoveTree(folder);
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }

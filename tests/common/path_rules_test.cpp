@@ -119,7 +119,8 @@ TEST(Wildcards, MatchWildcard) {
     } cases[] = {
         {"a.jpg", "*.jpg", true},   {"a.jpg", "*.JPG", false}, {"a.jpg", "?.jpg", true},
         {"ab.jpg", "?.jpg", false}, {"", "*", true},           {"abc", "a*c", true},
-        {"abc", "a*b", false},      {"a", "a*b", true},  // the name ended at a "*"
+        {"abc", "a*b", false},      {"a", "a*b", false},  // the name ended at a "*"
+        {"a", "a*", true},          {"a", "a**", true},        {"a", "a*?", false},
         {"abcbc", "*bc", true},     {"abc", "abcd", false},    {"abc", "", false},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchWildcard(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
@@ -135,19 +136,21 @@ TEST(Wildcards, MatchPatternSetsRangesAndEscapes) {
         {"b.gif", "[abc]*", true},      {"d.gif", "[abc]*", false},     {"a*b", "a\\*b", true},
         {"axb", "a\\*b", false},        {"a[b", "a[b", false},  // unclosed set never matches
         {"ab", "ab\\", false},          {"", "[a", false},       {"x.jpg", "*.jpg", true},
+        {"a", "a*[b]", false},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 }
 
 TEST(SizeFormat, UnitsAndSeparator) {
     struct Case {
-        uint32_t bytes;
+        uint64_t bytes;
         char sep;
         const char* expected;
     } cases[] = {
         {0, '.', "0 bytes"},           {999, '.', "999 bytes"},        {1000, '.', "1.0 KB"},
         {1000, ',', "1,0 KB"},         {1023999, '.', "1000.0 KB"},     {1048576, '.', "1.0 MB"},
         {1048575999, '.', "1000.0 MB"}, {4294967295u, '.', "4.0 GB"},
+        {5368709120ull, '.', "5.0 GB"},  // past 32 bits
     };
     for (const Case& c : cases) {
         char out[32];

@@ -12,6 +12,7 @@
 #include "imagelib/image.h"
 #include "imagelib/image_kind.h"
 #include "tests/fixtures/byte_writer.h"
+#include "tests/win32/harness/shell_files.h"
 
 namespace {
 
@@ -19,25 +20,6 @@ std::string FullPath(const std::string& path) {
     char buffer[MAX_PATH];
     const DWORD n = ::GetFullPathNameA(path.c_str(), MAX_PATH, buffer, nullptr);
     return n > 0 && n < MAX_PATH ? std::string(buffer, n) : path;
-}
-
-// Saves a shell shortcut at linkPath pointing to target.
-bool MakeShortcut(const std::string& linkPath, const std::string& target) {
-    IShellLinkA* link = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                  reinterpret_cast<void**>(&link))))
-        return false;
-    bool ok = SUCCEEDED(link->SetPath(target.c_str()));
-    IPersistFile* file = nullptr;
-    if (ok) ok = SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)));
-    if (ok) {
-        wchar_t wide[MAX_PATH];
-        ok = ::MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH) > 0 &&
-             SUCCEEDED(file->Save(wide, TRUE));
-        file->Release();
-    }
-    link->Release();
-    return ok;
 }
 
 TEST(IsImageFileNameShell, ShortcutIsTestedByItsTarget) {
@@ -48,8 +30,8 @@ TEST(IsImageFileNameShell, ShortcutIsTestedByItsTarget) {
     ASSERT_TRUE(WriteFileBytes(text, {'x'}));
     const std::string toBmp = FullPath(FixturePath("to_bitmap.lnk"));
     const std::string toText = FullPath(FixturePath("to_text.LNK"));
-    ASSERT_TRUE(MakeShortcut(toBmp, bmp));
-    ASSERT_TRUE(MakeShortcut(toText, text));
+    ASSERT_TRUE(gui::MakeShortcut(toBmp, bmp));
+    ASSERT_TRUE(gui::MakeShortcut(toText, text));
     EXPECT_TRUE(IsImageFileName(toBmp.c_str()));
     EXPECT_FALSE(IsImageFileName(toText.c_str()));
     if (SUCCEEDED(com)) ::CoUninitialize();

@@ -10,25 +10,9 @@
 #include "imagelib/probes.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
+#include "tests/win32/harness/shell_files.h"
 
 namespace {
-
-bool MakeShortcut(const std::string& link, const std::string& target) {
-    IShellLinkA* shell = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                  reinterpret_cast<void**>(&shell))))
-        return false;
-    bool ok = false;
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(shell->SetPath(target.c_str())) &&
-        SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        std::wstring wide(link.begin(), link.end());
-        ok = SUCCEEDED(file->Save(wide.c_str(), TRUE));
-        file->Release();
-    }
-    shell->Release();
-    return ok;
-}
 
 TEST(ShortcutProbe, ShortcutToABitmapIsProbedAndLoaded) {
     ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
@@ -43,7 +27,7 @@ TEST(ShortcutProbe, ShortcutToABitmapIsProbedAndLoaded) {
     const std::string link = FixturePath("probe_picture.lnk");
     char fullLink[MAX_PATH];
     ASSERT_NE(::GetFullPathNameA(link.c_str(), MAX_PATH, fullLink, nullptr), 0u);
-    ASSERT_TRUE(MakeShortcut(fullLink, full));
+    ASSERT_TRUE(gui::MakeShortcut(fullLink, full));
 
     ImageInfo info;
     ASSERT_TRUE(ProbeFile(fullLink, &info));

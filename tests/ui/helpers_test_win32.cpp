@@ -110,6 +110,9 @@ TEST(WindowsHelpers, LocaleFormats) {
     char out[64];
     FormatNumber(1234567, out, sizeof(out));
     EXPECT_NE(std::string(out).find("234"), std::string::npos);
+    FormatNumber(5000000000LL, out, sizeof(out));  // a file size past 32 bits
+    EXPECT_EQ(out[0], '5') << out;
+    EXPECT_NE(std::string(out).find("000"), std::string::npos) << out;
     FormatFileSize(1000, out, sizeof(out));
     EXPECT_TRUE(std::strcmp(out, "1.0 KB") == 0 || std::strcmp(out, "1,0 KB") == 0) << out;
     FILETIME ft = {};

@@ -1,0 +1,67 @@
+#include "browser/file_item.h"
+
+#include <cstring>
+
+#include "browser/item_platform.h"
+#include "browser/text_compare.h"
+
+bool FileItem::IsSequenceFile() const { return CompareNoCase(NameExtension(name), "qis") == 0; }
+
+const std::string& FileItem::DisplayName() {
+    if (displayName_.empty()) displayName_ = itemplatform::BuildDisplayName(*this);
+    return displayName_;
+}
+
+void FileItem::Rename(const std::string& newName) {
+    name = newName;
+    if (description) description->name = newName;
+    largeIcon = -1;
+    smallIcon = -1;
+    typeName = itemplatform::UncachedTypeName(*this);
+    displayName_.clear();
+}
+
+std::string FileItem::FullPath(const std::string& folder, bool resolveShortcut) const {
+    if (name.empty()) return std::string();
+    switch (type) {
+    case FileItemType::Parent: {
+        const size_t slash = folder.find_last_of('\\');
+        return slash == std::string::npos ? folder : folder.substr(0, slash + 1);
+    }
+    case FileItemType::Drive:
+        return name;
+    default:
+        break;
+    }
+    std::string path = folder;
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    path += name;
+    if (resolveShortcut && isShortcut) {
+        std::string target;
+        if (itemplatform::ShortcutTarget(path, &target)) return target;
+    }
+    return path;
+}
+
+uint32_t FileItem::DatabaseStamp() const {
+    return static_cast<uint32_t>(size) + static_cast<uint32_t>(lastWrite) + static_cast<uint32_t>(lastWrite >> 32);
+}
+
+std::unique_ptr<FileItem> MakeDriveItem(const std::string& root) {
+    auto item = std::make_unique<FileItem>();
+    item->type = FileItemType::Drive;
+    item->isContainer = true;
+    item->name = root;
+    return item;
+}
+
+const char* NameExtension(const char* name) {
+    const char* dot = std::strrchr(name, '.');
+    return dot ? dot + 1 : name + std::strlen(name);
+}
+
+uint32_t InfoStamp(const FileItem& item, uint16_t dosDate, uint16_t dosTime) {
+    return static_cast<uint32_t>(item.colourClass) + static_cast<uint32_t>(item.height) +
+           static_cast<uint32_t>(item.width) + static_cast<uint32_t>(item.kind) + static_cast<uint32_t>(item.size) +
+           dosDate + dosTime + 1u;
+}

@@ -1,0 +1,87 @@
+#include "browser/file_list.h"
+
+#include <algorithm>
+
+#include "browser/text_compare.h"
+#include "common/wildcard.h"
+
+ListRules ListRules::From(bool showImgOnly, bool showHidden, bool showDrives, int viewStyle, bool showFileThumbs,
+                          bool showFolderThumbs) {
+    const bool thumbnails = viewStyle == kThumbnailViewStyle;
+    ListRules rules;
+    rules.showHidden = showHidden;
+    rules.imagesOnly = showImgOnly || (thumbnails && !showFileThumbs);
+    rules.hideFolders = thumbnails && !showFolderThumbs;
+    rules.showDrives = showDrives;
+    return rules;
+}
+
+bool IsListed(const FileItem& item, const ListRules& rules) {
+    if (item.IsHidden() && !rules.showHidden) return false;
+    if (item.IsPlainFile()) {
+        if (rules.imagesOnly && item.kind < 0 && !item.IsSequenceFile()) return false;
+        return item.matchesFilter;
+    }
+    if (rules.hideFolders) return false;
+    return item.type != FileItemType::Drive || rules.showDrives;
+}
+
+void FileList::Clear() {
+    if (owns_)
+        for (FileItem* item : items_) delete item;
+    items_.clear();
+    items_.shrink_to_fit();
+    items_.reserve(kInitialSlots);
+}
+
+void FileList::Sort(const SortOrder& order) {
+    std::sort(items_.begin(), items_.end(),
+              [&order](const FileItem* a, const FileItem* b) { return Less(*a, *b, order); });
+}
+
+namespace {
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
+void FileList::MatchFilter(const std::string& filter) {
+    const bool everything = filter.empty() || filter == "*" || filter == "*.*";
+    const std::string pattern = LowerAscii(filter);
+    for (FileItem* item : items_)
+        item->matchesFilter = everything || MatchWildcard(LowerAscii(item->name).c_str(), pattern.c_str());
+}
+
+std::vector<FileItem*> FileList::Listed(const ListRules& rules) {
+    std::vector<FileItem*> rows;
+    rows.reserve(items_.size());
+    for (FileItem* item : items_) {
+        if (IsListed(*item, rules)) {
+            item->listIndex = static_cast<int32_t>(rows.size());
+            rows.push_back(item);
+        } else {
+            item->listIndex = -1;
+        }
+    }
+    return rows;
+}
+
+ListTotals FileList::Totals() const {
+    ListTotals totals;
+    for (const FileItem* item : items_) {
+        if (item->listIndex < 0 || !item->IsPlainFile()) continue;
+        ++totals.files;
+        totals.bytes += item->size;
+    }
+    return totals;
+}
+
+FileItem* FileList::Find(const std::string& name) const {
+    for (FileItem* item : items_)
+        if (CompareNoCase(item->name.c_str(), name.c_str()) == 0) return item;
+    return nullptr;
+}

@@ -1,0 +1,10 @@
+// The two text orders of the file list: the user locale's name order and a
+// plain byte order that ignores ASCII case.
+#pragma once
+
+// Byte comparison with ASCII letters folded to one case: <0, 0 or >0.
+int CompareNoCase(const char* a, const char* b);
+
+// File names in the user locale's order, case ignored, string-sort mode
+// (hyphens and apostrophes count as ordinary symbols): <0, 0 or >0.
+int CompareItemNames(const char* a, const char* b);

@@ -1,0 +1,6 @@
+// Without a locale service the name order is the byte order with ASCII case
+// folded, which is what the locale order gives for plain ASCII names apart
+// from punctuation.
+#include "browser/text_compare.h"
+
+int CompareItemNames(const char* a, const char* b) { return CompareNoCase(a, b); }

@@ -1,0 +1,71 @@
+// The image information exchanged with the thumbnail database.
+#include <gtest/gtest.h>
+
+#include "browser/file_item.h"
+#include "browser/stored_image_info.h"
+
+namespace {
+
+FileItem File(int kind) {
+    FileItem item;
+    item.name = "p.jpg";
+    item.size = 0xFFFFFF00u;
+    item.lastWrite = (uint64_t{0x01D9A000} << 32) | 0x00000200u;  // the stamp wraps past 32 bits
+    item.kind = kind;
+    return item;
+}
+
+TEST(StoredImageInfo, LoadingTakesOnlyFreshRecords) {
+    const uint32_t stamp = 0xFFFFFF00u + 0x200u + 0x01D9A000u;
+    struct Case {
+        const char* what;
+        StoredImageInfo record;
+        bool taken;
+        int kind, colourClass, width, height;
+    } cases[] = {
+        {"fresh image", {stamp, 0, 0, true, 24, 640, 480}, true, 0, 24, 640, 480},
+        {"stale", {stamp + 1, 0, 0, true, 24, 640, 480}, false, -2, 0, 0, 0},
+        // No image data: the kind is taken, but the thumbnail goes.
+        {"not an image", {stamp, 0, 0xFF, false, 0, 0, 0}, false, -1, 0, 0, 0},
+        {"stored 255 comes back as -1", {stamp, 0, 255, false, 0, 0, 0}, false, -1, 0, 0, 0},
+        {"widest", {stamp, 0, 12, true, 255, 65535, 65535}, true, 12, 255, 65535, 65535},
+    };
+    for (const Case& c : cases) {
+        FileItem item = File(itemkind::kUnknown);
+        EXPECT_EQ(TakeStoredImageInfo(item, c.record), c.taken) << c.what;
+        EXPECT_EQ(item.kind, c.kind) << c.what;
+        EXPECT_EQ(item.colourClass, c.colourClass) << c.what;
+        EXPECT_EQ(item.width, c.width) << c.what;
+        EXPECT_EQ(item.height, c.height) << c.what;
+    }
+}
+
+TEST(StoredImageInfo, SavingKeepsImageDataOfImagesOnly) {
+    FileItem image = File(7);
+    image.colourClass = 8;
+    image.width = 320;
+    image.height = 200;
+    StoredImageInfo record = StoredImageInfoOf(image);
+    EXPECT_EQ(record.stamp, image.DatabaseStamp());
+    EXPECT_EQ(record.flags, 0);
+    EXPECT_EQ(record.kind, 7);
+    EXPECT_TRUE(record.hasImage);
+    EXPECT_EQ(record.colourClass, 8);
+    EXPECT_EQ(record.width, 320);
+    EXPECT_EQ(record.height, 200);
+
+    FileItem shortcut = File(itemkind::kUnknown);
+    shortcut.isContainer = true;
+    shortcut.width = 5;
+    record = StoredImageInfoOf(shortcut);
+    EXPECT_EQ(record.flags, StoredImageInfo::kContainerFlag);
+    EXPECT_EQ(record.kind, 0xFE);  // -2 in 8 bits
+    EXPECT_FALSE(record.hasImage);
+    EXPECT_EQ(record.width, 0);
+    // And back: an unknown kind stays unknown.
+    FileItem again = File(3);
+    TakeStoredImageInfo(again, record);
+    EXPECT_EQ(again.kind, -2);
+}
+
+}  // namespace
