@@ -49,6 +49,7 @@ public:
         }
         return *this;
     }
+    bool Active() const { return dc_ != nullptr; }
     void Restore() {
         if (dc_ && old_) SelectObject(dc_, old_);
         dc_ = nullptr;
@@ -87,16 +88,14 @@ class MemoryDC {
 public:
     MemoryDC() = default;
     explicit MemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
-    ~MemoryDC() { reset(); }
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
-    MemoryDC(MemoryDC&& other) noexcept
-        : dc_(std::exchange(other.dc_, nullptr)), old_(std::exchange(other.old_, nullptr)) {}
+    MemoryDC(MemoryDC&&) noexcept = default;
     MemoryDC& operator=(MemoryDC&& other) noexcept {
         if (this != &other) {
             reset();
-            dc_ = std::exchange(other.dc_, nullptr);
-            old_ = std::exchange(other.old_, nullptr);
+            dc_ = std::move(other.dc_);
+            selection_ = std::move(other.selection_);
         }
         return *this;
     }
@@ -104,22 +103,22 @@ public:
     // Selects object; the context's original object comes back at the end.
     void Select(HGDIOBJ object) {
         if (!dc_ || !object) return;
-        HGDIOBJ previous = SelectObject(dc_, object);
-        if (!old_) old_ = previous;
+        if (selection_.Active())
+            SelectObject(dc_.get(), object);
+        else
+            selection_ = Selection(dc_.get(), object);
     }
-    HDC get() const { return dc_; }
-    explicit operator bool() const { return dc_ != nullptr; }
+    HDC get() const { return dc_.get(); }
+    explicit operator bool() const { return static_cast<bool>(dc_); }
     void reset() {
-        if (!dc_) return;
-        if (old_) SelectObject(dc_, old_);
-        DeleteDC(dc_);
-        dc_ = nullptr;
-        old_ = nullptr;
+        selection_.Restore();
+        dc_.reset();
     }
 
 private:
-    HDC dc_ = nullptr;
-    HGDIOBJ old_ = nullptr;
+    // The context before the selection: the selection is undone first.
+    UniqueHandle<NullIsNone<HDC, DeleteDC>> dc_;
+    Selection selection_;
 };
 
 // BeginPaint / EndPaint.
