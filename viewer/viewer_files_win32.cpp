@@ -307,6 +307,7 @@ void ViewerWindow::BeginReadAhead() {
     request.allPages = next->Kind() == kind::kGif && !options_.DisableGIFAnim;
     request.deviceDependent = options_.UseDDB;
     request.gamma = options_.GammaCorrect ? options_.GammaValue : 1.0;
+    request.busy = ShowWaitCursorWhileBusy;
     loads_.BeginReadAhead(request);
     // One that could not be begun is forgotten.
     if (!loads_.ReadAhead()) slide_.SetWaitingForReadAhead(false);

@@ -12,6 +12,7 @@
 #include "imagelib/checked_size.h"
 #include "imagelib/codecs/codec_factories.h"
 #include "imagelib/codec_messages.h"
+#include "imagelib/codecs/tiff_wait_cursor.h"
 
 namespace {
 
@@ -37,6 +38,17 @@ void TiffMessage(const char* module, const char* format, va_list args) {
     if (n < 0 || n >= static_cast<int>(sizeof(text))) n = 0;
     std::vsnprintf(text + n, sizeof(text) - static_cast<size_t>(n), format, args);
     CodecDebugMessage(text);
+}
+
+// libtiff's message handlers are the process's: installed once, before the
+// first file is opened, rather than by every decode.
+void InstallTiffMessages() {
+    static const bool installed = [] {
+        TIFFSetWarningHandler(TiffMessage);
+        TIFFSetErrorHandler(TiffMessage);
+        return true;
+    }();
+    (void)installed;
 }
 
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
@@ -84,8 +96,7 @@ void TiffDecoder::CloseTiff() {
 
 bool TiffDecoder::ReadHeader() {
     CloseTiff();
-    TIFFSetWarningHandler(TiffMessage);
-    TIFFSetErrorHandler(TiffMessage);
+    InstallTiffMessages();
     int64_t end = 0;
     if (!Seek(0, 2, &end) || !Seek(0, 0)) return Fail(imgerr::kBadImageHeader);
     fileSize_ = end;
@@ -294,7 +305,7 @@ bool TiffDecoder::BeginDecode() {
         size_t pixels = 0;
         if (!CheckedSize(&pixels, {width_, height_}, 0, kMaxRasterPixels)) return Fail(imgerr::kCannotStart);
         raster_.assign(pixels, 0);
-        TiffWaitCursor wait;
+        TiffWaitCursor wait(settings_.busy);
         if (!TIFFReadRGBAImageOriented(tiff_, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_),
                                        raster_.data(), ORIENTATION_BOTLEFT, 0))
             return Fail(imgerr::kCannotStart);

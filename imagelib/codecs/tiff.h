@@ -72,15 +72,3 @@ private:
     int rowsEmitted_ = 0;
     VerticalBand band_;
 };
-
-// Shows the wait cursor while a whole TIFF raster is read (Windows only).
-class TiffWaitCursor {
-public:
-    TiffWaitCursor();
-    ~TiffWaitCursor();
-    TiffWaitCursor(const TiffWaitCursor&) = delete;
-    TiffWaitCursor& operator=(const TiffWaitCursor&) = delete;
-
-private:
-    void* previous_ = nullptr;
-};

@@ -35,8 +35,8 @@ bool HaveCorpus() {
 // Full-size decode of one page at 24 bits, undithered.
 bool Decode(const std::string& name, int page, Picture* out) {
     ImageDocument doc(Corpus(name).c_str());
-    doc.SetDisplayBits(24);
     LoadRequest request;
+    request.displayBits = 24;
     request.ditherMode = 0;
     request.allPages = page > 0;
     if (!doc.LoadAll(request)) return false;
