@@ -34,11 +34,9 @@ ALLOWED = {
     "tests": None,  # tests may reach everything they test
 }
 
-# Shared decoder pieces that still sit among the codecs; any codec may use
-# them until they move up beside the rest of the library.
-SHARED_IN_CODECS = {
-    "banded_decoder.h", "codec_factories.h", "packbits.h", "planar.h", "jpeg_debug.h", "jpeg_cmyk.h",
-}
+# The one shared header among the codecs: the factories every codec's
+# registration declares itself in.
+SHARED_IN_CODECS = {"codec_factories.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".c", ".rc")
@@ -102,7 +100,9 @@ def self_test():
         ("imagelib/codecs/gif_decoder.cpp", "imagelib/codecs/gif_lzw.h", True),
         ("imagelib/codecs/gif_decoder.cpp", "imagelib/codecs/jpeg.h", False),
         ("imagelib/codecs/png.cpp", "imagelib/byte_order.h", True),
-        ("imagelib/codecs/pcx.cpp", "imagelib/codecs/packbits.h", True),
+        ("imagelib/codecs/pcx.cpp", "imagelib/packbits.h", True),
+        ("imagelib/codecs/pcx.cpp", "imagelib/codecs/codec_factories.h", True),
+        ("imagelib/codecs/pcx.cpp", "imagelib/codecs/tiff.h", False),
         ("imagelib/codecs/photocd_library_win32.cpp", "imagelib/codecs/photocd_abi.h", True),
         ("imagelib/codec_table.cpp", "imagelib/codecs/codec_factories.h", True),
         ("common/options.cpp", "ui/handles.h", False),
