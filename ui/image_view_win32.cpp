@@ -266,14 +266,9 @@ bool ImageView::LoadStep(int rows, bool invalidate, bool paintNow) {
     ImageDocument* d = document_;
     if (!d || DocumentDone(d)) return true;
     if (!d->IsLoading()) {
-        LoadRequest request;
-        request.maxWidth = request_.maxWidth;
-        request.maxHeight = request_.maxHeight;
-        request.ditherMode = request_.ditherMode;
-        request.dither16 = request_.dither16;
-        request.gamma = request_.gamma;
-        request.forceHalftone = request_.forceHalftone;
-        request.deviceDependent = request_.deviceDependent;
+        // The setters fill the fit box, dithering, gamma, halftone and device
+        // bitmaps; the rest is the load's own.
+        LoadRequest request = request_;
         request.busy = ShowWaitCursorWhileBusy;
         request.allPages = (animate_ && d->Kind() == kind::kGif) ? 1 : 0;
         // A file that cannot be identified is not begun: its identification
