@@ -4,8 +4,8 @@
 
 #include "common/file_system.h"
 #include "common/locale_format.h"
-#include "ui/message_boxes.h"
 #include "resources/resource.h"
+#include "ui/message_boxes.h"
 
 LocaleColumnFormats::LocaleColumnFormats(HINSTANCE instance) {
     LoadStringA(instance, IDS_PARENT_FOLDER, parent_, sizeof(parent_));

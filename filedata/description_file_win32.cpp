@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "common/handles.h"
+#include "common/path_helpers.h"
 #include "filedata/description_lines.h"
 #include "filedata/name_hash.h"
-#include "common/handles.h"
 #include "filedata/replacing_file.h"
-#include "common/path_helpers.h"
 
 namespace {
 

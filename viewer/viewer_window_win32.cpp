@@ -18,6 +18,7 @@
 #include "ui/window_messages.h"
 #include "viewer/file_icon.h"
 #include "viewer/viewer_timers.h"
+#include "viewer/viewer_wallpaper.h"
 #include "viewer/zoom_rules.h"
 
 namespace {
@@ -326,6 +327,12 @@ void ViewerWindow::OnCommand(int command) {
     case IDM_OPEN:
         OpenFilesCommand();
         break;
+    case IDM_WALLPAPER:
+    case IDM_WALLPAPER_CENTRED:
+    case IDM_WALLPAPER_TILED:
+    case IDM_WALLPAPER_RESTORE:
+        ViewerWallpaperCommand(instance_, *this, options_, command);
+        break;
     case IDM_SAVE_AS:
     case IDM_RENAME:
     case IDM_DESCRIBE:
@@ -334,10 +341,6 @@ void ViewerWindow::OnCommand(int command) {
     case IDM_PASTE:
     case IDM_PRINT:
     case IDM_PAGE_SETUP:
-    case IDM_WALLPAPER:
-    case IDM_WALLPAPER_CENTRED:
-    case IDM_WALLPAPER_TILED:
-    case IDM_WALLPAPER_RESTORE:
     case IDM_OPEN_DEFAULT:
     case IDM_EDIT_DEFAULT:
     case IDM_OPEN_WITH:
