@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/handles.h"
 #include "common/path_helpers.h"
 #include "imagelib/codecs/bmp_writer.h"
 #include "imagelib/image_document.h"
@@ -179,8 +180,10 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 // desktop key and tells the system.
 void Register(const char* picture, std::string path, bool tile) {
     std::string tileText = tile ? "1" : "0";
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &opened) == ERROR_SUCCESS) {
+        const RegistryKey owner(opened);
+        const HKEY key = owner.get();
         if (picture) {
             std::string current, currentTile;
             // Setting the same file again keeps what was there before it.
@@ -196,7 +199,6 @@ void Register(const char* picture, std::string path, bool tile) {
         }
         WriteString(key, "Wallpaper", path);
         WriteString(key, "TileWallpaper", tileText);
-        RegCloseKey(key);
     }
     std::vector<char> text(path.begin(), path.end());
     text.push_back('\0');
