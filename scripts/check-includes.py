@@ -28,7 +28,9 @@ ALLOWED = {
     "filedata": {"imagelib", "common", "ui", "resources"},
     "browser": {"imagelib", "common", "ui", "resources", "filedata", "output"},
     "app": {"imagelib", "common", "ui", "resources", "output", "viewer", "filedata", "browser"},
-    "tools": {"imagelib", "tests"},  # tools/test writes its files with the fixtures
+    # The command-line tool uses the conversion's platform-neutral parts; tools/test
+    # writes its files with the fixtures.
+    "tools": {"imagelib", "common", "output", "tests"},
     "fuzz": {"imagelib", "filedata", "tests"},  # fuzz targets of the platform-neutral codecs
     "bench": {"imagelib", "tests"},
     "tests": None,  # tests may reach everything they test

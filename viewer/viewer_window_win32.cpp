@@ -334,6 +334,8 @@ void ViewerWindow::OnCommand(int command) {
         ViewerWallpaperCommand(instance_, *this, options_, command);
         break;
     case IDM_SAVE_AS:
+        SaveAsCommand();
+        break;
     case IDM_RENAME:
     case IDM_DESCRIBE:
     case IDM_CUT:
