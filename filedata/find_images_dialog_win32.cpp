@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "app/options.h"
-#include "app/settings_key.h"
+#include "common/options.h"
+#include "common/settings_key.h"
 #include "filedata/dialog_controls_win32.h"
 #include "filedata/find_terms.h"
 #include "filedata/history_list.h"
-#include "output/message_boxes.h"
-#include "output/window_helpers.h"
+#include "ui/message_boxes.h"
+#include "ui/window_helpers.h"
 #include "resources/resource.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/options.h"
+#include "common/options.h"
 #include "filedata/description_file.h"
 #include "filedata/description_table.h"
 #include "filedata/find_terms.h"
 #include "filedata/visited_folders.h"
 #include "imagelib/image_kind_platform.h"
-#include "output/path_helpers.h"
+#include "common/path_helpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "filedata/find_terms.h"
 
 #include "imagelib/image_kind.h"
-#include "output/wildcard.h"
+#include "common/wildcard.h"
 
 std::string AsciiLowerText(const std::string& text) {
     std::string lowered = text;

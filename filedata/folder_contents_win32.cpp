@@ -3,9 +3,9 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "filedata/handles_win32.h"
-#include "output/message_boxes.h"
-#include "output/progress_dialog.h"
+#include "common/handles.h"
+#include "ui/message_boxes.h"
+#include "ui/progress_dialog.h"
 #include "resources/resource.h"
 
 namespace {
@@ -32,7 +32,7 @@ public:
         char caption[81] = {};
         LoadStringA(instance, IDS_FOLDER_LISTING, caption, sizeof caption);
         dialog_ = OpenProgressDialog(instance, owner, caption, kProgressDelayMs);
-        if (dialog_) SendDlgItemMessageA(dialog_, kProgressBarId, PBM_SETRANGE32, 0, 100);
+        if (dialog_) SendDlgItemMessageA(dialog_, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, 100);
         SetText("Scanning...");
     }
     ~ExportProgress() { Close(); }
@@ -40,13 +40,13 @@ public:
     ExportProgress& operator=(const ExportProgress&) = delete;
 
     void SetText(const char* text) {
-        if (dialog_) SetDlgItemTextA(dialog_, kProgressTextId, text);
+        if (dialog_) SetDlgItemTextA(dialog_, IDC_PROGRESS_TEXT, text);
     }
     // Every few rows: the bar moves and Cancel is looked at. False once cancelled.
     bool Step(size_t row) {
         if (row % kRowsPerStep != 0) return !ProgressCancelled();
         if (dialog_) {
-            SendDlgItemMessageA(dialog_, kProgressBarId, PBM_SETPOS, rows_ ? row * 100 / rows_ : 0, 0);
+            SendDlgItemMessageA(dialog_, IDC_PROGRESS_BAR, PBM_SETPOS, rows_ ? row * 100 / rows_ : 0, 0);
             PumpProgressMessages(dialog_);
         }
         return !ProgressCancelled();
@@ -106,9 +106,9 @@ bool ExportFolderContents(HINSTANCE instance, HWND owner, const std::vector<int>
     progress.SetText("Writing...");
     const std::string folder = TemporaryFolder();
     const std::string path = folder + kFileName;
-    FileHandle file(
+    KernelHandle file(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
+    if (!file) {
         // An older listing may still be there: it is not shown in its place.
         progress.Close();
         ShowLastErrorTitled(instance, owner, IDS_CANNOT_VIEW_LISTING);
@@ -127,7 +127,7 @@ bool ExportFolderContents(HINSTANCE instance, HWND owner, const std::vector<int>
         if (!line.empty()) written = WriteAll(file.get(), line);
         if (!progress.Step(row)) return false;
     }
-    file.Reset();
+    file.reset();
     if (!written) {
         progress.Close();
         ShowLastErrorTitled(instance, owner, IDS_CANNOT_VIEW_LISTING);

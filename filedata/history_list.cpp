@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/settings_key.h"
+#include "common/settings_key.h"
 #include "filedata/name_hash.h"
 
 std::vector<std::string> ParseHistory(const char* data, size_t size) {

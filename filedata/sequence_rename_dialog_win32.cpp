@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "app/settings_key.h"
+#include "common/settings_key.h"
 #include "filedata/dialog_controls_win32.h"
 #include "filedata/history_list.h"
-#include "output/message_boxes.h"
-#include "output/window_helpers.h"
+#include "ui/message_boxes.h"
+#include "ui/window_helpers.h"
 #include "resources/resource.h"
 
 namespace {

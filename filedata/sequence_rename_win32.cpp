@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "filedata/two_phase_rename.h"
-#include "output/message_boxes.h"
-#include "output/path_helpers.h"
-#include "output/progress_dialog.h"
+#include "ui/message_boxes.h"
+#include "common/path_helpers.h"
+#include "ui/progress_dialog.h"
 #include "resources/resource.h"
 
 namespace {
@@ -27,8 +27,8 @@ public:
         if (!dialog_) return;
         char text[1100] = {};
         LoadFormattedString(text, instance, IDS_RENAME_FILES, static_cast<int>(files));
-        SetDlgItemTextA(dialog_, kProgressTextId, text);
-        SendDlgItemMessageA(dialog_, kProgressBarId, PBM_SETRANGE32, 0, static_cast<LPARAM>(files * 2));
+        SetDlgItemTextA(dialog_, IDC_PROGRESS_TEXT, text);
+        SendDlgItemMessageA(dialog_, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, static_cast<LPARAM>(files * 2));
     }
     ~RenameProgress() { Close(); }
     RenameProgress(const RenameProgress&) = delete;
@@ -36,7 +36,7 @@ public:
 
     void Show(size_t done) {
         if (!dialog_) return;
-        SendDlgItemMessageA(dialog_, kProgressBarId, PBM_SETPOS, static_cast<WPARAM>(done), 0);
+        SendDlgItemMessageA(dialog_, IDC_PROGRESS_BAR, PBM_SETPOS, static_cast<WPARAM>(done), 0);
         PumpProgressMessages(dialog_);
     }
     // Keeps the calling thread's last error for the message that follows.

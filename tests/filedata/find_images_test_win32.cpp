@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "app/settings_key.h"
+#include "common/options.h"
+#include "common/settings_key.h"
 #include "filedata/find_images.h"
 #include "filedata/find_terms.h"
 #include "filedata/history_list.h"

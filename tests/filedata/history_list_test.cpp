@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "filedata/history_list.h"
-#include "tests/app/memory_settings_key.h"
+#include "tests/common/memory_settings_key.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_key.h"
+#include "common/settings_key.h"
 #include "filedata/history_list.h"
 #include "filedata/sequence_rename.h"
 #include "resources/resource.h"
