@@ -35,4 +35,28 @@ TEST_F(ViewerTest, SaveAsUnderAnotherNameShowsTheWrittenFileNext) {
     EXPECT_STREQ(options.OpenFolder, folder.c_str());
 }
 
+// Saved over the file shown, after the overwrite question: the file is read
+// anew and stays where it was in the list.
+TEST_F(ViewerTest, SaveAsUnderTheSameNameReloadsTheFileShown) {
+    ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp"}));
+    ASSERT_EQ(CurrentName(), "a.bmp");
+    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));  // the driver keeps a pointer
+    {
+        // The save dialog, then its question whether to replace a.bmp.
+        DialogDriver driver(title.c_str(), {[&](HWND dialog) { return Press(dialog, IDOK); },
+                                            [&](HWND dialog) {
+                                                if (!GetDlgItem(dialog, IDYES)) return false;
+                                                return Press(dialog, IDYES);
+                                            }});
+        viewer->OnCommand(IDM_SAVE_AS);
+        EXPECT_TRUE(driver.Finished());
+    }
+    Settle();
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+    EXPECT_EQ(CurrentName(), "a.bmp");
+    ASSERT_NE(viewer->CurrentDocument(), nullptr);
+    EXPECT_EQ(viewer->CurrentDocument()->LastError(), imgerr::kNone);
+    EXPECT_EQ(viewer->CurrentDocument()->NativeWidth(), 80);
+}
+
 }  // namespace
