@@ -1,5 +1,7 @@
 #include "ui/progress_dialog.h"
 
+#include <atomic>
+
 #include "resources/resource.h"
 #include "ui/dialog.h"
 #include "ui/window_helpers.h"
@@ -8,7 +10,8 @@ namespace {
 
 constexpr UINT_PTR kShowTimer = 1;
 
-bool g_cancelled = false;
+// Set on the GUI thread by Cancel; a test may set it from another thread.
+std::atomic<bool> g_cancelled{false};
 HWND g_latest = nullptr;
 
 // Lives as long as its window: once created it deletes itself at

@@ -49,6 +49,16 @@ bool WaitForValue(const char* name, const std::string& wanted, DWORD timeoutMs =
     return Value(name) == wanted;
 }
 
+// The chord, pressed again while the value has not come: a key pressed while
+// the last command's progress box was still closing goes to that box.
+bool PressUntilValue(HWND window, std::vector<WORD> keys, const char* name, const std::string& wanted) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!PressChord(window, keys)) return false;
+        if (WaitForValue(name, wanted, 5000)) return true;
+    }
+    return false;
+}
+
 class WallpaperKeys : public testing::Test {
 protected:
     WallpaperKeys() { DeleteFileA(WallpaperFile().c_str()); }
@@ -72,18 +82,15 @@ TEST_F(WallpaperKeys, CentreTileAndRestoreFromTheViewer) {
     ASSERT_TRUE(viewer);
     ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/1"), "1/1");
 
-    ASSERT_TRUE(PressChord(viewer, {VK_CONTROL, 'W'}));
-    EXPECT_TRUE(WaitForValue("Wallpaper", WallpaperFile())) << Value("Wallpaper");
+    EXPECT_TRUE(PressUntilValue(viewer, {VK_CONTROL, 'W'}, "Wallpaper", WallpaperFile())) << Value("Wallpaper");
     EXPECT_EQ(Value("TileWallpaper"), "0");
     EXPECT_EQ(Value("PrevWallpaper"), "C:\\before.bmp");
     EXPECT_NE(GetFileAttributesA(WallpaperFile().c_str()), INVALID_FILE_ATTRIBUTES);
 
-    ASSERT_TRUE(PressChord(viewer, {VK_CONTROL, VK_SHIFT, 'W'}));
-    EXPECT_TRUE(WaitForValue("TileWallpaper", "1"));
+    EXPECT_TRUE(PressUntilValue(viewer, {VK_CONTROL, VK_SHIFT, 'W'}, "TileWallpaper", "1"));
     EXPECT_EQ(Value("PrevWallpaper"), "C:\\before.bmp");
 
-    ASSERT_TRUE(PressChord(viewer, {VK_MENU, 'W'}));
-    EXPECT_TRUE(WaitForValue("Wallpaper", "C:\\before.bmp")) << Value("Wallpaper");
+    EXPECT_TRUE(PressUntilValue(viewer, {VK_MENU, 'W'}, "Wallpaper", "C:\\before.bmp")) << Value("Wallpaper");
     EXPECT_EQ(Value("TileWallpaper"), "0");
     EXPECT_EQ(program.Close(), 0u);
 }

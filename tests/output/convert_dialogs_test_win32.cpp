@@ -336,12 +336,15 @@ TEST(ConvertBatchWindow, AskRuleQuestionDefaultsToNoAndYesReplaces) {
     }
 }
 
-TEST(ConvertBatchWindow, CancelWhileWritingRemovesThatOutputAndConvertsNoFurtherFile) {
+// Cancel at the rows being written is the core's test (convert_file_test);
+// here the click on the progress box, which the batch sees at its next
+// message pump, lands while the first file is read.
+TEST(ConvertBatchWindow, CancelDuringTheFirstFileLeavesNoOutputAndConvertsNoFurtherFile) {
     const std::string dir = Folder("cancel");
-    ASSERT_TRUE(WriteFileBytes(dir + "\\a.bmp", Bmp(64, 4000)));
+    ASSERT_TRUE(WriteFileBytes(dir + "\\a.bmp", Bmp(64, 64000)));
     ASSERT_TRUE(WriteFileBytes(dir + "\\b.bmp", Bmp(64, 40)));
     BatchWatcher watcher;
-    watcher.cancelAt = 60;  // the first file's rows are being written
+    watcher.cancelAt = 10;
     EXPECT_FALSE(ConvertFilesWithProgress(Instance(), nullptr, {dir + "\\a.bmp", dir + "\\b.bmp"},
                                           Options(kind::kJpeg, existing::kReplace), {}));
     EXPECT_TRUE(watcher.cancelled);
