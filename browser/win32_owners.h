@@ -1,5 +1,6 @@
-// Owners for the handles the file list's Windows code opens: find handles,
-// registry keys and COM interfaces. Move-only; included by *_win32.cpp only.
+// Owners for the handles the browser's Windows code opens: find handles,
+// registry keys, COM interfaces, kernel objects, GDI objects and device
+// contexts. Move-only; included by *_win32.cpp only.
 #pragma once
 
 #include <windows.h>
@@ -99,4 +100,77 @@ public:
 
 private:
     bool ok_;
+};
+
+// A kernel object handle that is null when empty (events, threads).
+class KernelHandle {
+public:
+    explicit KernelHandle(HANDLE h = nullptr) : h_(h) {}
+    ~KernelHandle() { Reset(); }
+    KernelHandle(KernelHandle&& other) noexcept : h_(other.release()) {}
+    KernelHandle& operator=(KernelHandle&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            h_ = other.release();
+        }
+        return *this;
+    }
+    KernelHandle(const KernelHandle&) = delete;
+    KernelHandle& operator=(const KernelHandle&) = delete;
+    HANDLE get() const { return h_; }
+    explicit operator bool() const { return h_ != nullptr; }
+    HANDLE release() { return std::exchange(h_, nullptr); }
+    void Reset() {
+        if (h_) CloseHandle(release());
+    }
+
+private:
+    HANDLE h_;
+};
+
+// A GDI object (bitmap, brush, pen) deleted with the owner.
+template <typename T>
+class GdiObject {
+public:
+    explicit GdiObject(T h = nullptr) : h_(h) {}
+    ~GdiObject() {
+        if (h_) DeleteObject(h_);
+    }
+    GdiObject(GdiObject&& other) noexcept : h_(other.release()) {}
+    GdiObject& operator=(GdiObject&& other) noexcept {
+        if (this != &other) {
+            if (h_) DeleteObject(h_);
+            h_ = other.release();
+        }
+        return *this;
+    }
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+    T get() const { return h_; }
+    T release() { return std::exchange(h_, nullptr); }
+
+private:
+    T h_;
+};
+
+// A memory DC compatible with the screen, with one object selected into it
+// that is put back before the DC goes.
+class MemoryDc {
+public:
+    MemoryDc() : dc_(CreateCompatibleDC(nullptr)) {}
+    ~MemoryDc() {
+        if (old_) SelectObject(dc_, old_);
+        if (dc_) DeleteDC(dc_);
+    }
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    HDC get() const { return dc_; }
+    void Select(HGDIOBJ object) {
+        HGDIOBJ previous = SelectObject(dc_, object);
+        if (!old_) old_ = previous;
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
 };
