@@ -135,6 +135,7 @@ private:
 
     // The pass's own copies, fixed while it runs.
     WorkerSettings pass_;
+    bool passReadsHeaders_ = true;
     ThumbnailFolder* database_ = nullptr;
     HWND listWindow_ = nullptr;
     HWND ownerWindow_ = nullptr;

@@ -119,6 +119,7 @@ void ThumbnailWorker::StartWorker() {
     firstVisible_.store(0);
     progress_.store(0);
     pass_ = settings_;
+    passReadsHeaders_ = readHeadersHere_;
     database_ = stores_ ? stores_->DatabaseFolder() : nullptr;
     listWindow_ = view_.Window();
     ownerWindow_ = owner_.Window();
@@ -283,7 +284,7 @@ ThumbnailWorker::ItemResult ThumbnailWorker::ProcessItem(FileItem& item) {
     ItemResult result;
     const bool listed = item.listIndex >= 0;
     bool needThumbnail = false;
-    bool needHeader = readHeadersHere_;
+    bool needHeader = passReadsHeaders_;
     if (listed) {
         if (pass_.useSysIcons) {
             if (item.smallIcon == -1) folder_.Items().SmallIconIndex(item);

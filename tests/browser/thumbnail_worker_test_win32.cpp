@@ -244,7 +244,8 @@ TEST_F(ThumbnailWorkerTest, AFolderThatGoesAwayMidPassEndsThePass) {
 
 // With the database: a cold pass stores the thumbnails, leaving the folder
 // stores the records, and coming back takes the image information from them
-// and the thumbnails from the database; a file changed since loses its own.
+// and the thumbnails from the database; a file changed since loses its own;
+// a renamed file keeps it.
 TEST_F(ThumbnailWorkerTest, TheDatabaseKeepsThumbnailsAndRecordsAcrossVisits) {
     ImageFolder dbFolder;
     ThumbnailDatabase database;
@@ -286,7 +287,20 @@ TEST_F(ThumbnailWorkerTest, TheDatabaseKeepsThumbnailsAndRecordsAcrossVisits) {
     ASSERT_TRUE(Item("photo_001.jpg").thumbnail);
     EXPECT_EQ(Item("photo_001.jpg").thumbnail->Height(), 30);
     ASSERT_TRUE(Item("photo_000.jpg").thumbnail);
-    host_.worker->StopWorker();
+
+    // A rename during a pass: the pass stops for it and starts again, and
+    // the stored thumbnail goes with the name.
+    Item("photo_002.jpg").thumbnail.reset();
+    host_.worker->StartWorker();
+    ASSERT_TRUE(host_.worker->Running());
+    ASSERT_TRUE(MoveFileA(images_.In("photo_000.jpg").c_str(), images_.In("beach.jpg").c_str()));
+    host_.worker->RenameItem(Item("photo_000.jpg"), "beach.jpg");
+    EXPECT_TRUE(host_.worker->Running());
+    EXPECT_EQ(host_.folder.Items().Find("photo_000.jpg"), nullptr);
+    EXPECT_HRESULT_SUCCEEDED(stores.DatabaseFolder()->ReadThumbnail("beach.jpg", read, &stored));
+    EXPECT_HRESULT_FAILED(stores.DatabaseFolder()->ReadThumbnail("photo_000.jpg", read, &stored));
+    ASSERT_TRUE(host_.RunToEnd());
+    EXPECT_TRUE(Item("photo_002.jpg").thumbnail);
     stores.CloseDatabaseFolder(host_.folder.Items());
 }
 

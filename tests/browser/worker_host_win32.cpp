@@ -103,7 +103,9 @@ ImageFolder::ImageFolder() {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     char name[MAX_PATH];
-    std::snprintf(name, sizeof(name), "%spixora-worker-%lu-%lu", temp, GetCurrentProcessId(), GetTickCount());
+    static int made = 0;
+    std::snprintf(name, sizeof(name), "%spixora-worker-%lu-%lu-%d", temp, GetCurrentProcessId(), GetTickCount(),
+                  ++made);
     path_ = name;
     CreateDirectoryA(path_.c_str(), nullptr);
 }
