@@ -7,6 +7,7 @@
 #include "browser/file_list.h"
 #include "browser/win32_owners.h"
 #include "imagelib/image.h"
+#include "output/file_system.h"
 
 namespace {
 
@@ -81,10 +82,43 @@ void IconSize(HICON icon, int* width, int* height) {
     }
 }
 
+// A cell bitmap filled with the colour, then drawn on by draw(dc, bounds).
+template <typename Draw>
+HBITMAP DrawCell(const CellGeometry& geometry, int colour, Draw draw) {
+    HBITMAP cell = CreateCellBitmap(geometry.CellWidth(), geometry.CellHeight());
+    if (!cell) return nullptr;
+    MemoryDc dc;
+    dc.Select(cell);
+    const RECT bounds{0, 0, geometry.CellWidth(), geometry.CellHeight()};
+    FillColour(dc.get(), bounds, colour);
+    draw(dc.get(), bounds);
+    return cell;
+}
+
+// The picture centred in the box with the borders around it; no image: the
+// borders of an empty cell.
+void DrawImage(HDC dc, const RECT& bounds, const CellGeometry& geometry, const Image* image) {
+    int width = geometry.width;
+    int height = geometry.height;
+    if (image && !image->Empty()) {
+        width = image->Width();
+        height = image->Height();
+        // A picture larger than the box is fitted to it, keeping its shape.
+        if (width > geometry.width || height > geometry.height) {
+            const double scale = std::min(static_cast<double>(geometry.width) / width,
+                                          static_cast<double>(geometry.height) / height);
+            width = std::max(1, static_cast<int>(width * scale));
+            height = std::max(1, static_cast<int>(height * scale));
+        }
+    }
+    const RECT picture = Centred(bounds, width, height);
+    if (image && !image->Empty())
+        image->Paint(dc, ImageRect{picture.left, picture.top, picture.right, picture.bottom});
+    DrawBorders(dc, bounds, picture, geometry.border);
+}
+
 UINT ListDepthFlag() {
-    HDC screen = GetDC(nullptr);
-    const int bits = screen ? GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) : 0;
-    if (screen) ReleaseDC(nullptr, screen);
+    const int bits = ScreenBitsPerPixel();
     if (bits == 8) return ILC_COLOR8;
     if (bits == 16) return ILC_COLOR16;
     if (bits >= 24) return ILC_COLOR24;
@@ -120,47 +154,19 @@ ThumbnailCells::~ThumbnailCells() {
 }
 
 HBITMAP ThumbnailCells::MakeImageCell(const CellGeometry& geometry, const Image* image) {
-    HBITMAP cell = CreateCellBitmap(geometry.CellWidth(), geometry.CellHeight());
-    if (!cell) return nullptr;
-    MemoryDc dc;
-    dc.Select(cell);
-    const RECT bounds{0, 0, geometry.CellWidth(), geometry.CellHeight()};
-    FillColour(dc.get(), bounds, COLOR_BTNFACE);
-    int width = geometry.width;
-    int height = geometry.height;
-    if (image && !image->Empty()) {
-        width = image->Width();
-        height = image->Height();
-        // A picture larger than the box is fitted to it, keeping its shape.
-        if (width > geometry.width || height > geometry.height) {
-            const double scale = std::min(static_cast<double>(geometry.width) / width,
-                                          static_cast<double>(geometry.height) / height);
-            width = std::max(1, static_cast<int>(width * scale));
-            height = std::max(1, static_cast<int>(height * scale));
-        }
-    }
-    const RECT picture = Centred(bounds, width, height);
-    if (image && !image->Empty())
-        image->Paint(dc.get(), ImageRect{picture.left, picture.top, picture.right, picture.bottom});
-    DrawBorders(dc.get(), bounds, picture, geometry.border);
-    return cell;
+    return DrawCell(geometry, COLOR_BTNFACE,
+                    [&](HDC dc, const RECT& bounds) { DrawImage(dc, bounds, geometry, image); });
 }
 
 HBITMAP ThumbnailCells::MakeIconCell(const CellGeometry& geometry, HICON icon) {
-    HBITMAP cell = CreateCellBitmap(geometry.CellWidth(), geometry.CellHeight());
-    if (!cell) return nullptr;
-    MemoryDc dc;
-    dc.Select(cell);
-    const RECT bounds{0, 0, geometry.CellWidth(), geometry.CellHeight()};
-    FillColour(dc.get(), bounds, COLOR_WINDOW);
-    if (icon) {
+    return DrawCell(geometry, COLOR_WINDOW, [&](HDC dc, const RECT& bounds) {
+        if (!icon) return;
         int width = 0;
         int height = 0;
         IconSize(icon, &width, &height);
         const RECT place = Centred(bounds, width, height);
-        DrawIconEx(dc.get(), place.left, place.top, icon, width, height, 0, nullptr, DI_NORMAL);
-    }
-    return cell;
+        DrawIconEx(dc, place.left, place.top, icon, width, height, 0, nullptr, DI_NORMAL);
+    });
 }
 
 bool ThumbnailCells::Rebuild(const CellGeometry& geometry, bool ownerDrawn, bool useSysIcons, FileList& items) {

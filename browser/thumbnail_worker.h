@@ -87,6 +87,9 @@ public:
     // beeps, and still waits: the thread's items stay untouched until then.
     void StopWorker();
     bool Running() const { return running_.load(); }
+    // No thread, or its last act is done (its finished message, if any, is
+    // in the queue).
+    bool ThreadEnded() const;
     int Progress() const { return progress_.load(); }
 
     bool HasIdleWork() const;

@@ -14,19 +14,13 @@
 #include "imagelib/image.h"
 #include "imagelib/image_document.h"
 #include "imagelib/probes.h"
+#include "output/file_system.h"
 #include "resources/resource.h"
 
 namespace {
 
 constexpr DWORD kSliceMs = 25;
 constexpr DWORD kStopWaitMs = 10000;
-
-int ScreenBits() {
-    HDC screen = GetDC(nullptr);
-    const int bits = screen ? GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES) : 24;
-    if (screen) ReleaseDC(nullptr, screen);
-    return bits;
-}
 
 DriveClass ClassOfDrive(char letter) {
     char root[4] = {letter, ':', '\\', '\0'};
@@ -123,7 +117,8 @@ void ThumbnailWorker::StartWorker() {
     database_ = stores_ ? stores_->DatabaseFolder() : nullptr;
     listWindow_ = view_.Window();
     ownerWindow_ = owner_.Window();
-    screenBits_ = ScreenBits();
+    screenBits_ = ScreenBitsPerPixel();
+    if (screenBits_ == 0) screenBits_ = 24;
     thread_ = KernelHandle(CreateThread(nullptr, 0, ThreadMain, this, CREATE_SUSPENDED, nullptr));
     if (!thread_) {
         running_.store(false);
@@ -150,6 +145,10 @@ void ThumbnailWorker::StopWorker() {
         SetCursor(previous);
     }
     running_.store(false);
+}
+
+bool ThumbnailWorker::ThreadEnded() const {
+    return !thread_ || WaitForSingleObject(thread_.get(), 0) == WAIT_OBJECT_0;
 }
 
 bool ThumbnailWorker::HasIdleWork() const {

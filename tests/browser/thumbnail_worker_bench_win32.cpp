@@ -16,18 +16,12 @@
 
 #include "filedata/thumbnail_database.h"
 #include "imagelib/image_document.h"
+#include "tests/browser/bench_clock_win32.h"
 #include "tests/browser/worker_host_win32.h"
 
 namespace {
 
 constexpr int kPhotos = 100;
-
-double NowMs() {
-    LARGE_INTEGER frequency, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return now.QuadPart * 1000.0 / frequency.QuadPart;
-}
 
 WorkerSettings BenchSettings() {
     WorkerSettings settings;

@@ -84,17 +84,13 @@ bool WorkerHost::RunUntil(const std::function<bool()>& done, DWORD timeoutMs) {
 }
 
 bool WorkerHost::RunToEnd(DWORD timeoutMs) {
-    // The finished message comes after the running flag is cleared.
-    size_t seen = 0;
+    // Each finished message may start another pass; the end is a thread that
+    // has ended with nothing left in the queue for it.
     return RunUntil(
         [&] {
-            if (worker->Running()) return false;
-            if (finished.size() != seen) {
-                seen = finished.size();
-                return false;
-            }
+            if (!worker->ThreadEnded()) return false;
             MSG msg;
-            return !PeekMessageW(&msg, Window(), kWorkerFinishedMessage, kWorkerFinishedMessage, PM_NOREMOVE);
+            return !PeekMessageW(&msg, Window(), 0, 0, PM_NOREMOVE);
         },
         timeoutMs);
 }
