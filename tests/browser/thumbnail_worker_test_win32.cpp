@@ -156,6 +156,50 @@ TEST_F(ThumbnailWorkerTest, APassGivesEveryRowItsCellAndRefillsOnce) {
     EXPECT_EQ(CellPixel(list, kEmptyCell, cx / 2, cy / 2), GetSysColor(COLOR_BTNFACE));
 }
 
+// With system icons every row, folders and drives too, gets a cell made from
+// the shell's large icon, and the icons are asked for on the way.
+TEST_F(ThumbnailWorkerTest, WithSystemIconsEveryRowGetsTheShellsIcon) {
+    ASSERT_TRUE(images_.WriteJpegs(1, 64, 48));
+    ASSERT_TRUE(images_.Write("notes.txt", {'h', 'i'}));
+    ASSERT_TRUE(CreateDirectoryA(images_.In("sub").c_str(), nullptr));
+    settings_.useSysIcons = true;
+    Enter();
+    EXPECT_EQ(Item("sub").thumbIndex, -1);  // the rebuilt list took the preset cells away
+    host_.worker->StartWorker();
+    ASSERT_TRUE(host_.RunToEnd());
+    for (const char* name : {"..", "sub", "notes.txt", "photo_000.jpg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GE(Item(name).thumbIndex, kFixedCells);
+        EXPECT_GE(Item(name).smallIcon, 0);
+        EXPECT_GE(Item(name).largeIcon, 0);
+    }
+}
+
+// Where headers are not read, a pass outside the thumbnail view leaves kinds
+// as the names give them; a change of the view options reads them anyway.
+TEST_F(ThumbnailWorkerTest, HeadersWaitForTheFolderOrAViewChange) {
+    ASSERT_TRUE(images_.WriteJpegs(1, 64, 48));
+    ASSERT_TRUE(images_.Write("fake.gif", {'t', 'e', 'x', 't'}));
+    settings_.viewStyle = kDetailsView;
+    Enter();
+    host_.worker->DecideReadHeaders(0);
+    EXPECT_FALSE(host_.worker->ReadHeadersHere());
+    host_.worker->StartWorker();
+    ASSERT_TRUE(host_.RunToEnd());
+    EXPECT_EQ(Item("photo_000.jpg").kind, itemkind::kByExtension);
+    EXPECT_EQ(Item("fake.gif").kind, itemkind::kByExtension);
+    EXPECT_TRUE(host_.finished.size() == 1 && host_.finished[0].refill == 0);
+
+    host_.worker->ViewOptionsChanged();
+    EXPECT_TRUE(host_.worker->ReadHeadersHere());
+    ASSERT_TRUE(host_.RunToEnd());
+    EXPECT_EQ(Item("photo_000.jpg").kind, kind::kJpeg);
+    EXPECT_EQ(Item("photo_000.jpg").height, 48);
+    EXPECT_EQ(Item("fake.gif").kind, itemkind::kNotImage);
+    // Not shown by images only, not sorted by image: no refill.
+    EXPECT_EQ(host_.fills, 0);
+}
+
 TEST_F(ThumbnailWorkerTest, AStopLeavesDoneRowsAndPlaceholders) {
     ASSERT_TRUE(images_.WriteJpegs(60, 640, 480));
     Enter();
@@ -301,6 +345,38 @@ TEST_F(ThumbnailWorkerTest, TheDatabaseKeepsThumbnailsAndRecordsAcrossVisits) {
     EXPECT_HRESULT_FAILED(stores.DatabaseFolder()->ReadThumbnail("photo_000.jpg", read, &stored));
     ASSERT_TRUE(host_.RunToEnd());
     EXPECT_TRUE(Item("photo_002.jpg").thumbnail);
+    stores.CloseDatabaseFolder(host_.folder.Items());
+}
+
+// Caching switched on while a folder is shown opens its record set and
+// takes what it holds; switched off, the records are saved first.
+TEST_F(ThumbnailWorkerTest, CachingSwitchedOnAndOffWhileAFolderIsShown) {
+    ImageFolder dbFolder;
+    ThumbnailDatabase database;
+    ASSERT_HRESULT_SUCCEEDED(database.OpenFile((dbFolder.Path() + "\\image_db.qid").c_str()));
+    ASSERT_TRUE(images_.WriteJpegs(1, 64, 48));
+    FolderStores stores(nullptr);
+    settings_.viewStyle = kDetailsView;
+    Enter(&stores);
+    EXPECT_EQ(stores.DatabaseFolder(), nullptr);
+    host_.worker->StartWorker();
+    ASSERT_TRUE(host_.RunToEnd());
+    host_.worker->StopWorker();
+    ASSERT_EQ(Item("photo_000.jpg").kind, kind::kJpeg);
+
+    stores.ReplaceDatabase(&database, host_.folder.Folder(), host_.folder.Items());
+    ASSERT_NE(stores.DatabaseFolder(), nullptr);
+    EXPECT_EQ(Item("photo_000.jpg").kind, kind::kJpeg);  // nothing stored yet: the probe's stays
+    stores.ReplaceDatabase(nullptr, host_.folder.Folder(), host_.folder.Items());
+    EXPECT_EQ(stores.DatabaseFolder(), nullptr);
+
+    // The saved record gives the next visit its information without a probe.
+    stores.ReplaceDatabase(&database, std::string(), host_.folder.Items());
+    FolderLoadSettings load;
+    load.useSysIcons = false;
+    ASSERT_EQ(host_.folder.Load(images_.Path(), load, &stores), FolderLoadResult::Loaded);
+    EXPECT_EQ(Item("photo_000.jpg").kind, kind::kJpeg);
+    EXPECT_EQ(Item("photo_000.jpg").width, 64);
     stores.CloseDatabaseFolder(host_.folder.Items());
 }
 
