@@ -66,8 +66,8 @@ inline void ExerciseDocument(const uint8_t* data, size_t size, int onlyKind) {
     doc.LoadAll(fitted);
     doc.ReleaseAll();
 
-    doc.SetDisplayBits(8);
     LoadRequest optimized;
+    optimized.displayBits = 8;
     optimized.maxWidth = 64;
     optimized.maxHeight = 64;
     optimized.ditherMode = 3;

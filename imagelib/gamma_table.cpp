@@ -8,6 +8,12 @@ void GammaTable::Set(double gamma) {
     if (!(gamma > 0.0) || !std::isfinite(gamma)) gamma = 1.0;
     if (gamma == gamma_) return;
     gamma_ = gamma;
+    if (gamma == 1.0) {
+        // Every decoder starts here; the identity needs no powers.
+        for (int i = 0; i < 256; ++i) table8_[i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 32; ++i) table5_[i] = static_cast<uint16_t>(i);
+        return;
+    }
     const double exponent = 1.0 / gamma;
     for (int i = 0; i < 256; ++i)
         table8_[i] = static_cast<uint8_t>(255.0 * std::pow(i / 255.0, exponent));
@@ -25,9 +31,4 @@ void GammaTable::Apply16(const uint16_t* src, uint16_t* dst, size_t pixels) cons
         dst[i] = static_cast<uint16_t>(table5_[(p >> 10) & 31] << 10 | table5_[(p >> 5) & 31] << 5 |
                                        table5_[p & 31]);
     }
-}
-
-GammaTable& GammaTable::Shared() {
-    static GammaTable table(1.0);
-    return table;
 }

@@ -1,4 +1,9 @@
 // Brightness correction tables for 8-bit channels and 5-bit (5-5-5) fields.
+//
+// No table is shared between decodes: each decoder builds its own from the
+// gamma its load asks for when the decode begins (again only when a later
+// page asks for another value), so decoders on different threads never
+// touch one table. Building one costs a few microseconds.
 #pragma once
 
 #include <cstddef>
@@ -22,9 +27,6 @@ public:
     uint8_t Map8(uint8_t v) const { return table8_[v]; }
     uint16_t Map5(unsigned v) const { return table5_[v & 31]; }
     const uint8_t* Table8() const { return table8_; }
-
-    // The process-wide table shared by the decoders.
-    static GammaTable& Shared();
 
 private:
     double gamma_ = -1.0;

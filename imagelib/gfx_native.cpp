@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -66,7 +67,9 @@ struct NativePalette {
 
 namespace {
 
-int gScreenBits = 24;
+// The stand-in screen; decodes are told their depth, this is what the
+// device-dependent bitmaps are made for.
+std::atomic<int> gScreenBits{24};
 
 // Largest pixel block the stand-in allocates; larger requests fail the way
 // a display driver refuses a bitmap.
@@ -181,7 +184,8 @@ BitmapHandle CreateDibSection(const BitmapInfoHeader& header, const void* colorT
 
 BitmapHandle CreateDeviceBitmap(const BitmapInfoHeader& header, PaletteHandle palette) {
     if (!ValidHeader(header)) return nullptr;
-    const int screen = gScreenBits <= 8 ? 8 : (gScreenBits <= 16 ? 16 : (gScreenBits <= 24 ? 24 : 32));
+    const int bits = gScreenBits;
+    const int screen = bits <= 8 ? 8 : (bits <= 16 ? 16 : (bits <= 24 ? 24 : 32));
     auto* bitmap = new NativeBitmap;
     bitmap->deviceDependent = true;
     bitmap->header = BitmapInfoHeader{};

@@ -5,15 +5,8 @@
 
 #include <algorithm>
 
-#include "imagelib/gamma_table.h"
 #include "imagelib/image_decoder_io.h"
 #include "imagelib/pipeline_state.h"
-
-namespace {
-
-bool gLegacyDisplay = false;
-
-}  // namespace
 
 int NormalizeDisplayBits(int bits) {
     if (bits <= 8) return 8;
@@ -27,11 +20,7 @@ DecodeSettings DecodeSettings::Defaults() {
     return settings;
 }
 
-bool ImageDecoder::LegacyDisplay() { return gLegacyDisplay; }
-void ImageDecoder::SetLegacyDisplay(bool legacy) { gLegacyDisplay = legacy; }
-
 ImageDecoder::ImageDecoder(const ImageSource& source) : file_(decoder_io::InvalidFile()) {
-    GammaTable::Shared();  // the first decoder creates the shared table at gamma 1.0
     sourceType_ = source.type;
     switch (source.type) {
         case SourceType::FileName:

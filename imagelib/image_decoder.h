@@ -7,7 +7,8 @@
 // Lifetime: constructed → Open (+ReadHeader) → SelectPage → Begin →
 // ReadRows… → RowsComplete → Finish. Bitmaps made by Begin belong to the
 // decoder until a caller takes them with TakeMainBitmap and friends; whatever
-// is still owned is deleted with the decoder. One thread at a time.
+// is still owned is deleted with the decoder. One thread at a time; decoders
+// on different threads share no state of their own making.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "imagelib/gamma_table.h"
 #include "imagelib/gfx.h"
 #include "imagelib/image_kind.h"
 
@@ -58,6 +60,14 @@ struct ImageSource {
     const char* resourceName = nullptr;  // Resource (RCDATA)
 };
 
+// Told around a decode step that takes long in one go (a whole TIFF raster
+// read at once): busy(true) before it, busy(false) after, on the decoding
+// thread. The library calls no window function itself; the viewer shows the
+// wait cursor from here.
+using BusyHook = void (*)(bool busy);
+
+// Everything a decode depends on comes in here, the screen it is for
+// included: no decode reads or changes process-wide state.
 struct DecodeSettings {
     int32_t maxWidth = 0;
     int32_t maxHeight = 0;
@@ -70,6 +80,11 @@ struct DecodeSettings {
     bool wantMain = true;
     bool wantSource = false;
     bool deviceDependent = false;
+    // The platform without DIB sections (device-dependent bitmaps forced on,
+    // no error diffusion for optimized palettes, 24-bit rows for 16-bit
+    // screens). No supported Windows is one; tests ask for it.
+    bool legacyDisplay = false;
+    BusyHook busy = nullptr;
 
     // The request defaults with displayBits read from the screen.
     static DecodeSettings Defaults();
@@ -165,12 +180,6 @@ public:
     gfx::BitmapHandle TakeSourceBitmap();
     gfx::PaletteHandle TakePalette();
 
-    // The platform without DIB sections (device-dependent bitmaps forced on,
-    // no error diffusion for optimized palettes, 24-bit rows for 16-bit
-    // screens). No supported Windows is one; tests switch it on.
-    static bool LegacyDisplay();
-    static void SetLegacyDisplay(bool legacy);
-
     // The format's side record (GIF animation, Targa, metafile), or null.
     DecoderRecord* Record() const { return record_.get(); }
     std::unique_ptr<DecoderRecord> TakeRecord() { return std::move(record_); }
@@ -188,6 +197,12 @@ protected:
     int64_t Position() const { return position_; }
     // True when this decode runs the two-pass palette optimizer.
     bool HasOptimizer() const;
+    // This decode's gamma table, set by Begin before the output palette.
+    const GammaTable& Gamma() const { return gamma_; }
+    // Called by Begin once the settings and the gamma table are in place and
+    // before the output palette is chosen: a format whose pages share one
+    // palette (GIF) makes it here, with this decode's gamma.
+    virtual void PrepareSharedPalette() {}
 
     // Bookkeeping shared by every ReadLines: after a call that emitted
     // `thisCall` rows (`total` so far), sets progress to total × 10000 /
@@ -239,6 +254,7 @@ private:
     const uint8_t* PrepareLine(const uint8_t* line, int length);
 
     ImageError lastError_ = imgerr::kNone;
+    GammaTable gamma_;
 
     // Source.
     SourceType sourceType_ = SourceType::None;

@@ -26,15 +26,14 @@ int RowBitsOf(int delivered) {
     return 24;
 }
 
-void GammaPalette(const RgbTriple* in, int count, RgbTriple* out) {
-    const GammaTable& gamma = GammaTable::Shared();
+void GammaPalette(const GammaTable& gamma, const RgbTriple* in, int count, RgbTriple* out) {
     for (int i = 0; i < count; ++i)
         out[i] = RgbTriple{gamma.Map8(in[i].red), gamma.Map8(in[i].green), gamma.Map8(in[i].blue)};
 }
 
-gfx::PaletteHandle CreateGammaPalette(const RgbTriple* entries, int count) {
+gfx::PaletteHandle CreateGammaPalette(const GammaTable& gamma, const RgbTriple* entries, int count) {
     RgbTriple corrected[256];
-    GammaPalette(entries, count, corrected);
+    GammaPalette(gamma, entries, count, corrected);
     return gfx::CreatePalette(corrected, count);
 }
 
@@ -59,7 +58,7 @@ bool ImageDecoder::Begin(const DecodeSettings& settings) {
     DecodeSettings& s = settings_;
 
     p.rotated = rotation_ == 1 || rotation_ == 2;
-    if (LegacyDisplay()) {
+    if (s.legacyDisplay) {
         s.deviceDependent = true;
         if (s.ditherMode == 4) s.ditherMode = 2;
     }
@@ -96,7 +95,7 @@ bool ImageDecoder::Begin(const DecodeSettings& settings) {
     }
     paletteSize_ = std::clamp(paletteSize_, 0, 256);
 
-    GammaTable::Shared().Set(s.gamma);
+    gamma_.Set(s.gamma);
     const bool gammaOn = s.gamma != 1.0 && s.gamma != 0.0;
 
     // Colour reduction.
@@ -105,7 +104,7 @@ bool ImageDecoder::Begin(const DecodeSettings& settings) {
         if (p.rowBits == 24 && outputBits_ == 16 && s.dither16) {
             p.quantizer = std::make_unique<ColorQuantizer>();
             // The legacy device-dependent path hands the driver 24-bit rows.
-            const int method = LegacyDisplay() && s.deviceDependent ? quantize::kTo24Of5 : quantize::kTo555;
+            const int method = s.legacyDisplay && s.deviceDependent ? quantize::kTo24Of5 : quantize::kTo555;
             if (!p.quantizer->Init(0, method, p.lineLength)) return Fail(imgerr::kInvalidOutput);
         } else if (p.rowBits >= 9 && outputBits_ == 8) {
             p.quantizer = std::make_unique<ColorQuantizer>();
@@ -152,6 +151,7 @@ bool ImageDecoder::Begin(const DecodeSettings& settings) {
         p.usedColors = p.paletteUsed;
     }
 
+    PrepareSharedPalette();
     if (!CreateOutputPalette()) return false;
     if (!CreateBitmaps()) return false;
     if (s.wantMain && !mainBitmap_) return Fail(imgerr::kNoBitmap);
@@ -177,7 +177,7 @@ bool ImageDecoder::CreateOutputPalette() {
         return true;
     }
     if (p.paletteUsed <= 0) return true;
-    paletteHandle_ = CreateGammaPalette(p.palette, p.paletteUsed);
+    paletteHandle_ = CreateGammaPalette(gamma_, p.palette, p.paletteUsed);
     if (!paletteHandle_) return Fail(imgerr::kNoPalette);
     ownsPalette_ = true;
     return true;
@@ -254,7 +254,7 @@ bool ImageDecoder::CreateBitmaps() {
             // The main bitmap shows the halftone cube; this one keeps the
             // image's own colours.
             RgbTriple corrected[256];
-            GammaPalette(palette_, paletteSize_, corrected);
+            GammaPalette(gamma_, palette_, paletteSize_, corrected);
             for (int i = 0; i < paletteSize_; ++i)
                 p.sourceColors[i] = RgbQuad{corrected[i].blue, corrected[i].green, corrected[i].red, 0};
             sh.clrUsed = static_cast<uint32_t>(std::min(paletteSize_, 1 << sourceBits_));
@@ -302,7 +302,7 @@ const uint8_t* ImageDecoder::MainPixels(const uint8_t* work) {
     Pipeline& p = *pipeline_;
     const uint8_t* src = work;
     if (p.gamma24) {
-        GammaTable::Shared().Apply24(src, p.gamma.data(), static_cast<size_t>(p.lineLength));
+        gamma_.Apply24(src, p.gamma.data(), static_cast<size_t>(p.lineLength));
         src = p.gamma.data();
     }
     switch (p.stage) {
@@ -313,7 +313,7 @@ const uint8_t* ImageDecoder::MainPixels(const uint8_t* work) {
             return p.quantized.data();
         case Pipeline::Stage::Pack555:
             Pack555(src, p.packed.data(), p.lineLength);
-            if (p.gamma16) GammaTable::Shared().Apply16(p.packed.data(), p.packed.data(), p.packed.size());
+            if (p.gamma16) gamma_.Apply16(p.packed.data(), p.packed.data(), p.packed.size());
             return reinterpret_cast<const uint8_t*>(p.packed.data());
         default:
             return nullptr;
@@ -397,7 +397,7 @@ bool ImageDecoder::ApplyOptimizedPalette() {
     Pipeline& p = *pipeline_;
     p.optimizer->SelectColors();
     p.paletteUsed = p.optimizer->Palette(p.palette);
-    gfx::PaletteHandle palette = CreateGammaPalette(p.palette, p.paletteUsed);
+    gfx::PaletteHandle palette = CreateGammaPalette(gamma_, p.palette, p.paletteUsed);
     if (!palette) return Fail(imgerr::kNoPalette);
     if (ownsPalette_) {
         if (p.retiredPalette) gfx::DeletePalette(p.retiredPalette);
@@ -407,7 +407,7 @@ bool ImageDecoder::ApplyOptimizedPalette() {
     ownsPalette_ = true;
     if (!settings_.deviceDependent) {
         RgbTriple corrected[256];
-        GammaPalette(p.palette, p.paletteUsed, corrected);
+        GammaPalette(gamma_, p.palette, p.paletteUsed, corrected);
         RgbQuad table[256];
         for (int i = 0; i < p.paletteUsed; ++i)
             table[i] = RgbQuad{corrected[i].blue, corrected[i].green, corrected[i].red, 0};

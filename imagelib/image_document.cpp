@@ -276,6 +276,7 @@ void ImageDocument::SetNative(ImagePage* page, const DecoderInfo& info) {
 bool ImageDocument::BeginLoad(const LoadRequest& request) {
     if (decoder_) return false;  // the running load keeps its state and error
     request_ = request;
+    if (request_.displayBits <= 0) request_.displayBits = gfx::ScreenBitsPerPixel();
     // The pages this load concerns lose their old pictures; their decoded
     // size is known again once each page starts.
     for (int i = 0; i < PageCount(); ++i) {
@@ -303,8 +304,10 @@ bool ImageDocument::StartPage() {
         lastError_ = decoder_->LastError();
         return false;
     }
-    DecodeSettings settings = DecodeSettings::Defaults();
-    if (displayBits_ > 0) settings.displayBits = NormalizeDisplayBits(displayBits_);
+    DecodeSettings settings;
+    settings.displayBits = NormalizeDisplayBits(request_.displayBits);
+    settings.legacyDisplay = request_.legacyDisplay != 0;
+    settings.busy = request_.busy;
     settings.maxWidth = request_.maxWidth;
     settings.maxHeight = request_.maxHeight;
     settings.ditherMode = request_.ditherMode;

@@ -6,7 +6,9 @@
 // display repaints between them), EndLoad. The decoder exists only between
 // BeginLoad and EndLoad; while it works it owns the bitmaps, and they pass to
 // the page when the page finishes (or at EndLoad). Pages own what they hold
-// unless their owns flags say otherwise. One thread at a time.
+// unless their owns flags say otherwise. One thread at a time; documents on
+// different threads may load at once, since a load reads no process-wide
+// setting (all of it comes with its LoadRequest).
 #pragma once
 
 #include <cstddef>
@@ -32,6 +34,11 @@ struct LoadRequest {
     int32_t wantSource = 0;  // also keep a bitmap at the source depth
     int32_t allPages = 0;    // decode every page or frame in one load
     int32_t deviceDependent = 0;
+    // The screen the load is for: its depth (0 reads the screen's when the
+    // load begins) and whether it is the platform without DIB sections.
+    int32_t displayBits = 0;
+    int32_t legacyDisplay = 0;
+    BusyHook busy = nullptr;  // see BusyHook; null tells nobody
 };
 
 // One page or frame.
@@ -133,8 +140,6 @@ public:
     // Makes page 0 from one or two ready bitmaps (at least one); kind 255.
     bool AdoptBitmaps(const PackedBitmap* main, const PackedBitmap* source);
 
-    // Screen depth the pipeline reduces for; 0 (the default) reads the screen.
-    void SetDisplayBits(int bits) { displayBits_ = bits; }
     // Milliseconds from BeginLoad to EndLoad of the last load.
     uint32_t DecodeMilliseconds() const { return decodeMs_; }
 
@@ -190,5 +195,4 @@ private:
     std::vector<RetiredAnimation> retired_;
     bool allDone_ = false;
     bool pagesKnown_ = false;
-    int displayBits_ = 0;
 };

@@ -3,15 +3,12 @@
 #include <cstring>
 #include <memory>
 
+#include "imagelib/byte_order.h"
 #include "imagelib/codec_table.h"
+#include "imagelib/codecs/bmp.h"
 #include "imagelib/codecs/wmf.h"
 
 namespace {
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | (static_cast<uint32_t>(Le16(p + 2)) << 16); }
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-uint32_t Be32(const uint8_t* p) { return (static_cast<uint32_t>(Be16(p)) << 16) | Be16(p + 2); }
 
 bool Has(const ProbeInput& in, size_t at, const char* text) {
     const size_t n = std::strlen(text);
@@ -45,21 +42,18 @@ bool ProbeBmp(const ProbeInput& in, ImageInfo* info) {
     const uint8_t* b = in.bytes;
     int width, height, bits;
     uint32_t compression;
-    switch (Le32(b + 14)) {
-    case 12:
+    const uint32_t headerSize = Le32(b + 14);
+    if (headerSize == 12) {
         width = Le16(b + 18);
         height = Le16(b + 20);
         bits = Le16(b + 24);
         compression = 0;
-        break;
-    case 40:
-    case 64:
+    } else if (IsWindowsInfoHeader(headerSize)) {
         width = static_cast<int32_t>(Le32(b + 18));
         height = static_cast<int32_t>(Le32(b + 22));
         bits = Le16(b + 28);
         compression = Le32(b + 30);
-        break;
-    default:
+    } else {
         return false;
     }
     const bool bitsOk = bits == 1 || bits == 4 || bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32;

@@ -42,7 +42,11 @@ ChannelMask ChannelMask::FromMask(uint32_t mask) {
     int top = 31;
     while (!(mask & (1u << top))) --top;
     c.shift = shift;
-    c.left = 8 - (top - shift + 1);
+    const int bits = top - shift + 1;
+    c.left = 8 - bits;
+    if (bits <= 8) {
+        for (uint32_t v = 0; v < (1u << bits); ++v) c.widened[v] = WidenChannel(v, bits);
+    }
     return c;
 }
 

@@ -10,17 +10,29 @@ void ExpandBits1(const uint8_t* src, uint8_t* dst, int pixels);
 // 4-bit rows, high nibble first: one byte (0..15) per pixel.
 void ExpandNibbles(const uint8_t* src, uint8_t* dst, int pixels);
 
+// A channel value of `bits` (1..8) bits widened to 8 by repeating its bits
+// into the low ones (5 bits abcde give abcdeabc), so that it spans the whole
+// range: 31 → 255, full white stays white.
+inline uint8_t WidenChannel(uint32_t v, int bits) {
+    v &= (1u << bits) - 1;
+    uint32_t out = 0;
+    int filled = 0;
+    for (; filled < 8; filled += bits) out = (out << bits) | v;
+    return static_cast<uint8_t>(out >> (filled - 8));
+}
+
 // One colour channel of a bit-field pixel: value = (pixel & mask) >> shift,
-// then widened (or, for masks wider than 8 bits, narrowed) to 8 bits by
-// moving its top bit to bit 7.
+// widened to 8 bits by WidenChannel or, for masks wider than 8 bits,
+// narrowed by keeping its top 8 bits.
 struct ChannelMask {
     uint32_t mask = 0;
     int shift = 0;  // index of the lowest set bit
     int left = 0;   // 8 - number of set bits; negative for wide masks
+    uint8_t widened[256] = {};  // narrow masks: the widened value of each raw one
     static ChannelMask FromMask(uint32_t mask);
     uint8_t Extract(uint32_t pixel) const {
         const uint32_t v = (pixel & mask) >> shift;
-        return static_cast<uint8_t>(left >= 0 ? v << left : v >> -left);
+        return left >= 0 ? widened[v] : static_cast<uint8_t>(v >> -left);
     }
 };
 

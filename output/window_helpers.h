@@ -16,6 +16,9 @@ int RestoreWindowPlacement(const char* keyPath, const char* valueName, HWND wind
 // The message older systems' wheel driver posts instead of WM_MOUSEWHEEL
 // (registered "MSWHEEL_ROLLMSG"; the delta alone in wParam).
 UINT WheelRollMessage();
+// A load request's busy hook: the wait cursor while a decode step takes long,
+// the cursor before it back afterwards (per thread, as cursors are).
+void ShowWaitCursorWhileBusy(bool busy);
 // The folder chooser; path (260 bytes) is the start and receives the choice.
 bool ChooseFolder(HWND owner, char* path, const char* title);
 // Modal loop dragging a splitter bar; returns its final position in client

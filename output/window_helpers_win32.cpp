@@ -230,3 +230,12 @@ UINT WheelRollMessage() {
     static const UINT message = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
     return message;
 }
+
+void ShowWaitCursorWhileBusy(bool busy) {
+    thread_local HCURSOR previous = nullptr;
+    if (busy) {
+        previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    } else {
+        SetCursor(previous);
+    }
+}

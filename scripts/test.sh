@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures, builds and tests the native,
-# native-asan and windows presets (the Windows tests under Wine). Prints each
-# ctest summary and exits non-zero when anything fails.
+# native-asan, native-tsan and windows presets (the Windows tests under
+# Wine; native-tsan builds and runs only the image library's threaded test).
+# Prints each ctest summary and exits non-zero when anything fails.
 #
-# Usage: scripts/test.sh [PRESET...]     (default: native native-asan windows,
-# then every fuzz target briefly)
+# Usage: scripts/test.sh [PRESET...]     (default: native native-asan
+# native-tsan windows, then every fuzz target briefly)
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,7 +16,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 presets=("$@")
 run_fuzz=0
 if ((${#presets[@]} == 0)); then
-  presets=(native native-asan windows)
+  presets=(native native-asan native-tsan windows)
   run_fuzz=1
 fi
 
@@ -51,7 +52,14 @@ for preset in "${presets[@]}"; do
   fi
   echo "=== $preset: test (built in $((SECONDS - t0)) s)"
   t0=$SECONDS
-  ctest --preset "$preset" 2>&1 | tee "$LOGS/$preset-test.log"
+  runner=()
+  if [[ "$preset" == native-tsan ]]; then
+    # ThreadSanitizer's fixed shadow layout does not survive every kernel's
+    # address randomisation (gcc 12's runtime refuses to start); the
+    # standard workaround is to run without it.
+    runner=(setarch "$(uname -m)" -R)
+  fi
+  "${runner[@]}" ctest --preset "$preset" 2>&1 | tee "$LOGS/$preset-test.log"
   rc=${PIPESTATUS[0]}
   if [[ "$preset" == windows ]]; then
     scripts/wine-run.sh --stop-session "$ROOT/build/windows" >/dev/null 2>&1

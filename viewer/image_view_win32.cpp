@@ -8,6 +8,7 @@
 #include "imagelib/codecs/gif_animation.h"
 #include "imagelib/codecs/wmf.h"
 #include "output/file_system.h"
+#include "output/window_helpers.h"
 
 namespace {
 
@@ -306,6 +307,7 @@ bool ImageView::LoadStep(int rows, bool invalidate, bool paintNow) {
         request.gamma = request_.gamma;
         request.forceHalftone = request_.forceHalftone;
         request.deviceDependent = request_.deviceDependent;
+        request.busy = ShowWaitCursorWhileBusy;
         request.allPages = (animate_ && d->Kind() == kind::kGif) ? 1 : 0;
         // A file that cannot be identified is not begun: its identification
         // error stays with it (a begin would clear it).

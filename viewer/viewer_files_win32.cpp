@@ -322,6 +322,7 @@ void ViewerWindow::BeginReadAhead() {
     request.allPages = readAhead_->Kind() == kind::kGif && !options_.DisableGIFAnim;
     request.deviceDependent = options_.UseDDB;
     request.gamma = options_.GammaCorrect ? options_.GammaValue : 1.0;
+    request.busy = ShowWaitCursorWhileBusy;
     if (readAhead_->Kind() < 0 || !readAhead_->BeginLoad(request)) {
         readAhead_->EndLoad(true);
         ForgetReadAhead();

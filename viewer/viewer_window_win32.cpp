@@ -16,6 +16,7 @@
 #include "output/window_helpers.h"
 #include "viewer/file_icon.h"
 #include "viewer/viewer_commands.h"
+#include "viewer/viewer_wallpaper.h"
 #include "viewer/zoom_rules.h"
 
 namespace {
@@ -406,6 +407,12 @@ void ViewerWindow::OnCommand(int command) {
     case cmd::kOpen:
         OpenFilesCommand();
         break;
+    case cmd::kWallpaper:
+    case cmd::kWallpaperCentred:
+    case cmd::kWallpaperTiled:
+    case cmd::kWallpaperRestore:
+        ViewerWallpaperCommand(instance_, *this, options_, command);
+        break;
     case cmd::kSaveAs:
     case cmd::kRename:
     case cmd::kDescribe:
@@ -414,10 +421,6 @@ void ViewerWindow::OnCommand(int command) {
     case cmd::kPaste:
     case cmd::kPrint:
     case cmd::kPageSetup:
-    case cmd::kWallpaper:
-    case cmd::kWallpaperCentred:
-    case cmd::kWallpaperTiled:
-    case cmd::kWallpaperRestore:
     case cmd::kOpenDefault:
     case cmd::kEditDefault:
     case cmd::kOpenWith:

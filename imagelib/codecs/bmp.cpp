@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "imagelib/byte_order.h"
+#include "imagelib/checked_size.h"
 #include "imagelib/codecs/codec_factories.h"
 
 namespace {
@@ -13,14 +15,22 @@ constexpr size_t kInputBytes = 60000;
 // Sizes are kept as 16-bit values; larger ones are refused rather than wrapped.
 constexpr int64_t kMaxSide = 65535;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
 bool ValidBits(int bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// The compressions a row reader exists for at each depth: run-length data
+// only at its own depth, bit fields only for 16- and 32-bit pixels. Others
+// (the OS/2 Huffman code of 1-bit files, RLE8 labels on 4-bit files) would
+// decode as noise.
+bool Decodable(int bits, uint32_t compression) {
+    switch (compression) {
+        case kBiRgb: return true;
+        case kBiRle8: return bits == 8;
+        case kBiRle4: return bits == 4;
+        case kBiBitfields: return bits == 15 || bits == 16 || bits == 32;
+        default: return false;
+    }
 }
 
 }  // namespace
@@ -43,7 +53,10 @@ bool BmpDecoder::ReadHeader() {
         height_ = Le16(info + 6);
         bits_ = Le16(info + 10);
         compression_ = kBiRgb;
-    } else if (headerSize_ == 40 || headerSize_ == 64) {
+    } else if (IsWindowsInfoHeader(headerSize_)) {
+        // Longer headers (OS/2 2.x, Windows 4 and 5) begin with the 40-byte
+        // one; their masks sit where a 40-byte header's follow it, and the
+        // colour space and alpha mask are not used.
         if (!Read(info + 4, kInfoHeaderBytes - 4)) return Fail(imgerr::kBadImageHeader);
         width_ = static_cast<int32_t>(Le32(info + 4));
         height_ = static_cast<int32_t>(Le32(info + 8));
@@ -53,7 +66,7 @@ bool BmpDecoder::ReadHeader() {
         return Fail(imgerr::kBadImageHeader);
     }
     const uint32_t colorsUsed = headerSize_ == 12 ? 0 : Le32(info + 32);
-    if (!ValidBits(bits_) || compression_ > kBiBitfields) return Fail(imgerr::kBadImageHeader);
+    if (!ValidBits(bits_) || !Decodable(bits_, compression_)) return Fail(imgerr::kBadImageHeader);
     const int64_t absHeight = std::llabs(static_cast<int64_t>(height_));
     if (width_ <= 0 || width_ > kMaxSide || absHeight == 0 || absHeight > kMaxSide)
         return Fail(imgerr::kBadImageHeader);
@@ -77,10 +90,10 @@ bool BmpDecoder::ReadHeader() {
     }
     deliveredBits_ = bits_ <= 8 ? 8 : 24;
 
-    // The colour table follows the info header (only the 64-byte one is
-    // longer than what was read); OS/2 1.x entries are 3 bytes.
+    // The colour table follows the info header (past what was read when the
+    // header is longer than 40 bytes); OS/2 1.x entries are 3 bytes.
     const int64_t tableOffset = kFileHeaderBytes + headerSize_;
-    if (headerSize_ == 64 && !Seek(tableOffset, 0)) return Fail(imgerr::kBadImageHeader);
+    if (headerSize_ > kInfoHeaderBytes && !Seek(tableOffset, 0)) return Fail(imgerr::kBadImageHeader);
     if (bits_ <= 8) {
         const size_t entryBytes = headerSize_ == 12 ? 3 : 4;
         uint8_t table[256 * 4];
@@ -99,7 +112,9 @@ bool BmpDecoder::BeginDecode() {
     stride_ = (packedBytes_ + 3) & ~size_t{3};
     const size_t capacity =
         reader_ == RowReader::Rle ? kInputBytes : std::max(stride_, kInputBytes / stride_ * stride_);
-    row_.assign(static_cast<size_t>(width_) * 4 + 256, 0);
+    size_t rowBytes = 0;
+    if (!CheckedSize(&rowBytes, {width_, 4}, 256)) return Fail(imgerr::kCannotStart);
+    row_.assign(rowBytes, 0);
     topDown_ = height_ < 0;
     sourceRows_ = 0;
     emitted_ = 0;
@@ -117,22 +132,8 @@ bool BmpDecoder::BeginDecode() {
         if (red && green && blue) fields_ = BitFields::FromMasks(red, green, blue);
     }
     if (!Seek(pixelOffset_, 0)) return Fail(imgerr::kCannotStart);
-    input_.Reset(capacity, &BmpDecoder::RefillInput, this);
+    if (!input_.Reset(this, Position(), SourceLength(), capacity)) return Fail(imgerr::kCannotStart);
     return Succeed();
-}
-
-size_t BmpDecoder::RefillInput(void* decoder, uint8_t* buffer, size_t capacity) {
-    auto* self = static_cast<BmpDecoder*>(decoder);
-    size_t ask = capacity;
-    // Bounded sources refuse reads past their end; ask only for what is left.
-    if (self->Source() != SourceType::FileName && self->SourceLength() > 0) {
-        const int64_t left = self->SourceLength() - self->Position();
-        if (left <= 0) return 0;
-        ask = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(capacity)));
-    }
-    size_t got = 0;
-    self->Read(buffer, ask, &got);
-    return got;
 }
 
 const uint8_t* BmpDecoder::NextRow(bool wanted) {

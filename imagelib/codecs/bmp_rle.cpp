@@ -11,31 +11,32 @@ void BmpRleDecoder::Reset(int width, int bits) {
 
 // `count` literal pixels (bytes, or nibbles high first), stored up to the row
 // end; the run is padded to a 16-bit boundary.
-bool BmpRleDecoder::Literal(BmpInput& in, uint8_t* row, int count, int* x) {
-    uint8_t b = 0;
+void BmpRleDecoder::Literal(ByteSource& in, uint8_t* row, int count, int* x) {
     if (bits_ == 8) {
         for (int i = 0; i < count; ++i) {
-            if (!in.Next(&b)) return false;
+            const uint8_t b = in.Byte();
             if (*x < width_) row[(*x)++] = b;
         }
-        if (count & 1) in.Skip(1);
-        return true;
+        if (count & 1) in.Byte();
+        return;
     }
+    uint8_t b = 0;
     for (int i = 0; i < count; ++i) {
-        if (!(i & 1) && !in.Next(&b)) return false;
+        if (!(i & 1)) b = in.Byte();
         const uint8_t v = (i & 1) ? (b & 15) : (b >> 4);
         if (*x < width_) row[(*x)++] = v;
     }
-    if (((count + 1) / 2) & 1) in.Skip(1);
-    return true;
+    if (((count + 1) / 2) & 1) in.Byte();
 }
 
-bool BmpRleDecoder::NextRow(BmpInput& in, uint8_t* row) {
+bool BmpRleDecoder::NextRow(ByteSource& in, uint8_t* row) {
     if (finished_) return true;
+    // Past the end the source answers zeros, an end-of-line escape: the row
+    // then ends and the truncation flag fails it.
     int x = 0;
     for (;;) {
-        uint8_t count = 0, value = 0;
-        if (!in.Next(&count) || !in.Next(&value)) return false;
+        const uint8_t count = in.Byte();
+        const uint8_t value = in.Byte();
         if (count > 0) {
             const int n = std::min<int>(count, width_ - x);
             if (bits_ == 8) {
@@ -49,18 +50,18 @@ bool BmpRleDecoder::NextRow(BmpInput& in, uint8_t* row) {
         }
         switch (value) {
             case 0:  // end of line
-                return true;
+                return !in.Truncated();
             case 1:  // end of bitmap
                 finished_ = true;
-                return true;
+                return !in.Truncated();
             case 2: {  // delta: skipped pixels keep their contents; the row offset is not followed
-                uint8_t dx = 0, dy = 0;
-                if (!in.Next(&dx) || !in.Next(&dy)) return false;
+                const uint8_t dx = in.Byte();
+                in.Byte();  // dy
                 x += std::min<int>(dx, width_ - x);
                 break;
             }
             default:
-                if (!Literal(in, row, value, &x)) return false;
+                Literal(in, row, value, &x);
                 break;
         }
     }

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "imagelib/codecs/bmp_input.h"
+#include "imagelib/byte_source.h"
 
 class BmpRleDecoder {
 public:
@@ -15,10 +15,10 @@ public:
     void Reset(int width, int bits);
     // Decodes the next row into row (width bytes, kept from the previous
     // call). False when the data ends before the row is complete.
-    bool NextRow(BmpInput& in, uint8_t* row);
+    bool NextRow(ByteSource& in, uint8_t* row);
 
 private:
-    bool Literal(BmpInput& in, uint8_t* row, int count, int* x);
+    void Literal(ByteSource& in, uint8_t* row, int count, int* x);
 
     int width_ = 0;
     int bits_ = 8;

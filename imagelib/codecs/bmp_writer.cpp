@@ -4,20 +4,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "imagelib/byte_order.h"
+
 namespace {
 
 constexpr uint32_t kHeadersBytes = 14 + 40;
 constexpr int32_t kPixelsPerMetre = 2880;
 constexpr size_t kBlockBytes = 1 << 20;
-
-void Put16(uint8_t*& p, uint32_t v) {
-    *p++ = static_cast<uint8_t>(v);
-    *p++ = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t*& p, uint32_t v) {
-    Put16(p, v);
-    Put16(p, v >> 16);
-}
 
 }  // namespace
 
@@ -35,21 +28,21 @@ int32_t BmpWriter::WriteHeader() {
     uint8_t* p = header;
     *p++ = 'B';
     *p++ = 'M';
-    Put32(p, static_cast<uint32_t>(fileSize));
-    Put16(p, 0);
-    Put16(p, 0);
-    Put32(p, offset);
-    Put32(p, 40);
-    Put32(p, static_cast<uint32_t>(width_));
-    Put32(p, static_cast<uint32_t>(height_));
-    Put16(p, 1);
-    Put16(p, static_cast<uint32_t>(bits_));
-    Put32(p, 0);  // uncompressed
-    Put32(p, 0);  // image size: may be 0 when uncompressed
-    Put32(p, kPixelsPerMetre);
-    Put32(p, kPixelsPerMetre);
-    Put32(p, static_cast<uint32_t>(colors));
-    Put32(p, 0);
+    p = PutLe32(p, static_cast<uint32_t>(fileSize));
+    p = PutLe16(p, 0);
+    p = PutLe16(p, 0);
+    p = PutLe32(p, offset);
+    p = PutLe32(p, 40);
+    p = PutLe32(p, static_cast<uint32_t>(width_));
+    p = PutLe32(p, static_cast<uint32_t>(height_));
+    p = PutLe16(p, 1);
+    p = PutLe16(p, static_cast<uint32_t>(bits_));
+    p = PutLe32(p, 0);  // uncompressed
+    p = PutLe32(p, 0);  // image size: may be 0 when uncompressed
+    p = PutLe32(p, kPixelsPerMetre);
+    p = PutLe32(p, kPixelsPerMetre);
+    p = PutLe32(p, static_cast<uint32_t>(colors));
+    p = PutLe32(p, 0);
     if (int32_t status = Put(header, sizeof header)) return status;
     if (colors > 0) return Put(colors_, sizeof(RgbQuad) * colors);
     return 0;

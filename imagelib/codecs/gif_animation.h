@@ -77,7 +77,8 @@ public:
     // Repeat count from a looping application extension: 0 loops forever,
     // -1 when the file has none.
     int loopCount = -1;
-    // Made from the global colour table after gamma correction; owned here,
-    // never by a page.
+    // Made from the global colour table through the gamma of the load that
+    // first shows a frame; owned here, never by a page. Pages composed in
+    // full colour have no palette.
     gfx::PaletteHandle sharedPalette = nullptr;
 };

@@ -4,14 +4,18 @@
 #include <cstring>
 #include <new>
 
-#include "imagelib/gamma_table.h"
+#include "imagelib/byte_order.h"
+#include "imagelib/checked_size.h"
 
 namespace {
 
 constexpr int kPassStart[4] = {0, 4, 2, 1};
 constexpr int kPassStep[4] = {8, 8, 4, 2};
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+// Largest logical screen a canvas is made for: its two planes (three bytes a
+// pixel once in colour) stay within a few hundred megabytes.
+constexpr int64_t kMaxCanvasPixels = int64_t{1} << 27;
+// Sub-blocks are small: the source is read 64 KB at a time.
+constexpr size_t kInputBuffer = 64 * 1024;
 
 std::unique_ptr<uint8_t[]> Allocate(size_t bytes) {
     return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes > 0 ? bytes : 1]);
@@ -31,7 +35,7 @@ GifDecoder::GifDecoder(const ImageSource& source) : ImageDecoder(source) {}
 GifDecoder::~GifDecoder() = default;
 
 bool GifDecoder::ReadColorTable(int entries) {
-    return input_.ReadAll(palette_, static_cast<size_t>(entries) * 3);
+    return input_.Read(palette_, static_cast<size_t>(entries) * 3);
 }
 
 bool GifDecoder::ReadHeader() {
@@ -41,12 +45,13 @@ bool GifDecoder::ReadHeader() {
     firstFrameShown_ = false;
     frame_ = -1;
     seen_ = false;
+    pendingFresh_ = false;
     pending_ = FrameControl{};
     hasControl_ = false;
     frameDataRead_ = false;
 
     uint8_t head[13];
-    if (!input_.Reset(this, Position(), SourceLength()) || !input_.ReadAll(head, sizeof head)) {
+    if (!input_.Reset(this, Position(), SourceLength(), kInputBuffer) || !input_.Read(head, sizeof head)) {
         return Fail(imgerr::kBadImageHeader);
     }
     if (std::memcmp(head, "GIF", 3) != 0) return Fail(imgerr::kBadImageHeader);
@@ -74,12 +79,6 @@ bool GifDecoder::ReadHeader() {
         globalClass_ = static_cast<ColorClass>((screen.flags & 7) + 1);
         if (!ReadColorTable(globalSize_)) return Fail(imgerr::kBadImageHeader);
         std::memcpy(global_, palette_, sizeof(RgbTriple) * static_cast<size_t>(globalSize_));
-        RgbTriple corrected[256];
-        const GammaTable& gamma = GammaTable::Shared();
-        for (int i = 0; i < globalSize_; ++i) {
-            corrected[i] = {gamma.Map8(global_[i].red), gamma.Map8(global_[i].green), gamma.Map8(global_[i].blue)};
-        }
-        animation->sharedPalette = gfx::CreatePalette(corrected, globalSize_);
     }
     paletteSize_ = globalSize_;
     colorClass_ = globalClass_;
@@ -99,9 +98,9 @@ bool GifDecoder::ReadHeader() {
 
 bool GifDecoder::ReadBlock(int* length) {
     uint8_t n = 0;
-    if (!input_.ReadAll(&n, 1)) return false;
+    if (!input_.Read(&n, 1)) return false;
     *length = n;
-    return n == 0 || input_.ReadAll(block_, n);
+    return n == 0 || input_.Read(block_, n);
 }
 
 bool GifDecoder::SkipBlocks() {
@@ -124,6 +123,7 @@ bool GifDecoder::ReadExtension(uint8_t label) {
         pending_.delay = Le16(values + 1);
         pending_.transparentIndex = values[3];
         seen_ = true;
+        pendingFresh_ = true;
     } else if (label == 0xFF && length == 11 &&
                (std::memcmp(block_, "NETSCAPE2.0", 11) == 0 || std::memcmp(block_, "ANIMEXTS1.0", 11) == 0)) {
         if (!ReadBlock(&length)) return false;
@@ -135,7 +135,7 @@ bool GifDecoder::ReadExtension(uint8_t label) {
 
 bool GifDecoder::SkipFrameData() {
     uint8_t codeSize = 0;
-    if (!input_.Seek(frameData_) || !input_.ReadAll(&codeSize, 1) || !SkipBlocks()) return false;
+    if (!input_.Seek(frameData_) || !input_.Read(&codeSize, 1) || !SkipBlocks()) return false;
     frameDataRead_ = true;
     return true;
 }
@@ -147,13 +147,17 @@ void GifDecoder::ApplyPreviousDisposal() {
     const int x1 = std::min(left_ + frameWidth_, screenWidth_);
     const int y1 = std::min(top_ + frameHeight_, screenHeight_);
     if (x1 <= x0) return;
+    const size_t bytes = static_cast<size_t>(canvasBytes_);
     const size_t width = static_cast<size_t>(x1 - x0);
     for (int y = top_; y < y1; ++y) {
-        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(screenWidth_) + static_cast<size_t>(x0);
-        if (disposal == 2) {
+        const size_t at =
+            (static_cast<size_t>(y) * static_cast<size_t>(screenWidth_) + static_cast<size_t>(x0)) * bytes;
+        if (disposal != 2) {
+            std::memcpy(backup_.get() + at, canvas_.get() + at, width * bytes);
+        } else if (bytes == 1) {
             std::memset(backup_.get() + at, background_, width);
         } else {
-            std::memcpy(backup_.get() + at, canvas_.get() + at, width);
+            for (size_t i = 0; i < width; ++i) std::memcpy(backup_.get() + at + 3 * i, backgroundColour_, 3);
         }
     }
 }
@@ -162,16 +166,16 @@ GifDecoder::FrameStatus GifDecoder::ReadFrameHeader() {
     if (frame_ >= 0 && !frameDataRead_ && !SkipFrameData()) return FrameStatus::Missing;
     for (;;) {
         uint8_t introducer = 0;
-        if (!input_.ReadAll(&introducer, 1)) return FrameStatus::Missing;
+        if (!input_.Read(&introducer, 1)) return FrameStatus::Missing;
         if (introducer == ',') break;
         if (introducer != '!') return FrameStatus::Missing;  // the trailer, or anything that is no frame
         uint8_t label = 0;
-        if (!input_.ReadAll(&label, 1) || !ReadExtension(label)) return FrameStatus::Broken;
+        if (!input_.Read(&label, 1) || !ReadExtension(label)) return FrameStatus::Broken;
     }
     if (canvas_) ApplyPreviousDisposal();
 
     uint8_t d[9];
-    if (!input_.ReadAll(d, sizeof d)) return FrameStatus::Broken;
+    if (!input_.Read(d, sizeof d)) return FrameStatus::Broken;
     FrameDescriptor descriptor{Le16(d), Le16(d + 2), Le16(d + 4), Le16(d + 6), d[8]};
     ++frame_;
     currentPage_ = frame_;
@@ -203,6 +207,11 @@ GifDecoder::FrameStatus GifDecoder::ReadFrameHeader() {
     AnimationInfo* animation = Animation();
     if (seen_) {
         control_ = pending_;
+        // A frame without its own extension keeps the timing and disposal
+        // before it, but not the transparent colour: that was the other
+        // frame's.
+        if (!pendingFresh_) control_.flags &= static_cast<uint8_t>(~1u);
+        pendingFresh_ = false;
         hasControl_ = true;
         if (animation) animation->controls.push_back(control_);
     }
@@ -217,8 +226,12 @@ GifDecoder::FrameStatus GifDecoder::ReadFrameHeader() {
         paletteSize_ = globalSize_;
         colorClass_ = globalClass_;
     }
-    deliveredBits_ = colorClass_ == 1 ? 1 : 8;
-    sharedPalette_ = localTable_ || !animation ? nullptr : animation->sharedPalette;
+    frameTableSize_ = paletteSize_;
+    ChooseCanvasDepth();
+    deliveredBits_ = colourCanvas_ ? 24 : colorClass_ == 1 ? 1 : 8;
+    // Colour pages need no palette; the frame's table stays in palette_.
+    if (colourCanvas_) paletteSize_ = 0;
+    sharedPalette_ = nullptr;  // chosen by PrepareSharedPalette
     frameData_ = input_.Position();
     frameDataRead_ = false;
     return FrameStatus::Read;
@@ -235,6 +248,75 @@ bool GifDecoder::SelectPage(int n) {
     return Fail(imgerr::kBadImageHeader);
 }
 
+void GifDecoder::PrepareSharedPalette() {
+    AnimationInfo* animation = Animation();
+    sharedPalette_ = nullptr;
+    if (!animation || globalSize_ == 0) return;
+    // Made by the first decode that shows a frame, with its gamma: every
+    // page of one load shares it.
+    if (!animation->sharedPalette) {
+        RgbTriple corrected[256];
+        const GammaTable& gamma = Gamma();
+        for (int i = 0; i < globalSize_; ++i)
+            corrected[i] = {gamma.Map8(global_[i].red), gamma.Map8(global_[i].green), gamma.Map8(global_[i].blue)};
+        animation->sharedPalette = gfx::CreatePalette(corrected, globalSize_);
+    }
+    if (!localTable_ && !colourCanvas_) sharedPalette_ = animation->sharedPalette;
+}
+
+bool GifDecoder::SameTableAsCanvas() const {
+    return frameTableSize_ == canvasTableSize_ &&
+           std::memcmp(palette_, canvasTable_, sizeof(RgbTriple) * static_cast<size_t>(frameTableSize_)) == 0;
+}
+
+void GifDecoder::TakeFrameTableForCanvas() {
+    std::memset(canvasTable_, 0, sizeof canvasTable_);
+    std::memcpy(canvasTable_, palette_, sizeof(RgbTriple) * static_cast<size_t>(frameTableSize_));
+    canvasTableSize_ = frameTableSize_;
+    canvasTableKnown_ = true;
+}
+
+// Decided when the frame's header is read, before its pipeline is set up.
+void GifDecoder::ChooseCanvasDepth() {
+    if (colourCanvas_ || !canvasTableKnown_ || !NeedsCanvas() || SameTableAsCanvas()) return;
+    // A frame that paints every pixel of the screen leaves nothing of the
+    // other table visible, and the next frame starts from it (unless it is
+    // to be restored away again).
+    const bool coversScreen = left_ == 0 && top_ == 0 && frameWidth_ >= screenWidth_ &&
+                              frameHeight_ >= screenHeight_ && !(hasControl_ && control_.Transparent()) &&
+                              !(hasControl_ && control_.Disposal() >= 3);
+    if (coversScreen) {
+        TakeFrameTableForCanvas();
+        return;
+    }
+    colourCanvas_ = true;
+}
+
+// The backup's indices become the colours of canvasTable_, and the canvas a
+// copy of it; from here on both hold blue, green, red.
+bool GifDecoder::CanvasToColour() {
+    size_t pixels = 0;
+    if (!CheckedSize(&pixels, {screenWidth_, screenHeight_}, 0, kMaxCanvasPixels)) return false;
+    std::unique_ptr<uint8_t[]> backup = Allocate(pixels * 3);
+    std::unique_ptr<uint8_t[]> canvas = Allocate(pixels * 3);
+    if (!backup || !canvas) return false;
+    uint8_t colours[256 * 3] = {};
+    for (int i = 0; i < canvasTableSize_; ++i) {
+        colours[3 * i] = canvasTable_[i].blue;
+        colours[3 * i + 1] = canvasTable_[i].green;
+        colours[3 * i + 2] = canvasTable_[i].red;
+    }
+    std::memcpy(backgroundColour_, colours + 3 * background_, 3);
+    const uint8_t* from = backup_.get();
+    uint8_t* to = backup.get();
+    for (size_t i = 0; i < pixels; ++i) std::memcpy(to + 3 * i, colours + 3 * from[i], 3);
+    std::memcpy(canvas.get(), backup.get(), pixels * 3);
+    backup_ = std::move(backup);
+    canvas_ = std::move(canvas);
+    canvasBytes_ = 3;
+    return true;
+}
+
 bool GifDecoder::NeedsCanvas() const {
     if (is87a_) return false;
     if (frame_ > 0 || frameWidth_ != screenWidth_ || frameHeight_ != screenHeight_ || left_ != 0 || top_ != 0) {
@@ -244,7 +326,12 @@ bool GifDecoder::NeedsCanvas() const {
 }
 
 bool GifDecoder::CreateCanvas() {
-    const size_t bytes = static_cast<size_t>(screenWidth_) * static_cast<size_t>(screenHeight_);
+    size_t bytes = 0;
+    if (!CheckedSize(&bytes, {screenWidth_, screenHeight_}, 0, kMaxCanvasPixels)) return false;
+    canvasBytes_ = 1;
+    // Redrawn, the first frame's table is the canvas's; a fresh canvas of
+    // background indices shows them in this frame's.
+    if (!(firstFrameShown_ && frame_ > 0)) TakeFrameTableForCanvas();
     canvas_ = Allocate(bytes);
     backup_ = Allocate(bytes);
     if (!canvas_ || !backup_) {
@@ -260,7 +347,7 @@ bool GifDecoder::CreateCanvas() {
 void GifDecoder::RedrawFirstFrame() {
     firstFrameShown_ = false;
     uint8_t codeSize = 0;
-    if (!input_.Seek(firstFrameData_) || !input_.ReadAll(&codeSize, 1) || !lzw_.Start(&input_, codeSize)) return;
+    if (!input_.Seek(firstFrameData_) || !input_.Read(&codeSize, 1) || !lzw_.Start(&input_, codeSize)) return;
     int pass = 0;
     int row = 0;
     for (int i = 0; i < screenHeight_; ++i) {
@@ -277,6 +364,9 @@ void GifDecoder::RedrawFirstFrame() {
 void GifDecoder::DropCanvas() {
     canvas_.reset();
     backup_.reset();
+    canvasBytes_ = 1;
+    colourCanvas_ = false;
+    canvasTableKnown_ = false;
 }
 
 bool GifDecoder::BeginDecode() {
@@ -286,17 +376,31 @@ bool GifDecoder::BeginDecode() {
     const size_t bytes = width * static_cast<size_t>(screenHeight_);
     // The canvas first: making one may decode the first frame again.
     if (canvas_) {
-        std::memcpy(canvas_.get(), backup_.get(), bytes);
+        if (colourCanvas_ && canvasBytes_ == 1 && !CanvasToColour()) {
+            DropCanvas();
+            return Fail(imgerr::kBadLines);
+        }
+        std::memcpy(canvas_.get(), backup_.get(), bytes * static_cast<size_t>(canvasBytes_));
     } else if (NeedsCanvas()) {
-        if (!CreateCanvas()) return Fail(imgerr::kBadLines);
+        if (!CreateCanvas() || (colourCanvas_ && !CanvasToColour())) {
+            DropCanvas();
+            return Fail(imgerr::kBadLines);
+        }
     } else if (!is87a_ && frame_ == 0) {
         firstFrameShown_ = true;
         firstFrameData_ = frameData_;
         firstFrameInterlaced_ = interlaced_;
+        TakeFrameTableForCanvas();
+    }
+    std::memset(frameColours_, 0, sizeof frameColours_);
+    for (int i = 0; i < frameTableSize_; ++i) {
+        frameColours_[3 * i] = palette_[i].blue;
+        frameColours_[3 * i + 1] = palette_[i].green;
+        frameColours_[3 * i + 2] = palette_[i].red;
     }
 
     uint8_t codeSize = 0;
-    if (!input_.Seek(frameData_) || !input_.ReadAll(&codeSize, 1) || !lzw_.Start(&input_, codeSize)) {
+    if (!input_.Seek(frameData_) || !input_.Read(&codeSize, 1) || !lzw_.Start(&input_, codeSize)) {
         return Fail(imgerr::kBadImageHeader);
     }
     frameDataRead_ = false;
@@ -337,11 +441,20 @@ void GifDecoder::ComposeRow(int r) {
     const size_t at = static_cast<size_t>(r) * static_cast<size_t>(screenWidth_);
     if (!canvas_ || left_ >= screenWidth_) return;
     const int count = std::min(frameWidth_, screenWidth_ - left_);
-    uint8_t* dst = canvas_.get() + at + left_;
-    if (hasControl_ && control_.Transparent()) {
-        const uint8_t transparent = static_cast<uint8_t>(control_.transparentIndex);
+    const bool transparent = hasControl_ && control_.Transparent();
+    if (canvasBytes_ == 3) {
+        uint8_t* dst = canvas_.get() + (at + static_cast<size_t>(left_)) * 3;
+        const unsigned skip = transparent ? control_.transparentIndex : 256u;
         for (int i = 0; i < count; ++i) {
-            if (src[i] != transparent) dst[i] = src[i];
+            if (src[i] != skip) std::memcpy(dst + 3 * i, frameColours_ + 3 * src[i], 3);
+        }
+        return;
+    }
+    uint8_t* dst = canvas_.get() + at + left_;
+    if (transparent) {
+        const uint8_t key = static_cast<uint8_t>(control_.transparentIndex);
+        for (int i = 0; i < count; ++i) {
+            if (src[i] != key) dst[i] = src[i];
         }
     } else {
         std::memcpy(dst, src, static_cast<size_t>(count));
@@ -349,8 +462,9 @@ void GifDecoder::ComposeRow(int r) {
 }
 
 const uint8_t* GifDecoder::OutputRow(int r) {
-    const uint8_t* row =
-        canvas_ ? canvas_.get() + static_cast<size_t>(r) * static_cast<size_t>(screenWidth_) : rowBuffer_.get();
+    const uint8_t* row = canvas_ ? canvas_.get() + static_cast<size_t>(r) * static_cast<size_t>(screenWidth_) *
+                                                    static_cast<size_t>(canvasBytes_)
+                                 : rowBuffer_.get();
     if (deliveredBits_ != 1) return row;
     uint8_t* out = packed_.get();
     std::memset(out, 0, static_cast<size_t>((screenWidth_ + 7) / 8));

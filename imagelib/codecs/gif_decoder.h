@@ -1,14 +1,19 @@
 // GIF 87a/89a decoder. Every image in the file is a page; frames after the
 // first (or any that do not cover the screen, or that carry timing or a
 // disposal method) are composed on a canvas the size of the logical screen,
-// with a backup that holds what the next frame starts from. Frames are
-// visited forwards only, one at a time.
+// with a backup that holds what the next frame starts from. While every
+// pixel there comes from one colour table the canvas holds indices into it
+// and the pages stay 8-bit; once frames with different tables share it, it
+// holds the colours themselves and the pages are 24-bit, so every pixel
+// keeps the colour its own frame gave it. Frames are visited forwards only,
+// one at a time.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
 #include "imagelib/codecs/gif_animation.h"
+#include "imagelib/byte_source.h"
 #include "imagelib/codecs/gif_lzw.h"
 #include "imagelib/image_decoder.h"
 
@@ -22,6 +27,9 @@ public:
     bool BeginDecode() override;
     bool ReadLines(int n, int* rectCount, ImageRect* rects) override;
     bool EndDecode() override;
+
+protected:
+    void PrepareSharedPalette() override;
 
 private:
     enum class FrameStatus { Read, Missing, Broken };
@@ -40,6 +48,10 @@ private:
     bool CreateCanvas();
     void RedrawFirstFrame();
     void DropCanvas();
+    bool SameTableAsCanvas() const;
+    void ChooseCanvasDepth();
+    void TakeFrameTableForCanvas();
+    bool CanvasToColour();
     void ComposeRow(int r);
     void AdvanceFrameRow();
     const uint8_t* OutputRow(int r);
@@ -64,15 +76,27 @@ private:
     bool localTable_ = false;
     FrameControl control_{};  // in force for the current frame
     bool hasControl_ = false;
-    // Graphic control values waiting for the next frame.
+    // Graphic control values waiting for the next frame; fresh until a frame
+    // takes them (the extension belongs to the one image after it).
     FrameControl pending_{};
     bool seen_ = false;
+    bool pendingFresh_ = false;
+    int frameTableSize_ = 0;  // entries of the current frame's table (in palette_)
 
     std::unique_ptr<uint8_t[]> rowBuffer_;  // screen width bytes
     std::unique_ptr<uint8_t[]> packed_;     // one row at 1 bit per pixel
     // Canvas and backup: screen height rows of screen width bytes.
     std::unique_ptr<uint8_t[]> canvas_;
     std::unique_ptr<uint8_t[]> backup_;
+    // The canvas's representation: indices into canvasTable_ (every pixel on
+    // canvas and backup refers to it), or blue, green, red once colourCanvas_.
+    bool colourCanvas_ = false;   // chosen for this frame and every later one
+    int canvasBytes_ = 1;         // bytes per pixel the buffers hold now
+    bool canvasTableKnown_ = false;
+    RgbTriple canvasTable_[256] = {};
+    int canvasTableSize_ = 0;
+    uint8_t backgroundColour_[3] = {};  // blue, green, red of the background index
+    uint8_t frameColours_[256 * 3] = {};  // the frame's table as blue, green, red
     // A first frame shown without a canvas (it covers the screen exactly) is
     // decoded again into a canvas made for a later frame, which then starts
     // from it rather than from the background.
@@ -81,7 +105,7 @@ private:
     bool firstFrameInterlaced_ = false;
 
     uint8_t block_[255] = {};
-    GifInput input_;
+    ByteSource input_;
     GifLzwDecoder lzw_;
     // Row walk: rows above the frame, the frame's rows (interlace order), the
     // rows below it.

@@ -4,56 +4,14 @@
 #include <cstring>
 #include <new>
 
-#include "imagelib/image_decoder.h"
+#include "imagelib/byte_source.h"
 
 namespace {
 constexpr int kMaxCodes = 4096;
 constexpr int kMaxBits = 12;
 }  // namespace
 
-bool GifInput::Reset(ImageDecoder* source, int64_t position, int64_t length) {
-    source_ = source;
-    sourcePos_ = position;
-    length_ = length;
-    pos_ = end_ = 0;
-    if (!buffer_) buffer_.reset(new (std::nothrow) uint8_t[kBufferSize]);
-    return buffer_ != nullptr;
-}
-
-bool GifInput::Refill() {
-    const int64_t left = length_ - sourcePos_;
-    if (!source_ || !buffer_ || left <= 0) return false;
-    const size_t want = left < static_cast<int64_t>(kBufferSize) ? static_cast<size_t>(left) : kBufferSize;
-    size_t got = 0;
-    source_->Read(buffer_.get(), want, &got);
-    sourcePos_ += static_cast<int64_t>(got);
-    pos_ = 0;
-    end_ = got;
-    return got > 0;
-}
-
-size_t GifInput::Read(void* out, size_t count) {
-    uint8_t* dst = static_cast<uint8_t*>(out);
-    size_t done = 0;
-    while (done < count) {
-        if (pos_ == end_ && !Refill()) break;
-        const size_t n = std::min(count - done, end_ - pos_);
-        std::memcpy(dst + done, buffer_.get() + pos_, n);
-        pos_ += n;
-        done += n;
-    }
-    return done;
-}
-
-bool GifInput::Seek(int64_t position) {
-    if (position == Position()) return true;
-    pos_ = end_ = 0;
-    if (!source_ || !source_->Seek(position, 0)) return false;
-    sourcePos_ = position;
-    return true;
-}
-
-bool GifLzwDecoder::Start(GifInput* input, int minCodeSize) {
+bool GifLzwDecoder::Start(ByteSource* input, int minCodeSize) {
     if (minCodeSize < 2 || minCodeSize > 11) return false;
     input_ = input;
     codeSize_ = minCodeSize;
@@ -87,11 +45,11 @@ void GifLzwDecoder::ResetTable() {
 bool GifLzwDecoder::NextBlock() {
     if (terminated_) return false;
     uint8_t length = 0;
-    if (input_->Read(&length, 1) != 1 || length == 0) {
+    if (input_->ReadUpTo(&length, 1) != 1 || length == 0) {
         terminated_ = true;
         return false;
     }
-    const size_t got = input_->Read(block_, length);
+    const size_t got = input_->ReadUpTo(block_, length);
     if (got == 0) {
         terminated_ = true;
         return false;

@@ -7,31 +7,7 @@
 #include <memory>
 #include <vector>
 
-class ImageDecoder;
-
-// The GIF decoder's buffered view of its source: sub-blocks are small, so
-// reading them one by one from a file would cost a system call each.
-class GifInput {
-public:
-    // Starts at `position` of a source of `length` bytes; drops what is buffered.
-    bool Reset(ImageDecoder* source, int64_t position, int64_t length);
-    // Copies up to count bytes; answers how many there were.
-    size_t Read(void* out, size_t count);
-    bool ReadAll(void* out, size_t count) { return Read(out, count) == count; }
-    int64_t Position() const { return sourcePos_ - static_cast<int64_t>(end_ - pos_); }
-    bool Seek(int64_t position);
-
-private:
-    bool Refill();
-
-    static constexpr size_t kBufferSize = 64 * 1024;
-    ImageDecoder* source_ = nullptr;
-    int64_t sourcePos_ = 0;  // where the source stands: just past the buffered bytes
-    int64_t length_ = 0;
-    std::unique_ptr<uint8_t[]> buffer_;
-    size_t pos_ = 0;
-    size_t end_ = 0;
-};
+class ByteSource;
 
 // Decodes a frame's pixel data straight from the decoder's source. Damaged
 // data never fails: a code past the next free one gives a 0 pixel, and after
@@ -39,7 +15,7 @@ private:
 class GifLzwDecoder {
 public:
     // Code size 2..11; false for anything else.
-    bool Start(GifInput* input, int minCodeSize);
+    bool Start(ByteSource* input, int minCodeSize);
     void Decode(uint8_t* out, int count);
     // Reads and drops the frame's remaining sub-blocks up to its terminator.
     void SkipRest();
@@ -51,7 +27,7 @@ private:
     bool NextBlock();
     int NextCode();
 
-    GifInput* input_ = nullptr;
+    ByteSource* input_ = nullptr;
     int clear_ = 0;
     int end_ = 0;
     int nextFree_ = 0;

@@ -6,19 +6,19 @@
 #include <cstring>
 #include <vector>
 
-#include "imagelib/codecs/banded_decoder.h"
+#include "imagelib/banded_decoder.h"
+#include "imagelib/byte_order.h"
+#include "imagelib/byte_source.h"
+#include "imagelib/checked_size.h"
 #include "imagelib/codecs/codec_factories.h"
-#include "imagelib/codecs/packbits.h"
-#include "imagelib/codecs/planar.h"
+#include "imagelib/packbits.h"
+#include "imagelib/planar.h"
 
 namespace {
 
 constexpr size_t kInputBytes = 60000;
 constexpr uint32_t kHoldAndModify = 0x800;
 constexpr uint32_t kExtraHalfBrite = 0x80;
-
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-uint32_t Be32(const uint8_t* p) { return (static_cast<uint32_t>(Be16(p)) << 16) | Be16(p + 2); }
 
 class IffDecoder : public BandedDecoder {
 public:
@@ -110,12 +110,16 @@ public:
             rowInputBytes_ = planeRowBytes_;
         } else {
             planeRowBytes_ = static_cast<size_t>((width + 15) / 16) * 2;
-            rowInputBytes_ = planeRowBytes_ * (planes_ + (masking_ == 1 ? 1 : 0));
+            if (!CheckedSize(&rowInputBytes_, {static_cast<int64_t>(planeRowBytes_), planes_ + (masking_ == 1 ? 1 : 0)}))
+                return Fail(imgerr::kCannotStart);
         }
+        size_t rowBytes = 0;
+        if (!CheckedSize(&rowBytes, {(width + 7) / 8, deliveredBits_}) ||
+            !input_.Reset(this, Position(), SourceLength(), kInputBytes))
+            return Fail(imgerr::kCannotStart);
         stored_.assign(rowInputBytes_, 0);
-        row_.assign(static_cast<size_t>((width + 7) / 8) * deliveredBits_, 0);
+        row_.assign(rowBytes, 0);
         indices_.assign(ham_ ? static_cast<size_t>(width) : 0, 0);
-        input_.Reset(this, kInputBytes);
         StartRows(nativeHeight_, false);
         return Succeed();
     }
@@ -178,7 +182,7 @@ private:
         if (compression_ == 0) return input_.Read(stored_.data(), rowInputBytes_);
         // Packets normally end at each plane row; unpacking the whole row also
         // takes files whose runs continue into the next plane.
-        return UnpackBitsRow(input_, SIZE_MAX, stored_.data(), rowInputBytes_);
+        return UnpackBitsRow(input_, stored_.data(), rowInputBytes_);
     }
 
     bool pbm_ = false;
@@ -190,7 +194,7 @@ private:
     int64_t bodyStart_ = 0;
     size_t planeRowBytes_ = 0;
     size_t rowInputBytes_ = 0;
-    ByteInput input_;
+    ByteSource input_;
     std::vector<uint8_t> stored_;   // the row input of all planes
     std::vector<uint8_t> row_;      // the delivered row
     std::vector<uint8_t> indices_;  // hold-and-modify codes

@@ -6,7 +6,7 @@
 #include <jerror.h>
 
 #include "imagelib/codecs/codec_factories.h"
-#include "imagelib/codecs/jpeg_debug.h"
+#include "imagelib/codec_messages.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ bool JpegDecoder::BeginDecode() {
         cinfo_.out_color_space = JCS_EXT_BGR;
     }
     jpeg_start_decompress(&cinfo_);
-    if (passes_ > 1) jpeg_start_output(&cinfo_, PassScan(0, passes_));
+    if (passes_ > 1) StartOutput();
 
     components_ = cinfo_.output_components;
     groupHeight_ = std::min(std::max(cinfo_.rec_outbuf_height, 1), 8);
@@ -226,7 +226,9 @@ bool JpegDecoder::DecodeLines(int n, int* rectCount, ImageRect* rects) {
     }
     updated_ = ImageRect{0, 0, outputWidth_, fullRect_ ? outputHeight_ : rowsEmitted_};
     if (rowsEmitted_ >= outputHeight_) {
-        if (jpeg_input_complete(&cinfo_) || pass_ >= passes_ - 1) {
+        // A pass that started with the whole file read shows the final
+        // picture; the last pass always does.
+        if (passStartedComplete_ || pass_ >= passes_ - 1) {
             RowsComplete();
         } else if (!FinishPass() || !StartPass()) {
             return Fail(imgerr::kBadLines);
@@ -235,7 +237,23 @@ bool JpegDecoder::DecodeLines(int n, int* rectCount, ImageRect* rects) {
     return Succeed();
 }
 
-// Both run under the caller's jump target.
+// These run under the caller's jump target.
+//
+// libjpeg chooses block smoothing when an output pass starts, from the
+// coefficients read so far, and keeps it for the pass. So the last pass
+// starts only once the rest of the file is read (its first rows would read
+// it all anyway): its picture is then the one a one-pass decode gives.
+void JpegDecoder::StartOutput() {
+    if (pass_ >= passes_ - 1) {
+        while (!jpeg_input_complete(&cinfo_)) {
+            const int status = jpeg_consume_input(&cinfo_);
+            if (status == JPEG_SUSPENDED || status == JPEG_REACHED_EOI) break;
+        }
+    }
+    passStartedComplete_ = jpeg_input_complete(&cinfo_);
+    jpeg_start_output(&cinfo_, PassScan(pass_, passes_));
+}
+
 bool JpegDecoder::FinishPass() {
     jpeg_finish_output(&cinfo_);
     return true;
@@ -243,7 +261,7 @@ bool JpegDecoder::FinishPass() {
 
 bool JpegDecoder::StartPass() {
     pass_ = std::min(pass_ + 1, std::min(passes_ - 1, 2));
-    jpeg_start_output(&cinfo_, PassScan(pass_, passes_));
+    StartOutput();
     groupFill_ = groupNext_ = 0;
     sourceRow_ = 0;
     rowsEmitted_ = 0;

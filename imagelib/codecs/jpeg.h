@@ -11,7 +11,7 @@
 
 #include <jpeglib.h>
 
-#include "imagelib/codecs/jpeg_cmyk.h"
+#include "imagelib/cmyk_converter.h"
 #include "imagelib/image_decoder.h"
 #include "imagelib/scaling.h"
 
@@ -51,6 +51,7 @@ private:
     bool DecodeLines(int n, int* rectCount, ImageRect* rects);
     bool StartPass();
     bool FinishPass();
+    void StartOutput();
     void Destroy();
 
     jpeg_decompress_struct cinfo_{};
@@ -65,6 +66,7 @@ private:
     int passes_ = 1;
     int pass_ = 0;
     bool fullRect_ = false;
+    bool passStartedComplete_ = false;  // the whole file was read when this pass started
     bool inverted_ = false;
     int components_ = 3;
 

@@ -3,10 +3,13 @@
 #include <cstring>
 #include <vector>
 
-#include "imagelib/codecs/banded_decoder.h"
+#include "imagelib/banded_decoder.h"
+#include "imagelib/byte_order.h"
+#include "imagelib/byte_source.h"
+#include "imagelib/checked_size.h"
 #include "imagelib/codecs/codec_factories.h"
-#include "imagelib/codecs/packbits.h"
-#include "imagelib/codecs/planar.h"
+#include "imagelib/planar.h"
+#include "imagelib/row_convert.h"
 
 namespace {
 
@@ -21,9 +24,6 @@ constexpr RgbTriple kFixed16[16] = {
     {128, 128, 0}, {90, 90, 90},    {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
     {255, 0, 0},   {255, 0, 255},   {255, 255, 0}, {255, 255, 255},
 };
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | (static_cast<uint32_t>(Le16(p + 2)) << 16); }
 
 // How the decoded plane line becomes a delivered row.
 enum class Layout { Packed1, Bytes, Nibbles, Rgb555, Rgb565, RgbPlanes, BitPlanes };
@@ -60,9 +60,12 @@ public:
 
     bool BeginDecode() override {
         if (!SeekTo(pageStart_ + static_cast<int64_t>(kHeaderBytes))) return Fail(imgerr::kCannotStart);
-        input_.Reset(this, kInputBytes);
-        planeLine_.assign(static_cast<size_t>(bytesPerLine_) * planes_, 0);
-        row_.assign(static_cast<size_t>(nativeWidth_) * 3, 0);
+        size_t lineBytes = 0, rowBytes = 0;
+        if (!CheckedSize(&lineBytes, {bytesPerLine_, planes_}) || !CheckedSize(&rowBytes, {nativeWidth_, 3}) ||
+            !input_.Reset(this, Position(), SourceLength(), kInputBytes))
+            return Fail(imgerr::kCannotStart);
+        planeLine_.assign(lineBytes, 0);
+        row_.assign(rowBytes, 0);
         runCount_ = 0;
         runValue_ = 0;
         StartRows(nativeHeight_, false);
@@ -87,7 +90,7 @@ protected:
         case Layout::Bytes:
             return line;
         case Layout::Nibbles:
-            NibblesToBytes(line, width, out);
+            ExpandNibbles(line, out, width);
             break;
         case Layout::Rgb555:
         case Layout::Rgb565:
@@ -220,18 +223,17 @@ private:
                 runCount_ -= static_cast<int>(n);
                 continue;
             }
-            const int b = input_.Byte();
-            if (b < 0) return false;
+            // Past the end the source answers zeros (literals): the line
+            // fills and the truncation flag fails it.
+            const uint8_t b = input_.Byte();
             if (b >= 0xC0) {
-                const int v = input_.Byte();
-                if (v < 0) return false;
                 runCount_ = b & 0x3F;
-                runValue_ = v;
+                runValue_ = input_.Byte();
             } else {
-                out[i++] = static_cast<uint8_t>(b);
+                out[i++] = b;
             }
         }
-        return true;
+        return !input_.Truncated();
     }
 
     std::vector<uint32_t> pages_;  // DCX page offsets; empty for plain PCX
@@ -239,7 +241,7 @@ private:
     int planes_ = 1;
     int bytesPerLine_ = 0;
     Layout layout_ = Layout::Bytes;
-    ByteInput input_;
+    ByteSource input_;
     std::vector<uint8_t> planeLine_;  // bytes per line × planes
     std::vector<uint8_t> row_;        // width × 3
     int runCount_ = 0;

@@ -30,10 +30,9 @@ uint8_t Clamp(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : 
 PhotoCdDecoder::~PhotoCdDecoder() { CloseLibrary(); }
 
 void PhotoCdDecoder::CloseLibrary() {
-    if (libraryHandle_) {
-        if (PhotoCdLibrary* library = PhotoCdLibrary::Get()) library->Close(libraryHandle_);
-        libraryHandle_ = nullptr;
-    }
+    if (libraryHandle_ && library_) library_->Close(libraryHandle_);
+    libraryHandle_ = nullptr;
+    library_.reset();
 }
 
 bool PhotoCdDecoder::ReadHeader() {
@@ -50,9 +49,10 @@ bool PhotoCdDecoder::ReadHeader() {
 
     CloseLibrary();
     if (Source() == SourceType::FileName) {
-        if (PhotoCdLibrary* library = PhotoCdLibrary::Get()) {
+        if (std::shared_ptr<PhotoCdLibrary> library = PhotoCdLibrary::Get()) {
             void* handle = nullptr;
             if (library->Open(FileName(), &handle)) {
+                library_ = library;
                 libraryHandle_ = handle;
                 uint32_t mask = 0;
                 library->ResolutionMask(handle, &mask);
@@ -94,8 +94,7 @@ bool PhotoCdDecoder::BeginDecode() {
     line_.assign(static_cast<size_t>(lineWidth_) * 3, 0);
 
     if (resolution_ > kBaseResolutions) {
-        PhotoCdLibrary* library = PhotoCdLibrary::Get();
-        if (!library || !libraryHandle_ || !library->SetResolution(libraryHandle_, resolution_))
+        if (!library_ || !libraryHandle_ || !library_->SetResolution(libraryHandle_, resolution_))
             return Fail(imgerr::kCannotStart);
         input_.assign(static_cast<size_t>(kBlockLines) * lineWidth_ * 3, 0);
     } else {
@@ -137,7 +136,7 @@ bool PhotoCdDecoder::FillBlock() {
     block.right = lineWidth_;
     block.bottom = sourceLine_ + lines;
     if (lines <= 0 ||
-        !PhotoCdLibrary::Get()->GetBlock(libraryHandle_, block, input_.data(), static_cast<uint32_t>(input_.size())))
+        !library_->GetBlock(libraryHandle_, block, input_.data(), static_cast<uint32_t>(input_.size())))
         return false;
     bufferFirst_ = sourceLine_;
     bufferLines_ = lines;

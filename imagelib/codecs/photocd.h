@@ -8,6 +8,8 @@
 #include "imagelib/image_decoder.h"
 #include "imagelib/scaling.h"
 
+class PhotoCdLibrary;
+
 class PhotoCdDecoder : public ImageDecoder {
 public:
     explicit PhotoCdDecoder(const ImageSource& source) : ImageDecoder(source) {}
@@ -35,6 +37,8 @@ private:
     int fileRotation_ = 0;
     int available_ = 3;
     int resolution_ = 3;
+    // The library this decoder opened its picture with, held until it closes it.
+    std::shared_ptr<PhotoCdLibrary> library_;
     void* libraryHandle_ = nullptr;
 
     int lineWidth_ = 0;   // pixels per line of the chosen resolution

@@ -1,9 +1,18 @@
 // PCDLib32.dll, the outside Photo CD library that reads the two highest
 // resolutions (1536 × 1024 and 3072 × 2048). Users may not have it: the
 // decoder then offers the three base resolutions only.
+//
+// Which library is used, whether it was tried and the loaded one are one
+// object behind a lock, so decoders on several threads may ask for it. A
+// decoder keeps the library it was given until it is done with it: the
+// module stays loaded while anyone holds it, even after a release. Calls
+// into the library take turns (nothing says it is safe to call from two
+// threads at once).
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 #include "imagelib/gfx.h"
 
@@ -12,7 +21,7 @@ public:
     // The library, loaded by name the first time it is asked for; null when
     // it is missing or lacks any of its six entry points (it is then released
     // and not tried again).
-    static PhotoCdLibrary* Get();
+    static std::shared_ptr<PhotoCdLibrary> Get();
 
     bool Open(const char* fileName, void** handle) const;
     // Bit (1 << code) is set for every resolution code (1..5) the file holds.
@@ -24,10 +33,14 @@ public:
     void Close(void* handle) const;
 
     struct Entries;
-    explicit PhotoCdLibrary(const Entries* entries) : entries_(entries) {}
+    explicit PhotoCdLibrary(std::unique_ptr<Entries> entries);
+    ~PhotoCdLibrary();  // releases the module
+    PhotoCdLibrary(const PhotoCdLibrary&) = delete;
+    PhotoCdLibrary& operator=(const PhotoCdLibrary&) = delete;
 
 private:
-    const Entries* entries_;
+    std::unique_ptr<Entries> entries_;
+    mutable std::mutex calls_;
 };
 
 // Where the library is looked for; the default is the plain name

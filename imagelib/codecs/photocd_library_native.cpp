@@ -1,7 +1,11 @@
 // Without Windows there is no PCDLib32.dll: base resolutions only.
 #include "imagelib/codecs/photocd_library.h"
 
-PhotoCdLibrary* PhotoCdLibrary::Get() { return nullptr; }
+struct PhotoCdLibrary::Entries {};
+
+PhotoCdLibrary::PhotoCdLibrary(std::unique_ptr<Entries> entries) : entries_(std::move(entries)) {}
+PhotoCdLibrary::~PhotoCdLibrary() = default;
+std::shared_ptr<PhotoCdLibrary> PhotoCdLibrary::Get() { return nullptr; }
 bool PhotoCdLibrary::Open(const char*, void**) const { return false; }
 bool PhotoCdLibrary::ResolutionMask(void*, uint32_t*) const { return false; }
 bool PhotoCdLibrary::SetResolution(void*, int) const { return false; }

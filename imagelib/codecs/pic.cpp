@@ -4,9 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "imagelib/codecs/banded_decoder.h"
+#include "imagelib/banded_decoder.h"
+#include "imagelib/byte_order.h"
+#include "imagelib/byte_source.h"
+#include "imagelib/checked_size.h"
 #include "imagelib/codecs/codec_factories.h"
-#include "imagelib/codecs/packbits.h"
 
 namespace {
 
@@ -14,9 +16,6 @@ constexpr uint32_t kMagic = 0x5380F634u;
 constexpr int kMaxPackets = 8;
 constexpr size_t kInputBytes = 32768;
 constexpr uint8_t kRed = 0x80, kGreen = 0x40, kBlue = 0x20, kAlpha = 0x10;
-
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-uint32_t Be32(const uint8_t* p) { return (static_cast<uint32_t>(Be16(p)) << 16) | Be16(p + 2); }
 
 struct Packet {
     int type = 0;     // 0 raw, 1 pure run-length, 2 mixed run-length
@@ -64,9 +63,12 @@ public:
 
     bool BeginDecode() override {
         if (!SeekTo(dataStart_)) return Fail(imgerr::kCannotStart);
-        input_.Reset(this, kInputBytes);
-        packetRow_.assign(static_cast<size_t>(nativeWidth_) * 8, 0);
-        row_.assign(static_cast<size_t>(nativeWidth_) * 3, 0);
+        size_t packetBytes = 0, rowBytes = 0;
+        if (!CheckedSize(&packetBytes, {nativeWidth_, 8}) || !CheckedSize(&rowBytes, {nativeWidth_, 3}) ||
+            !input_.Reset(this, Position(), SourceLength(), kInputBytes))
+            return Fail(imgerr::kCannotStart);
+        packetRow_.assign(packetBytes, 0);
+        row_.assign(rowBytes, 0);
         StartRows(nativeHeight_, false);
         return Succeed();
     }
@@ -111,36 +113,35 @@ private:
             count = std::min(count, width - x);
             for (int i = 0; i < count; ++i, ++x) std::memcpy(out + x * n, pixel, n);
         };
-        while (x < width) {
+        // Runs of zero length are valid, so past the end (zeros from here)
+        // the loop must watch the truncation flag itself.
+        while (x < width && !input_.Truncated()) {
             const int c = input_.Byte();
-            if (c < 0) return false;
             if (packet.type == 1) {
-                if (!input_.Read(pixel, n)) return false;
+                input_.Read(pixel, n);
                 repeat(c);
             } else if (c < 128) {
                 const int count = std::min(c + 1, width - x);
-                if (!input_.Read(out + x * n, count * n)) return false;
+                input_.Read(out + x * n, count * n);
                 x += count;
-                if (c + 1 > count && !input_.Skip((c + 1 - count) * n)) return false;
+                if (c + 1 > count) input_.Skip((c + 1 - count) * n);
             } else {
                 int count = c - 127;
                 if (c == 128) {
                     const int hi = input_.Byte();
-                    const int lo = input_.Byte();
-                    if (hi < 0 || lo < 0) return false;
-                    count = (hi << 8) | lo;
+                    count = (hi << 8) | input_.Byte();
                 }
-                if (!input_.Read(pixel, n)) return false;
+                input_.Read(pixel, n);
                 repeat(count);
             }
         }
-        return true;
+        return !input_.Truncated();
     }
 
     Packet packets_[kMaxPackets];
     int packetCount_ = 0;
     int64_t dataStart_ = 0;
-    ByteInput input_;
+    ByteSource input_;
     std::vector<uint8_t> packetRow_;  // width × 8
     std::vector<uint8_t> row_;        // blue, green, red
 };

@@ -1,10 +1,12 @@
 #include "imagelib/codecs/png.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "imagelib/checked_size.h"
 #include "imagelib/codecs/codec_factories.h"
-#include "imagelib/codecs/jpeg_debug.h"
+#include "imagelib/codec_messages.h"
 #include "imagelib/scaling.h"
 
 namespace {
@@ -23,6 +25,9 @@ constexpr int64_t kMaxImageBytes = int64_t(1) << 30;
 // Metadata chunks that never change the pixels. libpng would allocate each
 // one's claimed length before reading it; discarded chunks are only skipped.
 constexpr png_byte kIgnoredChunks[] = "tEXt\0zTXt\0iTXt\0eXIf\0sCAL\0pCAL\0sPLT\0hIST\0tIME";
+constexpr double kScreenGamma = 2.2;
+// libpng leaves gamma alone when file gamma × screen gamma is this close to 1.
+constexpr double kGammaThreshold = 0.05;
 
 void PngError(png_structp png, png_const_charp message) {
     CodecDebugMessage(message);
@@ -84,8 +89,14 @@ bool PngDecoder::ReadHeader() {
         png_set_background(png_, &black, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
     }
     double fileGamma = 0.45;
-    if (!png_get_gAMA(png_, info_, &fileGamma)) fileGamma = 0.45;
-    png_set_gamma(png_, 2.2, fileGamma);
+    if (!png_get_gAMA(png_, info_, &fileGamma) || !(fileGamma > 0)) fileGamma = 0.45;
+    // libpng corrects 2- and 4-bit gray at the file's depth and cuts the
+    // result back to it, merging neighbouring levels; their levels are
+    // corrected at 8 bits in a palette of grays instead.
+    const double correction = fileGamma * kScreenGamma;
+    const bool grayLevels = colorType == PNG_COLOR_TYPE_GRAY && (depth == 2 || depth == 4) &&
+                            std::fabs(correction - 1.0) > kGammaThreshold;
+    if (!grayLevels) png_set_gamma(png_, kScreenGamma, fileGamma);
     if (color) png_set_bgr(png_);
     if (depth == 16) png_set_strip_16(png_);
     if (depth < 8) png_set_packing(png_);
@@ -98,6 +109,17 @@ bool PngDecoder::ReadHeader() {
         paletteSize_ = std::min(count, 256);
         for (int i = 0; i < paletteSize_; ++i) palette_[i] = RgbTriple{palette[i].red, palette[i].green, palette[i].blue};
     }
+    if (grayLevels) {
+        // The pipeline's gray ramp is linear, so the corrected levels go as
+        // an ordinary palette.
+        grayscale_ = false;
+        paletteSize_ = 1 << depth;
+        const double top = paletteSize_ - 1;
+        for (int i = 0; i < paletteSize_; ++i) {
+            const auto v = static_cast<uint8_t>(std::lround(255 * std::pow(i / top, 1 / correction)));
+            palette_[i] = RgbTriple{v, v, v};
+        }
+    }
     rowLength_ = width_;
     deliveredBits_ = colorClass_ <= 8 ? 8 : 24;
     return Succeed();
@@ -105,20 +127,22 @@ bool PngDecoder::ReadHeader() {
 
 bool PngDecoder::BeginDecode() {
     if (!png_) return Fail(imgerr::kCannotStart);
-    const int64_t rowBytes = int64_t(width_) * channels_;
-    if (png_get_rowbytes(png_, info_) > static_cast<size_t>(rowBytes)) return Fail(imgerr::kCannotStart);
-    row_.assign(static_cast<size_t>(rowBytes), 0);
+    size_t rowBytes = 0;
+    if (!CheckedSize(&rowBytes, {width_, channels_}) || png_get_rowbytes(png_, info_) > rowBytes)
+        return Fail(imgerr::kCannotStart);
+    row_.assign(rowBytes, 0);
     rowsRead_ = 0;
     sourceRow_ = 0;
     rowsEmitted_ = 0;
     done_ = false;
     band_.Reset(height_, outputHeight_);
     if (interlaced_) {
-        const int64_t bytes = rowBytes * height_;
+        size_t bytes = 0;
         const int64_t pixels = int64_t(width_) * height_;
-        if (bytes > kMaxImageBytes || pixels > std::max<int64_t>(SourceLength(), 4096) * kMaxPixelsPerByte)
+        if (!CheckedSize(&bytes, {static_cast<int64_t>(rowBytes), height_}, 0, kMaxImageBytes) ||
+            pixels > std::max<int64_t>(SourceLength(), 4096) * kMaxPixelsPerByte)
             return Fail(imgerr::kCannotStart);
-        image_.assign(static_cast<size_t>(bytes), 0);
+        image_.assign(bytes, 0);
         // The sparse picture starts on black.
         for (gfx::BitmapHandle bitmap : {MainBitmap(), SourceBitmap()}) {
             gfx::DibInfo dib;

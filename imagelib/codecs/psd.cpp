@@ -5,17 +5,17 @@
 #include <cstring>
 #include <vector>
 
+#include "imagelib/byte_order.h"
+#include "imagelib/byte_source.h"
+#include "imagelib/checked_size.h"
 #include "imagelib/codecs/codec_factories.h"
-#include "imagelib/codecs/packbits.h"
+#include "imagelib/packbits.h"
 #include "imagelib/scaling.h"
 
 namespace {
 
 constexpr size_t kInputBytes = 32768;
 constexpr int kMaxSide = 30000;  // the format's own limit
-
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-uint32_t Be32(const uint8_t* p) { return (static_cast<uint32_t>(Be16(p)) << 16) | Be16(p + 2); }
 
 class PsdDecoder : public ImageDecoder {
 public:
@@ -84,8 +84,10 @@ public:
 
         uint64_t minimumData = static_cast<uint64_t>(planes_) * nativeHeight_ * rowBytes_;
         if (packed_) {
-            const size_t entries = static_cast<size_t>(channels_) * nativeHeight_;
-            std::vector<uint8_t> table(entries * 2);
+            size_t entries = 0, tableBytes = 0;
+            if (!CheckedSize(&entries, {channels_, nativeHeight_}) || !CheckedSize(&tableBytes, {channels_, nativeHeight_, 2}))
+                return Fail(imgerr::kCannotStart);
+            std::vector<uint8_t> table(tableBytes);
             if (!Read(table.data(), table.size())) return Fail(imgerr::kCannotStart);
             rowLengths_.resize(entries);
             for (size_t i = 0; i < entries; ++i) rowLengths_[i] = Be16(&table[2 * i]);
@@ -95,10 +97,13 @@ public:
         // The composite is sized by the output; refuse one the data cannot fill.
         if (planes_ > 1) {
             const int64_t left = SourceLength() - Position();
-            if (left < 0 || static_cast<uint64_t>(left) < minimumData) return Fail(imgerr::kCannotStart);
-            composite_.assign(static_cast<size_t>(outputHeight_) * nativeWidth_ * 3, 0);
+            size_t compositeBytes = 0;
+            if (left < 0 || static_cast<uint64_t>(left) < minimumData ||
+                !CheckedSize(&compositeBytes, {outputHeight_, nativeWidth_, 3}))
+                return Fail(imgerr::kCannotStart);
+            composite_.assign(compositeBytes, 0);
         }
-        input_.Reset(this, kInputBytes);
+        if (!input_.Reset(this, Position(), SourceLength(), kInputBytes)) return Fail(imgerr::kCannotStart);
         row_.assign(std::max<size_t>(rowBytes_, static_cast<size_t>(nativeWidth_) * 3), 0);
         plane_ = 0;
         planeRow_ = 0;
@@ -213,7 +218,7 @@ private:
     std::vector<uint8_t> packedRow_;  // 2 × row bytes
     std::vector<uint8_t> row_;
     std::vector<uint8_t> composite_;  // output rows of blue, green, red
-    ByteInput input_;
+    ByteSource input_;
     VerticalBand band_;
     int plane_ = 0;
     int planeRow_ = 0;  // stored rows of this plane read so far

@@ -7,17 +7,17 @@
 #include <memory>
 #include <vector>
 
-#include "imagelib/codecs/banded_decoder.h"
+#include "imagelib/banded_decoder.h"
+#include "imagelib/byte_order.h"
+#include "imagelib/byte_source.h"
+#include "imagelib/checked_size.h"
 #include "imagelib/codecs/codec_factories.h"
-#include "imagelib/codecs/packbits.h"
-#include "imagelib/codecs/planar.h"
+#include "imagelib/row_convert.h"
 
 namespace {
 
 constexpr size_t kInputBytes = 32768;
 constexpr char kFooterSignature[] = "TRUEVISION-XFILE.";  // and its terminating zero
-
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 class TargaDecoder : public BandedDecoder {
 public:
@@ -72,7 +72,7 @@ public:
                     palette_[i] = {e[2], e[1], e[0]};
                 } else {
                     const unsigned v = Le16(e);
-                    palette_[i] = {Expand5(v >> 10), Expand5(v >> 5), Expand5(v)};
+                    palette_[i] = {WidenChannel(v >> 10, 5), WidenChannel(v >> 5, 5), WidenChannel(v, 5)};
                 }
             }
         }
@@ -83,12 +83,14 @@ public:
     bool BeginDecode() override {
         if (!SeekTo(pixelStart_)) return Fail(imgerr::kCannotStart);
         pixelBytes_ = depth_ / 8;
-        rowBytes_ = static_cast<size_t>(nativeWidth_) * pixelBytes_;
+        size_t rowBytes = 0;
+        if (!CheckedSize(&rowBytes_, {nativeWidth_, pixelBytes_}) || !CheckedSize(&rowBytes, {nativeWidth_, 4}))
+            return Fail(imgerr::kCannotStart);
         size_t bufferBytes = kInputBytes;
         if (!runLength_) bufferBytes = std::max<size_t>(1, kInputBytes / rowBytes_) * rowBytes_;
-        input_.Reset(this, bufferBytes);
+        if (!input_.Reset(this, Position(), SourceLength(), bufferBytes)) return Fail(imgerr::kCannotStart);
         stored_.assign(rowBytes_, 0);
-        row_.assign(static_cast<size_t>(nativeWidth_) * 4, 0);
+        row_.assign(rowBytes, 0);
         packetLeft_ = 0;
         packetRun_ = false;
         StartRows(nativeHeight_, !topDown_);
@@ -127,9 +129,9 @@ protected:
         case 16:
             for (int x = 0; x < width; ++x) {
                 const unsigned v = Le16(in + 2 * x);
-                out[3 * x] = Expand5(v);
-                out[3 * x + 1] = Expand5(v >> 5);
-                out[3 * x + 2] = Expand5(v >> 10);
+                out[3 * x] = WidenChannel(v, 5);
+                out[3 * x + 1] = WidenChannel(v >> 5, 5);
+                out[3 * x + 2] = WidenChannel(v >> 10, 5);
             }
             return out;
         default:  // 32: alpha dropped
@@ -162,27 +164,28 @@ private:
     // packets that may carry over from the previous row.
     bool ReadStoredRow() {
         if (!runLength_) return input_.Read(stored_.data(), rowBytes_);
+        // Every packet moves at least one pixel on, so a truncated stream
+        // (zeros from here) still ends the row; the flag then fails it.
         uint8_t* out = stored_.data();
         int x = 0;
         while (x < nativeWidth_) {
             if (packetLeft_ == 0) {
-                const int header = input_.Byte();
-                if (header < 0) return false;
+                const uint8_t header = input_.Byte();
                 packetLeft_ = (header & 0x7F) + 1;
                 packetRun_ = (header & 0x80) != 0;
-                if (packetRun_ && !input_.Read(runPixel_, pixelBytes_)) return false;
+                if (packetRun_) input_.Read(runPixel_, pixelBytes_);
             }
             const int n = std::min(packetLeft_, nativeWidth_ - x);
             uint8_t* dst = out + static_cast<size_t>(x) * pixelBytes_;
             if (packetRun_) {
                 for (int i = 0; i < n; ++i) std::memcpy(dst + i * pixelBytes_, runPixel_, pixelBytes_);
-            } else if (!input_.Read(dst, static_cast<size_t>(n) * pixelBytes_)) {
-                return false;
+            } else {
+                input_.Read(dst, static_cast<size_t>(n) * pixelBytes_);
             }
             packetLeft_ -= n;
             x += n;
         }
-        return true;
+        return !input_.Truncated();
     }
 
     int depth_ = 8;
@@ -192,7 +195,7 @@ private:
     int64_t pixelStart_ = 0;
     int pixelBytes_ = 1;
     size_t rowBytes_ = 0;
-    ByteInput input_;
+    ByteSource input_;
     std::vector<uint8_t> stored_;  // one stored row
     std::vector<uint8_t> row_;     // width × 4
     int packetLeft_ = 0;

@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "imagelib/byte_order.h"
+#include "imagelib/byte_source.h"
+#include "imagelib/checked_size.h"
 #include "imagelib/codecs/codec_factories.h"
-#include "imagelib/codecs/jpeg_debug.h"
+#include "imagelib/codec_messages.h"
+#include "imagelib/codecs/tiff_wait_cursor.h"
 
 namespace {
 
@@ -34,6 +38,17 @@ void TiffMessage(const char* module, const char* format, va_list args) {
     if (n < 0 || n >= static_cast<int>(sizeof(text))) n = 0;
     std::vsnprintf(text + n, sizeof(text) - static_cast<size_t>(n), format, args);
     CodecDebugMessage(text);
+}
+
+// libtiff's message handlers are the process's: installed once, before the
+// first file is opened, rather than by every decode.
+void InstallTiffMessages() {
+    static const bool installed = [] {
+        TIFFSetWarningHandler(TiffMessage);
+        TIFFSetErrorHandler(TiffMessage);
+        return true;
+    }();
+    (void)installed;
 }
 
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
@@ -81,8 +96,7 @@ void TiffDecoder::CloseTiff() {
 
 bool TiffDecoder::ReadHeader() {
     CloseTiff();
-    TIFFSetWarningHandler(TiffMessage);
-    TIFFSetErrorHandler(TiffMessage);
+    InstallTiffMessages();
     int64_t end = 0;
     if (!Seek(0, 2, &end) || !Seek(0, 0)) return Fail(imgerr::kBadImageHeader);
     fileSize_ = end;
@@ -167,7 +181,12 @@ bool TiffDecoder::AnalyseDirectory() {
             return false;
     }
 
-    TIFFGetField(tiff_, TIFFTAG_ORIENTATION, &orientation);
+    if (!TIFFGetField(tiff_, TIFFTAG_ORIENTATION, &orientation)) {
+        // libtiff keeps its default for a stored value outside 1..8 (and
+        // only warns): look at what the directory holds.
+        int stored = 1;
+        if (StoredTagValue(TIFFTAG_ORIENTATION, &stored) && (stored < 1 || stored > 8)) return false;
+    }
     if (orientation < 1 || orientation > 8) return false;
     orientation_ = orientation;
     topDown_ = !(orientation == 3 || orientation == 4 || orientation == 7 || orientation == 8);
@@ -235,19 +254,58 @@ bool TiffDecoder::AnalyseDirectory() {
     return true;
 }
 
+bool TiffDecoder::StoredTagValue(uint16_t tag, int* value) {
+    const int64_t directory = static_cast<int64_t>(TIFFCurrentDirOffset(tiff_));
+    const int64_t restore = Position();
+    const bool big = TIFFIsBigTIFF(tiff_) != 0;
+    const size_t countBytes = big ? 8 : 2;
+    const size_t entryBytes = big ? 20 : 12;
+    bool found = false;
+    uint8_t order[2] = {};
+    ByteSource in;
+    if (directory > 0 && Seek(0, 0) && Read(order, sizeof order) && Seek(directory, 0) &&
+        in.Reset(this, directory, SourceLength(), 4096)) {
+        const bool le = order[0] == 'I';
+        auto u16 = [le](const uint8_t* p) { return le ? Le16(p) : Be16(p); };
+        auto u32 = [le](const uint8_t* p) { return le ? Le32(p) : Be32(p); };
+        uint8_t count[8] = {};
+        in.Read(count, countBytes);
+        // Entries past 65535 exist only in broken BigTIFF directories.
+        const uint64_t entries = big ? (le ? Le32(count) : Be32(count + 4)) : u16(count);
+        uint8_t e[20];
+        for (uint64_t i = 0; i < entries && i < 65536 && !found && in.Read(e, entryBytes); ++i) {
+            if (u16(e) != tag) continue;
+            const uint16_t type = u16(e + 2);
+            const uint8_t* v = e + (big ? 12 : 8);
+            if (type == TIFF_SHORT) {
+                *value = u16(v);
+                found = true;
+            } else if (type == TIFF_LONG) {
+                *value = static_cast<int>(std::min<uint32_t>(u32(v), INT_MAX));
+                found = true;
+            }
+        }
+    }
+    // libtiff seeks before it reads, but leave the source where it was.
+    if (restore == fileSize_) Seek(0, 2);
+    else Seek(restore, 0);
+    return found;
+}
+
 bool TiffDecoder::BeginDecode() {
     if (!tiff_ || !valid_) return Fail(imgerr::kCannotStart);
     cmyk_.reset();
     raster_.clear();
     const int64_t packed = (int64_t(samples_) * bits_ * width_ + 7) / 8;
-    const int64_t rowBytes = int64_t(width_) * 4 + 8;
-    if (rowBytes > kMaxRowBytes || packed > kMaxRowBytes) return Fail(imgerr::kCannotStart);
-    row_.assign(static_cast<size_t>(rowBytes), 0);
+    size_t rowBytes = 0;
+    if (!CheckedSize(&rowBytes, {width_, 4}, 8, kMaxRowBytes) || packed > kMaxRowBytes)
+        return Fail(imgerr::kCannotStart);
+    row_.assign(rowBytes, 0);
     if (fullImage_) {
-        const int64_t pixels = int64_t(width_) * height_;
-        if (pixels > kMaxRasterPixels) return Fail(imgerr::kCannotStart);
-        raster_.assign(static_cast<size_t>(pixels), 0);
-        TiffWaitCursor wait;
+        size_t pixels = 0;
+        if (!CheckedSize(&pixels, {width_, height_}, 0, kMaxRasterPixels)) return Fail(imgerr::kCannotStart);
+        raster_.assign(pixels, 0);
+        TiffWaitCursor wait(settings_.busy);
         if (!TIFFReadRGBAImageOriented(tiff_, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_),
                                        raster_.data(), ORIENTATION_BOTLEFT, 0))
             return Fail(imgerr::kCannotStart);

@@ -9,7 +9,7 @@
 
 #include <tiffio.h>
 
-#include "imagelib/codecs/jpeg_cmyk.h"
+#include "imagelib/cmyk_converter.h"
 #include "imagelib/image_decoder.h"
 #include "imagelib/scaling.h"
 
@@ -36,6 +36,9 @@ public:
 
 private:
     bool AnalyseDirectory();
+    // The first value of a SHORT or LONG tag as the current directory stores
+    // it, for values libtiff refuses to keep; false when it is not there.
+    bool StoredTagValue(uint16_t tag, int* value);
     void ConvertRow(uint8_t* src, uint8_t* dst) const;
     void ConvertRasterRow(int r, uint8_t* dst) const;
     void CloseTiff();
@@ -68,16 +71,4 @@ private:
     bool pending_ = false; // the row read last is not converted yet
     int rowsEmitted_ = 0;
     VerticalBand band_;
-};
-
-// Shows the wait cursor while a whole TIFF raster is read (Windows only).
-class TiffWaitCursor {
-public:
-    TiffWaitCursor();
-    ~TiffWaitCursor();
-    TiffWaitCursor(const TiffWaitCursor&) = delete;
-    TiffWaitCursor& operator=(const TiffWaitCursor&) = delete;
-
-private:
-    void* previous_ = nullptr;
 };

@@ -1,8 +1,10 @@
 // Placeable metafile decoder: the system plays the metafile into both
 // bitmaps at the output size, on the window background colour.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "imagelib/checked_size.h"
 #include "imagelib/codecs/wmf.h"
 #include "imagelib/gfx.h"
 
@@ -44,12 +46,16 @@ public:
     bool BeginDecode() override {
         MetafileRecord* record = Metafile();
         if (!record) return Fail(imgerr::kCannotStart);
-        const uint64_t bytes = 2ull * record->header.sizeInWords;
         // A block the file cannot fill is never allocated; ReadLines reports the short metafile.
-        if (bytes == 0 || bytes > static_cast<uint64_t>(SourceLength())) return Succeed();
+        size_t bytes = 0;
+        const uint64_t fileBytes = static_cast<uint64_t>(std::max<int64_t>(SourceLength(), 0));
+        if (!CheckedSize(&bytes, {2, static_cast<int64_t>(record->header.sizeInWords)}, 0, fileBytes) || bytes == 0)
+            return Succeed();
         // Rows fed back for the palette statistics are output rows already.
+        size_t rowBytes = 0;
+        if (!CheckedSize(&rowBytes, {outputWidth_, 3})) return Fail(imgerr::kCannotStart);
         rowLength_ = outputWidth_;
-        row_.assign(static_cast<size_t>(outputWidth_) * 3, 0);
+        row_.assign(rowBytes, 0);
         record->block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, static_cast<SIZE_T>(bytes));
         if (!record->block) return Fail(imgerr::kCannotStart);
         record->blockBytes = static_cast<SIZE_T>(bytes);

@@ -175,7 +175,8 @@ bool PressKey(WORD key) {
 }
 
 HWND FocusOf(HWND window) {
-    GUITHREADINFO info = {sizeof(info)};
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
     return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 

@@ -16,13 +16,14 @@ TEST_P(BmpThroughDocument, IdentifiesAndLoads) {
     // which the decoder reads, are not identified.
     if (c.file.size() < 54) GTEST_SKIP() << "shorter than the probe's minimum";
     ImageDocument document(c.file.data(), c.file.size());
-    document.SetDisplayBits(24);
     ASSERT_TRUE(document.Identify()) << document.ErrorText();
     EXPECT_EQ(document.Kind(), kind::kBmp);
     EXPECT_EQ(document.NativeWidth(0), c.width);
     EXPECT_EQ(document.NativeHeight(0), c.height);
     EXPECT_EQ(document.ColorClassOf(0), c.colorClass);
-    ASSERT_TRUE(document.LoadAll(LoadRequest{})) << document.ErrorText();
+    LoadRequest request;
+    request.displayBits = 24;
+    ASSERT_TRUE(document.LoadAll(request)) << document.ErrorText();
     const ImagePage* page = document.CurrentPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->width, c.width);

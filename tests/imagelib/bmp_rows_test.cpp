@@ -4,10 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "imagelib/codecs/bmp_input.h"
+#include "imagelib/byte_source.h"
 #include "imagelib/codecs/bmp_rle.h"
+#include "imagelib/image_decoder.h"
 #include "imagelib/row_convert.h"
 #include "tests/fixtures/byte_writer.h"
+#include "tests/imagelib/decoder_test_support.h"
 
 namespace {
 
@@ -29,14 +31,18 @@ struct MaskCase {
     uint8_t wantRed, wantGreen, wantBlue;
 };
 
-TEST(RowConvert, BitFieldChannelsLandInTheTopBits) {
+TEST(RowConvert, BitFieldChannelsSpanTheWholeRange) {
+    // Narrow channels repeat their bits into the low ones, so white stays white.
     const MaskCase cases[] = {
-        {0x7C00, 0x03E0, 0x001F, 0x7FFF, 0xF8, 0xF8, 0xF8},          // 5-5-5 white
+        {0x7C00, 0x03E0, 0x001F, 0x7FFF, 0xFF, 0xFF, 0xFF},          // 5-5-5 white
         {0x7C00, 0x03E0, 0x001F, 0x8000 | 0x0421, 0x08, 0x08, 0x08},  // the unused top bit is ignored
-        {0xF800, 0x07E0, 0x001F, 0x07E0, 0x00, 0xFC, 0x00},          // 5-6-5 green
+        {0x7C00, 0x03E0, 0x001F, 0x4210, 0x84, 0x84, 0x84},          // 10000 gives 10000100
+        {0xF800, 0x07E0, 0x001F, 0x07E0, 0x00, 0xFF, 0x00},          // 5-6-5 green
+        {0xF800, 0x07E0, 0x001F, 0x0821, 0x08, 0x04, 0x08},          // 5-6-5 darkest steps
         {0xFF0000, 0xFF00, 0xFF, 0xFF123456, 0x12, 0x34, 0x56},      // alpha byte ignored
         {0x3FF00000, 0x000FFC00, 0x3FF, 0x3FF00001, 0xFF, 0x00, 0x00},  // 10 bits: top 8 kept
-        {0xF0, 0x0F, 0xF00, 0x5A3, 0xA0, 0x30, 0x50},                // 4-bit channels
+        {0xF0, 0x0F, 0xF00, 0x5A3, 0xAA, 0x33, 0x55},                // 4-bit channels
+        {0x80, 0x40, 0x01, 0xC1, 0xFF, 0xFF, 0xFF},                  // 1-bit channels
     };
     for (const MaskCase& c : cases) {
         const BitFields f = BitFields::FromMasks(c.red, c.green, c.blue);
@@ -51,45 +57,14 @@ TEST(RowConvert, BitFieldChannelsLandInTheTopBits) {
     }
 }
 
-// Feeds a byte vector to a BmpInput through a small buffer, so runs and rows
-// straddle refills.
-struct VectorSource {
-    std::vector<uint8_t> data;
-    size_t pos = 0;
-    size_t maxRead = 3;
-    static size_t Refill(void* self, uint8_t* buffer, size_t capacity) {
-        auto* s = static_cast<VectorSource*>(self);
-        const size_t n = std::min({capacity, s->maxRead, s->data.size() - s->pos});
-        if (n > 0) std::memcpy(buffer, s->data.data() + s->pos, n);
-        s->pos += n;
-        return n;
+std::vector<uint8_t> DecodeRows(int bits, int width, int rows, const std::vector<uint8_t>& stream, bool* ok) {
+    // A small buffer, so runs and rows straddle refills.
+    decoder_test::BlockDecoder source(stream);
+    ByteSource input;
+    if (!source.Open() || !input.Reset(&source, 0, ByteSource::kNoEnd, 3)) {
+        *ok = false;
+        return {};
     }
-};
-
-TEST(BmpInput, TakesWholeRowsAcrossRefillsAndReportsTheShortEnd) {
-    VectorSource source{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
-    BmpInput input;
-    input.Reset(8, &VectorSource::Refill, &source);
-    size_t got = 0;
-    for (int row = 0; row < 2; ++row) {
-        const uint8_t* p = input.Take(4, &got);
-        ASSERT_EQ(got, 4u);
-        EXPECT_EQ(p[0], 1 + 4 * row);
-        EXPECT_EQ(p[3], 4 + 4 * row);
-    }
-    const uint8_t* p = input.Take(4, &got);
-    EXPECT_EQ(got, 3u);
-    EXPECT_EQ(p[2], 11);
-    input.Take(4, &got);
-    EXPECT_EQ(got, 0u);
-    uint8_t b;
-    EXPECT_FALSE(input.Next(&b));
-}
-
-std::vector<uint8_t> DecodeRows(int bits, int width, int rows, std::vector<uint8_t> stream, bool* ok) {
-    VectorSource source{std::move(stream)};
-    BmpInput input;
-    input.Reset(16, &VectorSource::Refill, &source);
     BmpRleDecoder rle;
     rle.Reset(width, bits);
     std::vector<uint8_t> row(static_cast<size_t>(width), 0), all;

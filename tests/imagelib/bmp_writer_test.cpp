@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "imagelib/byte_order.h"
 #include "imagelib/codecs/bmp_writer.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
@@ -10,9 +11,7 @@
 
 namespace {
 
-uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) { return ::Le32(&b[at]); }
 
 // Writes a raw picture (rows stored top row first when !bottomUp) in steps of two rows.
 std::vector<uint8_t> WriteBmp(const std::string& name, int width, int height, bool bottomUp, int bits,
@@ -89,8 +88,9 @@ TEST_P(BmpWriterRoundTrip, DecodesToTheSourceColours) {
                     const int p = r << 10 | g << 5 | b;
                     row[2 * x] = static_cast<uint8_t>(p);
                     row[2 * x + 1] = static_cast<uint8_t>(p >> 8);
-                    expected.push_back(RgbTriple{static_cast<uint8_t>(r << 3), static_cast<uint8_t>(g << 3),
-                                                 static_cast<uint8_t>(b << 3)});
+                    // Five bits widened by repeating the top ones: 31 reads back as 255.
+                    auto widen = [](int c) { return static_cast<uint8_t>(c << 3 | c >> 2); };
+                    expected.push_back(RgbTriple{widen(r), widen(g), widen(b)});
                     break;
                 }
                 default: {

@@ -200,10 +200,8 @@ TEST(PipelineGray, OtherGraysGetARampOfTheirDepth) {
     }
 }
 
-class PipelineGamma : public ::testing::Test {
-protected:
-    void TearDown() override { GammaTable::Shared().Set(1.0); }
-};
+// Each decode corrects with its own table: nothing is left behind for the next.
+class PipelineGamma : public ::testing::Test {};
 
 TEST_F(PipelineGamma, CorrectsFullColourRowsAndKeepsTheSecondBitmapRaw) {
     Fixture fx(Colour24(4, 2), Flat24(64, 0, 255, 4));
@@ -211,7 +209,6 @@ TEST_F(PipelineGamma, CorrectsFullColourRowsAndKeepsTheSecondBitmapRaw) {
     s.gamma = 2.0;
     s.wantSource = true;
     ASSERT_TRUE(fx.decoder.Open() && fx.decoder.Begin(s) && DecodeAll(fx.decoder));
-    EXPECT_EQ(GammaTable::Shared().Gamma(), 2.0);
     EXPECT_EQ(Read(fx.decoder.MainBitmap()).At(3, 1)[0], 127);
     EXPECT_EQ(Read(fx.decoder.MainBitmap()).At(3, 1)[2], 255);
     EXPECT_EQ(Read(fx.decoder.SourceBitmap()).At(3, 1)[0], 64);
@@ -351,12 +348,11 @@ TEST(PipelineBitmaps, DeviceDependentBitmapsTakeTheRows) {
 }
 
 TEST(PipelineBitmaps, LegacyDisplayForcesDeviceBitmapsAndSinglePassPalettes) {
-    ImageDecoder::SetLegacyDisplay(true);
     Fixture fx(Colour24(4, 4), Flat24(50, 60, 70, 4));
     DecodeSettings s = Settings(8);
     s.ditherMode = 4;
+    s.legacyDisplay = true;
     const bool begun = fx.decoder.Open() && fx.decoder.Begin(s);
-    ImageDecoder::SetLegacyDisplay(false);
     ASSERT_TRUE(begun);
     EXPECT_FALSE(fx.decoder.Optimizing());
     gfx::DibInfo info;
@@ -456,12 +452,12 @@ TEST(PipelineBitmaps, ShortRowsArePaddedNotOverread) {
 // Without DIB sections a 16-bit screen gets dithered 24-bit rows that the
 // driver reduces.
 TEST(PipelineBitmaps, LegacySixteenBitScreenTakesDitheredFullColourRows) {
-    ImageDecoder::SetLegacyDisplay(true);
     gfx::SetScreenBitsForTesting(16);
     Fixture fx(Colour24(8, 8), Flat24(30, 30, 30, 8));
-    const bool decoded = fx.decoder.Open() && fx.decoder.Begin(Settings(16)) && DecodeAll(fx.decoder);
+    DecodeSettings s = Settings(16);
+    s.legacyDisplay = true;
+    const bool decoded = fx.decoder.Open() && fx.decoder.Begin(s) && DecodeAll(fx.decoder);
     gfx::SetScreenBitsForTesting(24);
-    ImageDecoder::SetLegacyDisplay(false);
     ASSERT_TRUE(decoded);
     gfx::DibInfo info;
     ASSERT_TRUE(gfx::GetDibInfo(fx.decoder.MainBitmap(), &info));

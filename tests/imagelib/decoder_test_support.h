@@ -121,6 +121,17 @@ inline ImageSource MemoryOf(const std::vector<uint8_t>& data) {
     return s;
 }
 
+// A decoder that only opens its memory block, for reading a block through
+// the shared byte source and the codecs' row readers.
+class BlockDecoder : public ImageDecoder {
+public:
+    explicit BlockDecoder(const std::vector<uint8_t>& data) : ImageDecoder(data.data(), data.size()) {}
+    bool ReadHeader() override { return Succeed(); }
+    bool BeginDecode() override { return Succeed(); }
+    bool ReadLines(int, int*, ImageRect*) override { return Fail(imgerr::kInvalidOperation); }
+    bool EndDecode() override { return Succeed(); }
+};
+
 // A decoder over an in-memory synthetic file, opened.
 struct Fixture {
     std::vector<uint8_t> file = SyntheticFile();

@@ -36,6 +36,7 @@ LoadRequest Fit(int maxWidth, int maxHeight) {
     LoadRequest request;
     request.maxWidth = maxWidth;
     request.maxHeight = maxHeight;
+    request.displayBits = 24;
     return request;
 }
 
@@ -58,7 +59,6 @@ TEST(DocumentFit, BitmapTakesTheFittedSize) {
                                         << c.maxHeight);
         const Bytes file = Coordinates24(c.width, c.height, false);
         ImageDocument document(file.data(), file.size());
-        document.SetDisplayBits(24);
         ASSERT_TRUE(document.LoadAll(Fit(c.maxWidth, c.maxHeight))) << document.ErrorText();
         EXPECT_EQ(document.Width(), c.outWidth);
         EXPECT_EQ(document.Height(), c.outHeight);
@@ -79,7 +79,6 @@ TEST(DocumentFit, HalvedRowsAreTheLastOfTheirBandInFileOrder) {
         SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
         const Bytes file = Coordinates24(40, 30, topDown);
         ImageDocument document(file.data(), file.size());
-        document.SetDisplayBits(24);
         ASSERT_TRUE(document.LoadAll(Fit(20, 20))) << document.ErrorText();
         for (int y = 0; y < 15; ++y) {
             for (int x : {0, 7, 19}) {
@@ -96,7 +95,6 @@ TEST(DocumentFit, HalvedRowsAreTheLastOfTheirBandInFileOrder) {
 TEST(DocumentFit, UnevenBandsAreAveraged) {
     const Bytes file = Coordinates24(10, 1, false);
     ImageDocument document(file.data(), file.size());
-    document.SetDisplayBits(24);
     ASSERT_TRUE(document.LoadAll(Fit(3, 0))) << document.ErrorText();
     ASSERT_EQ(document.Width(), 3);
     ASSERT_EQ(document.Height(), 1);

@@ -332,8 +332,8 @@ TEST(DocumentLoad, MissingPageOfASinglePageFile) {
 TEST(DocumentLoad, SecondBitmapCanBeTakenByTheCaller) {
     const Bytes bmp = Bmp24(8, 4);
     ImageDocument document(bmp.data(), bmp.size());
-    document.SetDisplayBits(8);
     LoadRequest request;
+    request.displayBits = 8;
     request.wantSource = 1;
     ASSERT_TRUE(document.LoadAll(request));
     EXPECT_EQ(document.CurrentPage()->outputBits, 8);

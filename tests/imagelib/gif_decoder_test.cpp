@@ -4,6 +4,7 @@
 
 #include "imagelib/codecs/codec_factories.h"
 #include "imagelib/codecs/gif_animation.h"
+#include "imagelib/gamma_table.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/gif_fixtures.h"
 #include "tests/imagelib/gif_test_util.h"
@@ -18,6 +19,15 @@ GifFrameSpec Frame(int left, int top, int width, int height, int colors, int see
     f.height = height;
     f.pixels = GifPattern(width, height, colors, seed);
     return f;
+}
+
+GifSpec Screen(int width, int height, std::vector<RgbTriple> table, int background = 0) {
+    GifSpec s;
+    s.width = width;
+    s.height = height;
+    s.globalTable = std::move(table);
+    s.background = background;
+    return s;
 }
 
 GifSpec Still(int width, int height, int colors, bool is89a = true) {
@@ -54,6 +64,77 @@ void FillRect(std::vector<uint8_t>& canvas, int screenWidth, const GifFrameSpec&
     for (int y = 0; y < f.height; ++y) {
         std::fill_n(canvas.begin() + static_cast<long>(f.top + y) * screenWidth + f.left, f.width, v);
     }
+}
+
+// A table of n colours of one hue family: reds to yellows, or blues.
+std::vector<RgbTriple> Ramp(int n, bool blues) {
+    std::vector<RgbTriple> t;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t v = static_cast<uint8_t>(i * 255 / (n - 1));
+        t.push_back(blues ? RgbTriple{0, static_cast<uint8_t>(v / 2), 255} : RgbTriple{255, v, 0});
+    }
+    return t;
+}
+
+bool SameColour(const RgbTriple& a, const RgbTriple& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// What a page shows, red, green and blue, top row first: 24-bit pixels as
+// they are, palette pixels through the page's palette.
+std::vector<RgbTriple> PageColours(const ImagePage& page) {
+    std::vector<RgbTriple> out;
+    gfx::DibInfo dib;
+    if (!page.mainBitmap || !gfx::GetDibInfo(page.mainBitmap, &dib) || !dib.bits) return out;
+    const int width = dib.header.width;
+    const int height = std::abs(dib.header.height);
+    RgbTriple palette[256] = {};
+    if (dib.header.bitCount <= 8) gfx::GetPaletteEntries(page.palette, 0, 256, palette);
+    const std::vector<uint8_t> indices = BitmapIndices(page.mainBitmap);
+    for (int y = 0; y < height; ++y) {
+        const int m = dib.header.height > 0 ? height - 1 - y : y;
+        const uint8_t* row = static_cast<const uint8_t*>(dib.bits) + static_cast<size_t>(dib.stride) * m;
+        for (int x = 0; x < width; ++x) {
+            if (dib.header.bitCount == 24)
+                out.push_back({row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+            else
+                out.push_back(palette[indices[static_cast<size_t>(y) * width + x]]);
+        }
+    }
+    return out;
+}
+
+// The composition as the file describes it, in colours: every frame paints
+// its own table's colours (the background is the first table's entry), its
+// graphic control extension applies to it alone except that a frame without
+// one keeps the disposal before it.
+std::vector<std::vector<RgbTriple>> ComposeInColour(const GifSpec& s) {
+    const std::vector<RgbTriple>& first = s.globalTable.empty() ? s.frames[0].localTable : s.globalTable;
+    const RgbTriple background = first[static_cast<size_t>(s.background)];
+    std::vector<RgbTriple> canvas(static_cast<size_t>(s.width) * s.height, background);
+    std::vector<std::vector<RgbTriple>> pages;
+    int disposal = 0;
+    for (const GifFrameSpec& f : s.frames) {
+        const std::vector<RgbTriple>& table = f.localTable.empty() ? s.globalTable : f.localTable;
+        if (f.control) disposal = f.disposal;
+        const int transparent = f.control ? f.transparent : -1;
+        const std::vector<RgbTriple> before = canvas;
+        for (int y = 0; y < f.height; ++y) {
+            for (int x = 0; x < f.width; ++x) {
+                const uint8_t v = f.pixels[static_cast<size_t>(y) * f.width + x];
+                if (v == transparent) continue;
+                canvas[static_cast<size_t>(f.top + y) * s.width + f.left + x] = table[v];
+            }
+        }
+        pages.push_back(canvas);
+        if (disposal == 2) {
+            for (int y = 0; y < f.height; ++y)
+                std::fill_n(canvas.begin() + static_cast<long>(f.top + y) * s.width + f.left, f.width, background);
+        } else if (disposal == 3) {
+            canvas = before;
+        }
+    }
+    return pages;
 }
 
 TEST(GifDecoder, StillImagesDecodeToTheirIndices) {
@@ -118,17 +199,174 @@ TEST(GifDecoder, PaletteIsTheSharedGlobalOrTheFramesOwn) {
     EXPECT_EQ(global[5].red, GifTestTable(16)[5].red);
 }
 
+// The palette of every page is corrected with the gamma of its own load,
+// whichever load came before it.
+TEST(GifDecoder, PaletteIsCorrectedWithTheLoadsOwnGamma) {
+    GifSpec global = Still(6, 5, 16);
+    GifSpec local = Still(6, 5, 16);
+    local.globalTable.clear();
+    local.frames[0].localTable = GifTestTable(16);
+    const std::vector<RgbTriple> table = GifTestTable(16);
+    for (const GifSpec* spec : {&global, &local}) {
+        SCOPED_TRACE(spec == &global ? "global table" : "local table");
+        const std::vector<uint8_t> file = MakeGif(*spec);
+        for (const double gamma : {2.0, 1.0, 0.5, 2.0}) {
+            SCOPED_TRACE(gamma);
+            ImageDocument doc(file.data(), file.size());
+            LoadRequest request;
+            request.gamma = gamma;
+            ASSERT_TRUE(doc.LoadAll(request)) << doc.LastError();
+            RgbTriple entries[16] = {};
+            ASSERT_EQ(gfx::GetPaletteEntries(doc.Palette(0), 0, 16, entries), 16);
+            const GammaTable expected(gamma);
+            for (int i = 0; i < 16; ++i) {
+                EXPECT_EQ(entries[i].red, expected.Map8(table[i].red)) << i;
+                EXPECT_EQ(entries[i].green, expected.Map8(table[i].green)) << i;
+                EXPECT_EQ(entries[i].blue, expected.Map8(table[i].blue)) << i;
+            }
+        }
+    }
+}
+
+// Every pixel keeps the colour its own frame gave it; pages whose pixels
+// come from one table stay 8-bit.
+TEST(GifDecoder, FramesKeepTheColoursOfTheirOwnTables) {
+    struct Case {
+        const char* name;
+        GifSpec spec;
+        std::vector<int> bits;  // of each page
+    };
+    std::vector<Case> cases;
+    {
+        // A red-to-yellow picture with a blue patch of its own table on it.
+        GifSpec s = Screen(100, 80, Ramp(8, false));
+        GifFrameSpec f0 = Frame(0, 0, 100, 80, 8, 0);
+        f0.control = true;
+        f0.delay = 10;
+        GifFrameSpec f1 = Frame(30, 25, 40, 30, 8, 3);
+        f1.localTable = Ramp(8, true);
+        f1.control = true;
+        f1.delay = 10;
+        s.frames = {f0, f1};
+        cases.push_back({"patch with its own table", s, {8, 24}});
+    }
+    {
+        // Transparency, clearing and restoring with three tables on one canvas.
+        GifSpec s = Screen(16, 12, GifTestTable(8), 5);
+        GifFrameSpec f0 = Frame(0, 0, 16, 12, 8, 0);
+        f0.control = true;
+        f0.disposal = 1;
+        GifFrameSpec f1 = Frame(3, 2, 6, 5, 4, 1);
+        f1.localTable = Ramp(4, true);
+        f1.control = true;
+        f1.transparent = 1;
+        f1.disposal = 2;
+        GifFrameSpec f2 = Frame(8, 6, 4, 4, 8, 2);
+        f2.control = true;
+        f2.disposal = 3;
+        GifFrameSpec f3 = Frame(0, 0, 5, 3, 4, 4);
+        f3.localTable = Ramp(4, false);
+        f3.interlaced = true;
+        s.frames = {f0, f1, f2, f3};
+        cases.push_back({"transparent, cleared and restored frames", s, {8, 24, 24, 24}});
+    }
+    {
+        // The first frame is shown without a canvas and drawn again beneath.
+        GifSpec s = Still(10, 9, 8);
+        GifFrameSpec f1 = Frame(2, 2, 3, 3, 4, 5);
+        f1.localTable = Ramp(4, true);
+        f1.control = true;
+        f1.delay = 20;
+        s.frames.push_back(f1);
+        cases.push_back({"first frame without a canvas", s, {8, 24}});
+    }
+    {
+        // Local tables equal to the global one, and a frame covering the
+        // screen with a table of its own: every page comes from one table.
+        GifSpec s = Still(12, 8, 8);
+        s.frames[0].control = true;
+        s.frames[0].delay = 5;
+        GifFrameSpec f1 = Frame(4, 2, 5, 4, 8, 1);
+        f1.localTable = GifTestTable(8);
+        GifFrameSpec f2 = Frame(0, 0, 12, 8, 4, 2);
+        f2.localTable = Ramp(4, true);
+        GifFrameSpec f3 = Frame(1, 1, 3, 3, 4, 3);
+        f3.localTable = Ramp(4, true);
+        s.frames.push_back(f1);
+        s.frames.push_back(f2);
+        s.frames.push_back(f3);
+        cases.push_back({"one table at a time", s, {8, 8, 8, 8}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> file = MakeGif(c.spec);
+        ImageDocument doc(file.data(), file.size());
+        ASSERT_EQ(LoadAllPages(doc).size(), c.spec.frames.size());
+        const auto expected = ComposeInColour(c.spec);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "page " << i);
+            const ImagePage* page = doc.Page(static_cast<int>(i));
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(BitmapBits(page->mainBitmap), c.bits[i]);
+            const std::vector<RgbTriple> shown = PageColours(*page);
+            ASSERT_EQ(shown.size(), expected[i].size());
+            int wrong = 0;
+            for (size_t k = 0; k < shown.size(); ++k) wrong += SameColour(shown[k], expected[i][k]) ? 0 : 1;
+            EXPECT_EQ(wrong, 0) << "pixels of another colour";
+        }
+    }
+}
+
+// The extension applies to the one image after it: a later frame without
+// one paints every pixel, its index of the earlier transparent colour too.
+TEST(GifDecoder, AFrameWithoutItsOwnControlTakesNoTransparency) {
+    GifSpec s = Still(8, 6, 4);
+    GifFrameSpec f1 = Frame(0, 0, 8, 6, 4, 1);
+    f1.control = true;
+    f1.transparent = 2;
+    f1.delay = 7;
+    GifFrameSpec f2 = Frame(0, 0, 8, 6, 4, 2);
+    s.frames.push_back(f1);
+    s.frames.push_back(f2);
+    const std::vector<uint8_t> file = MakeGif(s);
+    ImageDocument doc(file.data(), file.size());
+    const auto pages = LoadAllPages(doc);
+    ASSERT_EQ(pages.size(), 3u);
+    std::vector<uint8_t> expected = s.frames[0].pixels;
+    Paint(expected, 8, f1);
+    EXPECT_EQ(pages[1], expected);
+    EXPECT_EQ(pages[2], f2.pixels);
+    auto* animation = static_cast<AnimationInfo*>(doc.Animation());
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(animation->ControlOf(2), nullptr);
+    EXPECT_FALSE(animation->ControlOf(2)->Transparent());
+    EXPECT_EQ(int{animation->ControlOf(2)->delay}, 7);  // the timing still carries on
+}
+
+// A logical screen of 65535 × 65535 would want two 4 GB canvas planes for a
+// corner frame; it is refused as a frame that cannot be decoded.
+TEST(GifDecoder, AHugeLogicalScreenGetsNoCanvas) {
+    GifSpec s = Screen(65535, 65535, GifTestTable(4));
+    GifFrameSpec f = Frame(0, 0, 2, 2, 4, 0);
+    f.control = true;
+    f.delay = 5;
+    s.frames = {f};
+    const std::vector<uint8_t> file = MakeGif(s);
+    ImageDocument doc(file.data(), file.size());
+    LoadRequest request;
+    request.maxWidth = 64;
+    request.maxHeight = 64;
+    EXPECT_FALSE(doc.LoadAll(request));
+    EXPECT_EQ(doc.LastError(), imgerr::kBadLines);
+}
+
 // Frame 0 covers the screen (disposal d), frame 1 a middle rectangle
 // (disposal d1), frame 2 a single pixel in the corner.
 TEST(GifDecoder, DisposalDecidesWhatTheNextFrameStartsFrom) {
     const int disposals[] = {0, 1, 2, 3};
     for (int d1 : disposals) {
         SCOPED_TRACE(d1);
-        GifSpec s;
-        s.width = 16;
-        s.height = 12;
-        s.globalTable = GifTestTable(8);
-        s.background = 6;
+        GifSpec s = Screen(16, 12, GifTestTable(8), 6);
         GifFrameSpec f0 = Frame(0, 0, 16, 12, 5, 0);
         f0.control = true;
         f0.delay = 10;

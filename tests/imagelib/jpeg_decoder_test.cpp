@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "imagelib/codecs/jpeg.h"
 #include "tests/fixtures/jpeg_fixtures.h"
@@ -147,6 +150,73 @@ TEST(JpegDecoder, ShowsLargeProgressiveFilesInPasses) {
         EXPECT_TRUE(monotonic);
         EXPECT_FALSE(fullBeforeEnd);
         EXPECT_LE(MaxPatternError(p, 3), 16);
+    }
+}
+
+// libjpeg's own one-pass decode of the whole file at 1/scale, as blue,
+// green, red rows: the fast integer transform and fancy upsampling the
+// decoder asks for.
+std::vector<std::vector<uint8_t>> OnePassDecode(const std::vector<uint8_t>& data, int scale) {
+    jpeg_decompress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&c);
+    jpeg_mem_src(&c, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&c, TRUE);
+    c.scale_num = 1;
+    c.scale_denom = static_cast<unsigned>(scale);
+    c.dct_method = JDCT_IFAST;
+    c.do_fancy_upsampling = TRUE;
+    c.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&c);
+    std::vector<std::vector<uint8_t>> rows;
+    while (c.output_scanline < c.output_height) {
+        std::vector<uint8_t> row(static_cast<size_t>(c.output_width) * 3);
+        JSAMPROW r = row.data();
+        jpeg_read_scanlines(&c, &r, 1);
+        rows.push_back(std::move(row));
+    }
+    jpeg_finish_decompress(&c);
+    jpeg_destroy_decompress(&c);
+    return rows;
+}
+
+// Earlier passes may be smoothed; the last one is the file's decode, at
+// every scale and however many passes the size and scale give.
+TEST(JpegDecoder, LastProgressivePassEqualsAOnePassDecode) {
+    struct Case {
+        int width, height, scale, passes;
+    } cases[] = {
+        {304, 200, 1, 1},  {304, 200, 2, 1},   {704, 600, 2, 2},   {1104, 1000, 1, 2},
+        {1104, 1000, 2, 3}, {304, 200, 4, 3},  {304, 200, 8, 3},   {1504, 1504, 1, 3},
+    };
+    std::map<std::pair<int, int>, std::vector<uint8_t>> files;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at 1/" << c.scale);
+        std::vector<uint8_t>& data = files[{c.width, c.height}];
+        if (data.empty()) {
+            JpegFixture f;
+            f.width = c.width;
+            f.height = c.height;
+            f.progressive = true;
+            f.quality = 80;
+            f.grain = 24;
+            data = MakeJpeg(f);
+        }
+        JpegDecoder decoder(data.data(), data.size());
+        const DecodedPicture p =
+            DecodePicture(decoder, PlainSettings(c.width / c.scale, c.height / c.scale), 40);
+        ASSERT_TRUE(p.complete) << p.error;
+        EXPECT_EQ(decoder.ScaleDenominator(), c.scale);
+        EXPECT_EQ(decoder.DisplayPasses(), c.passes);
+        const std::vector<std::vector<uint8_t>> expected = OnePassDecode(data, c.scale);
+        ASSERT_EQ(p.height, static_cast<int>(expected.size()));
+        int differing = 0;
+        for (int y = 0; y < p.height; ++y) {
+            ASSERT_EQ(p.width * 3, static_cast<int>(expected[y].size()));
+            if (!std::equal(expected[y].begin(), expected[y].end(), p.rows[y].begin())) ++differing;
+        }
+        EXPECT_EQ(differing, 0) << "rows differing from the one-pass decode";
     }
 }
 

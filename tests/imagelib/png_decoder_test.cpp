@@ -117,6 +117,41 @@ TEST(PngDecoder, TransparencyIsCompositedOnTheFileBackgroundOrBlack) {
     }
 }
 
+TEST(PngDecoder, GammaKeepsEveryGrayLevelOfLowDepthsDistinct) {
+    // Levels corrected at 8 bits: (v / max) ^ (1 / (file gamma × 2.2)).
+    struct Case {
+        int depth;
+        double gamma;
+    } cases[] = {{2, 1.0}, {4, 1.0}, {2, 0.25}, {4, 0.7}, {2, 1 / 2.2}, {4, 0.46}};
+    for (const Case& c : cases) {
+        PngFixture f;
+        f.colorType = 0;
+        f.depth = c.depth;
+        f.gamma = c.gamma;
+        SCOPED_TRACE(Name(f) + " gamma " + std::to_string(c.gamma));
+        const std::vector<uint8_t> data = MakePng(f);
+        PngDecoder decoder(data.data(), data.size());
+        const DecodedPicture p = DecodePicture(decoder);
+        ASSERT_TRUE(p.complete);
+        EXPECT_EQ(p.info.colorClass, c.depth);
+        const int levels = 1 << c.depth;
+        ASSERT_GE(p.palette.size(), static_cast<size_t>(levels));
+        const double correction = c.gamma * 2.2;
+        const bool corrected = std::fabs(correction - 1) > 0.05;
+        for (int v = 0; v < levels; ++v) {
+            const double want = corrected ? 255 * std::pow(v / double(levels - 1), 1 / correction)
+                                          : v * 255.0 / (levels - 1);
+            EXPECT_NEAR(p.palette[v].red, want, 0.5) << v;
+            EXPECT_EQ(p.palette[v].red, p.palette[v].blue);
+            if (v > 0) {
+                EXPECT_GT(p.palette[v].red, p.palette[v - 1].red) << v;
+            }
+        }
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) ASSERT_EQ(p.At(x, y)[0], PngSample(f, x, y, 0)) << x << "," << y;
+    }
+}
+
 TEST(PngDecoder, TransparentPaletteEntriesTakeTheBackground) {
     for (bool background : {false, true}) {
         PngFixture f;

@@ -216,8 +216,13 @@ TEST(BmpProbe, HeaderVariantsAndLimits) {
     mb[1] = 'B';
     ExpectProbe(mb, kind::kBmp, 3, 2, 1);
 
+    // The Windows 4 and 5 headers begin with the 40-byte one.
+    ExpectProbe(BmpHeader(108, 640, 480, 24, 0), kind::kBmp, 640, 480, 24);
+    ExpectProbe(BmpHeader(124, 33, -7, 16, 3), kind::kBmp, 33, -7, 16);
+
     EXPECT_FALSE(Probe(Cut(BmpHeader(40, 640, 480, 24, 0), 53)).ok);
-    EXPECT_FALSE(Probe(BmpHeader(108, 640, 480, 24, 0)).ok);
+    EXPECT_FALSE(Probe(BmpHeader(52, 640, 480, 24, 0)).ok);
+    EXPECT_FALSE(Probe(BmpHeader(100, 640, 480, 24, 0)).ok);
     EXPECT_FALSE(Probe(BmpHeader(40, 640, 480, 2, 0)).ok);
     EXPECT_FALSE(Probe(BmpHeader(40, 640, 480, 24, 4)).ok);
     Bytes array = BmpHeader(40, 8, 8, 8, 0);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
@@ -34,8 +35,8 @@ bool HaveCorpus() {
 // Full-size decode of one page at 24 bits, undithered.
 bool Decode(const std::string& name, int page, Picture* out) {
     ImageDocument doc(Corpus(name).c_str());
-    doc.SetDisplayBits(24);
     LoadRequest request;
+    request.displayBits = 24;
     request.ditherMode = 0;
     request.allPages = page > 0;
     if (!doc.LoadAll(request)) return false;
@@ -164,6 +165,30 @@ TEST(CorpusRegression, TiffMatchesItsPnmReferences) {
         ASSERT_TRUE(Decode(base + ".tiff", 0, &got)) << base;
         ASSERT_TRUE(ReadPnm(base + extensions[k], &want)) << base;
         EXPECT_EQ(MaxDifference(got, want), 0) << base;
+    }
+}
+
+TEST(CorpusRegression, LowDepthGrayWithGammaKeepsEveryLevel) {
+    REQUIRE_CORPUS();
+    // gAMA 1.0 on a 2.2 screen: level v of max shows as 255 × (v / max)^(1 / 2.2).
+    struct Case {
+        const char* name;
+        int levels;  // stored: 0 .. levels - 1
+        int maximum;
+    } cases[] = {{"png/pngsuite/basn0g02.png", 4, 3},
+                 {"png/pngsuite/basn0g04.png", 15, 15},
+                 {"png/pngsuite/basi0g04.png", 15, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture p;
+        ASSERT_TRUE(Decode(c.name, 0, &p));
+        std::vector<int> seen;
+        for (size_t k = 0; k < p.rgb.size(); k += 3) seen.push_back(p.rgb[k]);
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        ASSERT_EQ(seen.size(), static_cast<size_t>(c.levels));
+        for (int v = 0; v < c.levels; ++v)
+            EXPECT_NEAR(seen[v], 255 * std::pow(v / double(c.maximum), 1 / 2.2), 1.0) << v;
     }
 }
 

@@ -280,6 +280,9 @@ TEST(TiffDecoder, UnreadableStripsKeepThePreviousRow) {
 TEST(TiffDecoder, DamagedHeadersAndUndecodableData) {
     const std::vector<uint8_t> plain = MakeTiff(Fixture(8, 3, 2));
     const std::vector<uint8_t> gray = MakeTiff(Fixture(8, 1, 1));
+    TiffFixture orientedFixture = Fixture(8, 1, 1);
+    orientedFixture.orientation = 1;
+    const std::vector<uint8_t> oriented = MakeTiff(orientedFixture);
     TiffFixture jpegFixture = Fixture(8, 3, 2, 7);
     jpegFixture.rowsPerStrip = 16;
     const std::vector<uint8_t> jpeg = MakeTiff(jpegFixture);
@@ -300,6 +303,10 @@ TEST(TiffDecoder, DamagedHeadersAndUndecodableData) {
         {"unknown compression", &plain, [&](std::vector<uint8_t>& d) { setShort(d, 259, 12345); }, imgerr::kBadImageHeader},
         {"deflate by its newer code", &plain, [&](std::vector<uint8_t>& d) { setShort(d, 259, 8); }, imgerr::kBadImageHeader},
         {"unknown photometric", &plain, [&](std::vector<uint8_t>& d) { setShort(d, 262, 99); }, imgerr::kBadImageHeader},
+        // libtiff keeps its default for these and only warns.
+        {"orientation 0", &oriented, [&](std::vector<uint8_t>& d) { setShort(d, 274, 0); }, imgerr::kBadImageHeader},
+        {"orientation 9", &oriented, [&](std::vector<uint8_t>& d) { setShort(d, 274, 9); }, imgerr::kBadImageHeader},
+        {"orientation 65535", &oriented, [&](std::vector<uint8_t>& d) { setShort(d, 274, 65535); }, imgerr::kBadImageHeader},
         // Found by fuzzing: the colour class came from an overflowing product.
         {"absurd bits and samples", &gray, [&](std::vector<uint8_t>& d) {
              setShort(d, 258, 65281);

@@ -172,7 +172,8 @@ TEST(WindowsHelpers, RestoredPlacementIsFittedToTheWorkArea) {
         HKEY handle = nullptr;
         ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
                   ERROR_SUCCESS);
-        WINDOWPLACEMENT stored = {sizeof(stored)};
+        WINDOWPLACEMENT stored{};
+        stored.length = sizeof(stored);
         stored.showCmd = SW_SHOWNORMAL;
         stored.rcNormalPosition = c.stored;
         ASSERT_EQ(RegSetValueExA(handle, "TestWndPos", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&stored),

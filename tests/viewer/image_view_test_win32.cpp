@@ -155,6 +155,58 @@ TEST_F(ViewFixture, SingleFrameGifNeverArmsTheTimer) {
     view.SetDocument(nullptr, false, true, false);
 }
 
+// The frames of an animation show in their own tables' colours: a red
+// picture with a blue patch of its own table keeps its red around the patch.
+TEST_F(ViewFixture, AnimationFramesKeepTheirOwnColours) {
+    GifSpec spec;
+    spec.width = 40;
+    spec.height = 30;
+    spec.globalTable = {{255, 0, 0}, {255, 255, 0}};
+    GifFrameSpec first;
+    first.width = 40;
+    first.height = 30;
+    first.pixels = std::vector<uint8_t>(40 * 30, 0);
+    first.control = true;
+    first.delay = 100;
+    GifFrameSpec patch = first;
+    patch.left = 20;
+    patch.width = 20;
+    patch.pixels = std::vector<uint8_t>(20 * 30, 0);
+    patch.localTable = {{0, 0, 255}, {0, 255, 255}};
+    spec.frames = {first, patch};
+    std::vector<uint8_t> file = MakeGif(spec);
+    ImageDocument d(file.data(), file.size());
+    LoadFully(&d);
+    view.StopAnimation();
+    view.SetFrame(1);
+    EXPECT_EQ(PixelAt(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(PixelAt(30, 5), RGB(0, 0, 255));
+    view.SetDocument(nullptr, false, true, false);
+}
+
+// Each GIF shows through the gamma the view asks for, the first one after a
+// change included.
+TEST_F(ViewFixture, AGifShowsWithTheGammaOfItsOwnLoad) {
+    GifSpec spec;
+    spec.width = 8;
+    spec.height = 8;
+    spec.globalTable = {{64, 64, 64}, {255, 255, 255}};
+    GifFrameSpec frame;
+    frame.width = 8;
+    frame.height = 8;
+    frame.pixels = std::vector<uint8_t>(64, 0);
+    spec.frames = {frame};
+    std::vector<uint8_t> file = MakeGif(spec);
+    for (const double gamma : {1.0, 2.0, 1.0}) {
+        SCOPED_TRACE(gamma);
+        view.SetGamma(gamma);
+        ImageDocument d(file.data(), file.size());
+        LoadFully(&d);
+        EXPECT_EQ(GetRValue(PixelAt(3, 3)), gamma == 2.0 ? 127 : 64);
+        view.SetDocument(nullptr, false, true, false);
+    }
+}
+
 TEST_F(ViewFixture, DoubleClickAndRightClickNotifyTheParent) {
     static int lastCode = 0;
     static bool contextMenu = false;

@@ -107,8 +107,8 @@ int RunConvert(int argc, char** argv) {
     gfx::SetScreenBitsForTesting(24);
 #endif
     ImageDocument document(args.input);
-    document.SetDisplayBits(24);
     LoadRequest request;
+    request.displayBits = 24;
     request.ditherMode = 0;
     request.wantSource = 1;
     // Later pages of an animation are composed from the frames before them,

@@ -160,7 +160,7 @@ int RunDecode(int argc, char** argv) {
     gfx::SetScreenBitsForTesting(options.displayBits);
 #endif
     ImageDocument document(options.input);
-    document.SetDisplayBits(options.displayBits);
+    options.request.displayBits = options.displayBits;
     // An all-pages load plays every frame from the first, as the viewer does.
     if (!options.request.allPages) document.SetCurrentPage(options.page);
     if (!document.LoadAll(options.request)) {

@@ -6,6 +6,7 @@
 
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
+#include "tests/fixtures/gif_fixtures.h"
 #include "tests/fixtures/png_fixtures.h"
 
 namespace {
@@ -46,6 +47,44 @@ std::vector<uint8_t> GrayRamp() {
     return MakePng(fixture);
 }
 
+GifFrameSpec GifFrame(int left, int width, int height, uint8_t index) {
+    GifFrameSpec frame;
+    frame.left = left;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels = std::vector<uint8_t>(static_cast<size_t>(width) * height, index);
+    return frame;
+}
+
+// Two pixels of a two-colour table, gray 64 and white.
+std::vector<uint8_t> GrayGif() {
+    GifSpec spec;
+    spec.width = 2;
+    spec.height = 1;
+    spec.globalTable = {{64, 64, 64}, {255, 255, 255}};
+    spec.frames = {GifFrame(0, 2, 1, 0)};
+    spec.frames[0].pixels[1] = 1;
+    return MakeGif(spec);
+}
+
+// A red 4 x 2 picture, then a blue 2 x 2 patch of its own table on its
+// right half.
+std::vector<uint8_t> TwoTableGif() {
+    GifSpec spec;
+    spec.width = 4;
+    spec.height = 2;
+    spec.globalTable = {{255, 0, 0}, {255, 255, 0}};
+    GifFrameSpec first = GifFrame(0, 4, 2, 0);
+    first.control = true;
+    first.delay = 10;
+    GifFrameSpec patch = GifFrame(2, 2, 2, 0);
+    patch.control = true;
+    patch.delay = 10;
+    patch.localTable = {{0, 0, 255}, {0, 255, 255}};
+    spec.frames = {first, patch};
+    return MakeGif(spec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +100,8 @@ int main(int argc, char** argv) {
                     WriteFileBytes(folder + "topdown.bmp", Bitmap(12, 9, 24, true)) &&
                     WriteFileBytes(folder + "flat.bmp", FlatBitmap()) &&
                     WriteFileBytes(folder + "gray.png", GrayRamp()) &&
+                    WriteFileBytes(folder + "gray.gif", GrayGif()) &&
+                    WriteFileBytes(folder + "tables.gif", TwoTableGif()) &&
                     WriteFileBytes(folder + "truncated.bmp", truncated) &&
                     WriteFileBytes(folder + "junk.bin", std::vector<uint8_t>(300, 0x42));
     return ok ? 0 : 1;

@@ -49,19 +49,30 @@ struct Screenshot {
     COLORREF At(int x, int y) const;
 };
 
-// The screen for one test at a time, between tests that start the real
-// program (its windows can land above a topmost one under Wine), tests that
-// keep a topmost window up, and captures. Waits answering messages.
-class ScreenLock {
+// A machine-wide named mutex held for one test at a time, for what test
+// programs running side by side share (the screen, registry keys, files).
+// Waits answering messages.
+class NamedLock {
 public:
-    ScreenLock();
-    ~ScreenLock();
-    ScreenLock(const ScreenLock&) = delete;
-    ScreenLock& operator=(const ScreenLock&) = delete;
+    explicit NamedLock(const wchar_t* name);
+    ~NamedLock();
+    NamedLock(const NamedLock&) = delete;
+    NamedLock& operator=(const NamedLock&) = delete;
 
 private:
     HANDLE mutex_ = nullptr;
     bool owned_ = false;
+};
+
+// The screen for one test at a time, between tests that start the real
+// program (its windows can land above a topmost one under Wine), tests that
+// keep a topmost window up, and captures.
+class ScreenLock {
+public:
+    ScreenLock() : lock_(L"PixoraProgramTests") {}
+
+private:
+    NamedLock lock_;
 };
 
 // Makes the window topmost for a moment, lets it paint and copies its

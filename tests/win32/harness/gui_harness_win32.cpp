@@ -129,7 +129,7 @@ COLORREF Screenshot::At(int x, int y) const {
     return RGB(p[2], p[1], p[0]);
 }
 
-ScreenLock::ScreenLock() : mutex_(CreateMutexW(nullptr, FALSE, L"PixoraProgramTests")) {
+NamedLock::NamedLock(const wchar_t* name) : mutex_(CreateMutexW(nullptr, FALSE, name)) {
     if (!mutex_) return;
     // Keep answering messages while waiting: a program test's DDE connect
     // asks every top-level window, ours included.
@@ -148,7 +148,7 @@ ScreenLock::ScreenLock() : mutex_(CreateMutexW(nullptr, FALSE, L"PixoraProgramTe
     }
 }
 
-ScreenLock::~ScreenLock() {
+NamedLock::~NamedLock() {
     if (owned_) ReleaseMutex(mutex_);
     if (mutex_) CloseHandle(mutex_);
 }

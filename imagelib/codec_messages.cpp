@@ -1,4 +1,4 @@
-#include "imagelib/codecs/jpeg_debug.h"
+#include "imagelib/codec_messages.h"
 
 #include <cstdio>
 #include <cstdlib>

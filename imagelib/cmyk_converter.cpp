@@ -1,4 +1,4 @@
-#include "imagelib/codecs/jpeg_cmyk.h"
+#include "imagelib/cmyk_converter.h"
 
 CmykConverter::CmykConverter() {
     for (int i = 0; i < 256; ++i) {

@@ -1,4 +1,4 @@
-#include "imagelib/codecs/banded_decoder.h"
+#include "imagelib/banded_decoder.h"
 
 void BandedDecoder::StartRows(int storedRows, bool fromBottom) {
     storedRows_ = storedRows;

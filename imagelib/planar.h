@@ -9,9 +9,3 @@
 // p in 0..planeCount-1 (at most 8), and stores it at out[x * outStep].
 void PlanesToBytes(const uint8_t* planes, size_t planeStride, int planeCount, int width, uint8_t* out,
                    size_t outStep = 1);
-
-// Expands 4-bit pixels, high nibble first, to one byte per pixel.
-void NibblesToBytes(const uint8_t* in, int width, uint8_t* out);
-
-// 5-bit channel value to 8 bits by truncating v × 255 / 31.
-inline uint8_t Expand5(uint32_t v) { return static_cast<uint8_t>((v & 31) * 255 / 31); }

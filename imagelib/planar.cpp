@@ -1,4 +1,4 @@
-#include "imagelib/codecs/planar.h"
+#include "imagelib/planar.h"
 
 void PlanesToBytes(const uint8_t* planes, size_t planeStride, int planeCount, int width, uint8_t* out,
                    size_t outStep) {
@@ -9,8 +9,4 @@ void PlanesToBytes(const uint8_t* planes, size_t planeStride, int planeCount, in
         for (int p = 0; p < planeCount; ++p) v |= ((planes[p * planeStride + byte] >> shift) & 1u) << p;
         out[static_cast<size_t>(x) * outStep] = static_cast<uint8_t>(v);
     }
-}
-
-void NibblesToBytes(const uint8_t* in, int width, uint8_t* out) {
-    for (int x = 0; x < width; ++x) out[x] = (x & 1) ? (in[x >> 1] & 0x0F) : (in[x >> 1] >> 4);
 }

@@ -1,6 +1,0 @@
-#include "imagelib/codecs/tiff.h"
-
-// No cursor outside Windows.
-TiffWaitCursor::TiffWaitCursor() = default;
-
-TiffWaitCursor::~TiffWaitCursor() = default;
