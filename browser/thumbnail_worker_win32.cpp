@@ -40,7 +40,7 @@ Image LoadAtThumbnailSize(const char* name, const LoadRequest& request) {
     return image;
 }
 
-LoadRequest ThumbnailRequest(const WorkerSettings& settings, double gamma) {
+LoadRequest ThumbnailRequest(const WorkerSettings& settings, double gamma, int screenBits) {
     LoadRequest request;
     request.maxWidth = settings.thumbWidth;
     request.maxHeight = settings.thumbHeight;
@@ -52,6 +52,7 @@ LoadRequest ThumbnailRequest(const WorkerSettings& settings, double gamma) {
     request.wantMain = 1;
     request.wantSource = 0;
     request.deviceDependent = 0;
+    request.displayBits = screenBits;  // read once by the GUI thread when the pass started
     return request;
 }
 
@@ -337,7 +338,7 @@ void ThumbnailWorker::MakeThumbnail(FileItem& item) {
         ThumbnailThroughDatabase(item, *database_);
         return;
     }
-    Image image = LoadAtThumbnailSize(item.name.c_str(), ThumbnailRequest(pass_, pass_.Gamma()));
+    Image image = LoadAtThumbnailSize(item.name.c_str(), ThumbnailRequest(pass_, pass_.Gamma(), screenBits_));
     if (pass_.ownerDrawnThumbs) {
         if (!image.Empty()) item.thumbnail = std::make_unique<Image>(std::move(image));
         return;
@@ -356,12 +357,13 @@ void ThumbnailWorker::ThumbnailThroughDatabase(FileItem& item, ThumbnailFolder& 
     read.gamma = pass_.Gamma();
     read.ditherMode = pass_.PreviewDither();
     read.dither16 = pass_.dither16Preview;
+    read.displayBits = screenBits_;
     ThumbnailEntry record;
     Image image;
     if (database.Lookup(item.name.c_str(), &record) && record.stamp == item.DatabaseStamp())
         database.ReadThumbnail(item.name.c_str(), read, &image);
     if (image.Empty()) {
-        LoadRequest request = ThumbnailRequest(pass_, 1.0);
+        LoadRequest request = ThumbnailRequest(pass_, 1.0, screenBits_);
         const bool trueColour = screenBits_ >= 24;
         request.wantMain = trueColour ? 1 : 0;
         request.wantSource = trueColour ? 0 : 1;

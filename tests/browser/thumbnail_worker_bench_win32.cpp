@@ -66,7 +66,7 @@ TEST(ThumbnailWorkerBench, DISABLED_PassesOver100Photos) {
         LoadRequest request;
         request.maxWidth = 70;
         request.maxHeight = 50;
-        document.SetDisplayBits(24);
+        request.displayBits = 24;
         ASSERT_TRUE(document.LoadAll(request)) << name;
     }
     referenceMs = NowMs() - referenceMs;
