@@ -106,8 +106,11 @@ public:
     void StartCommand() { StartWorker(); }
     // A double click on the status bar: the one or the other.
     void ToggleCommand();
-    // The browser window was activated or deactivated.
+    // The browser window was activated or deactivated: the thread runs above
+    // normal priority while it is active, at normal priority while not.
     void OnActivate(bool active);
+    // The thread's priority; THREAD_PRIORITY_ERROR_RETURN without a thread.
+    int ThreadPriority() const;
     // Renames a listed item and its stored thumbnail with no pass running.
     void RenameItem(FileItem& item, const std::string& newName);
 

@@ -214,6 +214,10 @@ void ThumbnailWorker::OnActivate(bool active) {
         SetThreadPriority(thread_.get(), active ? THREAD_PRIORITY_ABOVE_NORMAL : THREAD_PRIORITY_NORMAL);
 }
 
+int ThumbnailWorker::ThreadPriority() const {
+    return thread_ ? GetThreadPriority(thread_.get()) : THREAD_PRIORITY_ERROR_RETURN;
+}
+
 void ThumbnailWorker::RenameItem(FileItem& item, const std::string& newName) {
     const bool wasRunning = running_.load();
     StopWorker();

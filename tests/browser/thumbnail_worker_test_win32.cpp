@@ -232,6 +232,23 @@ TEST_F(ThumbnailWorkerTest, AStopLeavesDoneRowsAndPlaceholders) {
     EXPECT_EQ(static_cast<int>(host_.redrawn.size()), 60 - done);
 }
 
+TEST_F(ThumbnailWorkerTest, ThePassRunsAboveNormalWhileTheBrowserIsActive) {
+    ASSERT_TRUE(images_.WriteJpegs(20, 640, 480));
+    Enter();
+    host_.worker->StartWorker();
+    EXPECT_EQ(host_.worker->ThreadPriority(), THREAD_PRIORITY_ABOVE_NORMAL);
+    host_.worker->OnActivate(false);
+    EXPECT_EQ(host_.worker->ThreadPriority(), THREAD_PRIORITY_NORMAL);
+    host_.worker->OnActivate(true);
+    EXPECT_EQ(host_.worker->ThreadPriority(), THREAD_PRIORITY_ABOVE_NORMAL);
+    host_.worker->OnActivate(false);
+    host_.worker->StopWorker();
+    host_.worker->StartWorker();  // started while the window is not active
+    EXPECT_EQ(host_.worker->ThreadPriority(), THREAD_PRIORITY_NORMAL);
+    host_.worker->StopWorker();
+    EXPECT_EQ(host_.worker->ThreadPriority(), THREAD_PRIORITY_ERROR_RETURN);
+}
+
 TEST_F(ThumbnailWorkerTest, AMovedFirstVisibleRowIsProcessedNext) {
     ASSERT_TRUE(images_.WriteJpegs(60, 640, 480));
     Enter();
