@@ -43,11 +43,11 @@ protected:
 
     // Loads the folder, lists it with the thumbnail view's rules and makes
     // the thumbnail list.
-    void Enter(FolderStores* stores = nullptr) {
+    void Enter(FolderStores* stores = nullptr, WorkerListView* view = nullptr) {
         FolderLoadSettings load;
         load.useSysIcons = settings_.useSysIcons;
         ASSERT_EQ(host_.folder.Load(images_.Path(), load, stores), FolderLoadResult::Loaded);
-        host_.Attach(stores);
+        host_.Attach(stores, view);
         host_.worker->SetSettings(settings_);
         host_.worker->DecideReadHeaders(1);
         host_.rules = ListRules::From(settings_.showImgOnly, false, false, settings_.viewStyle, true, true);
@@ -436,6 +436,96 @@ TEST_F(ThumbnailWorkerTest, ProbedSizesAreKeptInTheDescriptionsUntilTheFileChang
     CloseHandle(file);
     ASSERT_EQ(host_.folder.Load(images_.Path(), load, &stores), FolderLoadResult::Loaded);
     EXPECT_EQ(Item("photo_000.jpg").kind, itemkind::kByExtension);
+}
+
+}  // namespace
+
+namespace {
+
+// A real list view in the large-icon style showing the thumbnail image list,
+// its images asked of the parent: each row's thumbIndex, the empty cell while
+// it has none.
+class ThumbnailListView : public WorkerListView {
+public:
+    explicit ThumbnailListView(const FileList& items)
+        : window_(L"Thumbnails", 520, 300, Procedure) {
+        shown_ = &items;
+        RECT client{};
+        GetClientRect(window_.get(), &client);
+        list_ = window_.AddChild(WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SHAREIMAGELISTS, 0, 0,
+                                 client.right, client.bottom, 109);
+        for (const FileItem* item : items) {
+            if (item->listIndex < 0) continue;
+            LVITEMW row{};
+            row.mask = LVIF_TEXT | LVIF_IMAGE;
+            row.iItem = item->listIndex;
+            const std::wstring name = gui::Wide(item->name);
+            row.pszText = const_cast<wchar_t*>(name.c_str());
+            row.iImage = I_IMAGECALLBACK;
+            SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&row));
+        }
+    }
+    HWND Window() const override { return list_; }
+    int FirstVisibleRow() override { return ListView_GetTopIndex(list_); }
+    HWND Frame() const { return window_.get(); }
+    void ShowCells(HIMAGELIST cells) {
+        SendMessageW(list_, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(cells));
+    }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        const UINT code = message == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lParam)->code : 0;
+        if (code == LVN_GETDISPINFOW || code == LVN_GETDISPINFOA) {  // the image field is the same in both
+            auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+            const FileItem* item = nullptr;
+            for (const FileItem* candidate : *shown_)
+                if (candidate->listIndex == info->item.iItem) item = candidate;
+            if ((info->item.mask & LVIF_IMAGE) && item)
+                info->item.iImage = item->thumbIndex >= 0 ? item->thumbIndex : kEmptyCell;
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    static const FileList* shown_;  // the items of the one view at a time
+    gui::TestWindow window_;
+    HWND list_ = nullptr;
+};
+
+const FileList* ThumbnailListView::shown_ = nullptr;
+
+// On a real list view the posted redraw requests bring each finished row's
+// cell on screen; the screenshot is kept for looking at.
+TEST_F(ThumbnailWorkerTest, FinishedRowsShowTheirCellsInARealListView) {
+    gui::ScreenLock screen;
+    ASSERT_TRUE(images_.WriteJpegs(3, 160, 120));
+    ASSERT_TRUE(images_.Write("notes.txt", {'h', 'i'}));
+    Enter();
+    ThumbnailListView view(host_.folder.Items());
+    ASSERT_NE(view.Window(), nullptr);
+    host_.Attach(nullptr, &view);
+    host_.worker->SetSettings(settings_);
+    ASSERT_TRUE(host_.worker->RebuildThumbnailList());
+    view.ShowCells(host_.worker->Cells().List());
+    host_.worker->StartWorker();
+    ASSERT_TRUE(host_.RunToEnd());
+    gui::PumpMessages(200);
+
+    gui::Screenshot shot;
+    ASSERT_TRUE(gui::CaptureWindow(view.Frame(), &shot));
+    gui::WriteBmp(shot, gui::ScreenshotPath("thumbnail_worker_list_view.bmp"));
+    RECT icon{};
+    const int row = Photos()[0]->listIndex;
+    ASSERT_TRUE(ListView_GetItemRect(view.Window(), row, &icon, LVIR_ICON));
+    // The icon's place in the screenshot of the whole window.
+    MapWindowPoints(view.Window(), nullptr, reinterpret_cast<POINT*>(&icon), 2);
+    RECT frame{};
+    GetWindowRect(view.Frame(), &frame);
+    // The picture's middle is neither the list's background nor the cell's face.
+    const COLORREF middle =
+        shot.At((icon.left + icon.right) / 2 - frame.left, (icon.top + icon.bottom) / 2 - frame.top);
+    EXPECT_NE(middle, GetSysColor(COLOR_WINDOW));
+    EXPECT_NE(middle, GetSysColor(COLOR_BTNFACE));
 }
 
 }  // namespace

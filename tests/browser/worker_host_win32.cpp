@@ -27,8 +27,8 @@ WorkerHost::~WorkerHost() {
     if (window_) DestroyWindow(window_);
 }
 
-void WorkerHost::Attach(FolderStores* stores) {
-    worker = std::make_unique<ThumbnailWorker>(folder, stores, *this, *this);
+void WorkerHost::Attach(FolderStores* stores, WorkerListView* view) {
+    worker = std::make_unique<ThumbnailWorker>(folder, stores, view ? *view : *this, *this);
 }
 
 LRESULT CALLBACK WorkerHost::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

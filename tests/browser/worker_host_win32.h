@@ -40,7 +40,8 @@ public:
 
     FolderModel folder;
     std::unique_ptr<ThumbnailWorker> worker;  // made by Attach
-    void Attach(FolderStores* stores);
+    // view null: this host stands in for the list view too.
+    void Attach(FolderStores* stores, WorkerListView* view = nullptr);
 
     ListRules rules;
     int firstVisible = 0;
