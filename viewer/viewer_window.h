@@ -106,6 +106,8 @@ protected:
     virtual void SlideShowStartStop();
     virtual void Reload();
     virtual void Escape();
+    // Gives a file written by Save As the description of the file it came from.
+    virtual void CopyDescription(const char* from, const char* to);
 
     // A command whose work is not part of the viewer yet says so.
     void NotAvailable(int command);
@@ -143,6 +145,7 @@ private:
     // About, options and the file commands that ask first: their dialog
     // holds a running slide show.
     void RunDialogCommand(int command);
+    void SaveAsCommand();  // viewer_save_as_win32.cpp
 
     // Files (viewer_files_win32.cpp).
     void GoTo(int index);

@@ -414,6 +414,8 @@ void ViewerWindow::OnCommand(int command) {
         ViewerWallpaperCommand(instance_, *this, options_, command);
         break;
     case cmd::kSaveAs:
+        SaveAsCommand();
+        break;
     case cmd::kRename:
     case cmd::kDescribe:
     case cmd::kCut:

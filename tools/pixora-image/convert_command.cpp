@@ -1,16 +1,16 @@
 // pixora-image convert FILE -o OUT --to bmp|jpeg|gif|pcx [options]: decodes
-// one page at its source depth and writes it through the chosen writer.
+// one page at its source depth and writes it through the chosen writer, with
+// the program's own conversion code.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "imagelib/codecs/bmp_writer.h"
-#include "imagelib/codecs/gif_writer.h"
 #include "imagelib/codecs/jpeg_writer.h"
-#include "imagelib/codecs/pcx_writer.h"
 #include "imagelib/image_document.h"
+#include "output/full_depth_load.h"
+#include "output/picture_output.h"
 #include "tools/pixora-image/commands.h"
 #include "tools/pixora-image/arguments.h"
 
@@ -79,22 +79,15 @@ bool ParseArgs(int argc, char** argv, ConvertArgs* a) {
     return a->input && a->output && a->target != Target::None;
 }
 
-std::unique_ptr<ImageWriter> MakeWriter(const ConvertArgs& a) {
-    switch (a.target) {
-    case Target::Bmp: return std::make_unique<BmpWriter>();
-    case Target::Jpeg: return std::make_unique<JpegWriter>(a.jpeg);
-    case Target::Gif: return std::make_unique<GifWriter>();
-    case Target::Pcx: return std::make_unique<PcxWriter>();
+ImageKind KindOf(Target target) {
+    switch (target) {
+    case Target::Bmp: return kind::kBmp;
+    case Target::Jpeg: return kind::kJpeg;
+    case Target::Gif: return kind::kGif;
+    case Target::Pcx: return kind::kPcx;
     case Target::None: break;
     }
-    return nullptr;
-}
-
-int TableEntries(const BitmapInfoHeader& header) {
-    if (header.bitCount > 8) return 0;
-    const int full = 1 << header.bitCount;
-    return header.clrUsed == 0 || header.clrUsed > static_cast<uint32_t>(full) ? full
-                                                                               : static_cast<int>(header.clrUsed);
+    return kind::kFailed;
 }
 
 }  // namespace
@@ -107,51 +100,40 @@ int RunConvert(int argc, char** argv) {
     gfx::SetScreenBitsForTesting(24);
 #endif
     ImageDocument document(args.input);
-    LoadRequest request;
-    request.displayBits = 24;
-    request.ditherMode = 0;
-    request.wantSource = 1;
-    // Later pages of an animation are composed from the frames before them,
-    // so any page past the first is reached by walking all of them.
-    request.allPages = args.page > 0 ? 1 : 0;
-    if (!document.LoadAll(request)) {
+    // The program's conversion load; later pages of an animation are composed
+    // from the frames before them, so a page past the first is reached by
+    // walking all of them.
+    bool loaded;
+    if (args.page == 0) {
+        loaded = LoadFullDepth(document, nullptr) == LoadOutcome::Complete;
+    } else {
+        LoadRequest request = FullDepthRequest();
+        request.displayBits = 24;
+        request.allPages = 1;
+        loaded = document.LoadAll(request);
+    }
+    if (!loaded && document.LastError() != imgerr::kNone) {
         std::fprintf(stderr, "%s: %s\n", args.input, document.ErrorText());
         return 1;
     }
     const ImagePage* page = document.Page(args.page);
-    if (!page || (!page->sourceBitmap && !page->mainBitmap)) {
-        std::fprintf(stderr, "%s: %s\n", args.input, ErrorText(imgerr::kNoSuchPage));
+    if (!page || !page->sourceBitmap) {
+        std::fprintf(stderr, "%s: %s\n", args.input, ErrorText(loaded ? imgerr::kNoSuchPage : imgerr::kNoSourceBitmap));
         return 1;
     }
-    gfx::BitmapHandle bitmap = page->sourceBitmap ? page->sourceBitmap : page->mainBitmap;
     gfx::DibInfo info;
-    if (!gfx::GetDibInfo(bitmap, &info) || !info.bits) {
+    if (!gfx::GetDibInfo(page->sourceBitmap, &info) || !info.bits) {
         std::fprintf(stderr, "%s: the decoded picture cannot be read\n", args.input);
         return 1;
     }
-    const BitmapInfoHeader& header = info.header;
-    if (args.target == Target::Gif && header.bitCount != 8) {
+    if (args.target == Target::Gif && info.header.bitCount != 8) {
         std::fprintf(stderr, "%s: GIF output needs an 8-bit (256-colour) picture; this one has %d bits per pixel\n",
-                     args.input, header.bitCount);
+                     args.input, info.header.bitCount);
         return 1;
     }
-
-    RgbQuad colors[256] = {};
-    const int count = TableEntries(header);
-    if (count > 0 && gfx::GetDibColorTable(bitmap, 0, count, colors) != count) {
-        RgbTriple entries[256] = {};
-        const int got = page->palette ? gfx::GetPaletteEntries(page->palette, 0, count, entries) : 0;
-        for (int i = 0; i < got; ++i) colors[i] = RgbQuad{entries[i].blue, entries[i].green, entries[i].red, 0};
-    }
-    const int height = header.height < 0 ? -header.height : header.height;
-    std::unique_ptr<ImageWriter> writer = MakeWriter(args);
-    writer->SetFileName(args.output);
-    writer->SetSource(header.width, height, header.height > 0, header.bitCount, static_cast<const uint8_t*>(info.bits),
-                      count > 0 ? colors : nullptr, count);
-    bool ok = writer->Open() == 0;
-    if (ok) ok = writer->Write(height) == 0;
-    const bool closed = writer->Close() == 0;
-    if (!ok || !closed) {
+    // Written beside the output and moved over it once complete.
+    if (WritePicture(MakePictureWriter(KindOf(args.target), args.jpeg), page->sourceBitmap, args.output, nullptr) !=
+        WriteOutcome::Written) {
         std::fprintf(stderr, "Cannot write %s\n", args.output);
         return 1;
     }

@@ -1,0 +1,45 @@
+// The viewer's Save As: the picture (or the selected rectangle of it) saved
+// through the conversion writers, then shown from the file written.
+#include <cstring>
+
+#include "app/options.h"
+#include "output/file_system.h"
+#include "output/save_picture_as.h"
+#include "viewer/viewer_window.h"
+
+void ViewerWindow::CopyDescription(const char*, const char*) {}
+
+void ViewerWindow::SaveAsCommand() {
+    ImageDocument* document = CurrentDocument();
+    if (!document) return;
+    // The selection is kept in 1/10000 of the full picture.
+    RECT pixels{};
+    const bool selected = !IsRectEmpty(&selection_);
+    if (selected) {
+        const int width = document->NativeWidth(), height = document->NativeHeight();
+        pixels = RECT{MulDiv(selection_.left, width, 10000), MulDiv(selection_.top, height, 10000),
+                      MulDiv(selection_.right, width, 10000), MulDiv(selection_.bottom, height, 10000)};
+    }
+    char current[MAX_PATH] = {};
+    lstrcpynA(current, document->FileName(), sizeof(current));
+    char folder[256] = {};
+    GetFolderOfPath(current, folder, sizeof(folder));
+    char name[MAX_PATH] = {};
+    lstrcpynA(name, current, sizeof(name));
+    if (!SavePictureAs(instance_, frame_, document, selected ? &pixels : nullptr, folder, name, &options_.Convert))
+        return;
+
+    if (GetFolderOfPath(name, folder, sizeof(folder)) && std::strlen(folder) < sizeof(options_.OpenFolder))
+        std::memcpy(options_.OpenFolder, folder, std::strlen(folder) + 1);
+    SetRectEmpty(&selection_);
+    if (lstrcmpiA(name, current) != 0) {
+        CopyDescription(current, name);
+        StringList names;
+        names.Add(name);
+        OpenList(names, 0, placement::kInsertAfter, 0);
+    } else {
+        // Written over the file shown: read it anew.
+        ReloadCurrent();
+    }
+    FileChanged(name);
+}
