@@ -160,7 +160,8 @@ void ThumbnailWorker::IdleStep() {
     if (owner_.SelectionChangeWaiting()) owner_.HandleSelection();
     const int row = view_.FirstVisibleRow();
     firstVisible_.store(row < 0 ? 0 : row);
-    if (running_.load()) SetEvent(runEvent_.get());
+    if (!running_.load()) return;
+    SetEvent(runEvent_.get());
     const int percent = progress_.load();
     if (percent != shownProgress_) ShowProgress(percent);
 }
