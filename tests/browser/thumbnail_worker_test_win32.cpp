@@ -97,6 +97,7 @@ TEST_F(ThumbnailWorkerTest, AnEmptyListStartsNoPass) {
     host_.worker->StartWorker();
     EXPECT_FALSE(host_.worker->Running());
     EXPECT_FALSE(host_.worker->HasIdleWork());
+    host_.worker->IdleStep();  // as for a waiting selection change
     EXPECT_FALSE(host_.progressShown);
     gui::PumpMessages(100);
     EXPECT_TRUE(host_.finished.empty());
