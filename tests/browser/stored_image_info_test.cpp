@@ -3,6 +3,7 @@
 
 #include "browser/file_item.h"
 #include "browser/stored_image_info.h"
+#include "imagelib/image_kind.h"
 
 namespace {
 
@@ -70,6 +71,60 @@ TEST(StoredImageInfo, SavingKeepsImageDataOfImagesOnly) {
     FileItem again = File(3);
     TakeStoredImageInfo(again, record);
     EXPECT_EQ(again.kind, -2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CachedImageInfo, TheDescriptionsRecordRoundTripsUntilTheFileChanges) {
+    const FileFacts facts{5000, (44 << 9) | (5 << 5) | 10, 8 << 11};
+    FileItem image = File(kind::kJpeg);
+    image.size = 5000;
+    image.width = 640;
+    image.height = 480;
+    image.colourClass = 24;
+    image.description = std::make_unique<ItemDescription>();
+    image.description->name = image.name;
+    PutCachedImageInfo(image, true, facts);
+    ASSERT_FALSE(image.description->sections.empty());
+
+    struct Case {
+        const char* what;
+        FileFacts facts;
+        int kind, width;
+    } cases[] = {
+        {"same file", facts, kind::kJpeg, 640},
+        {"other size", {5001, facts.dosDate, facts.dosTime}, itemkind::kUnknown, 0},
+        {"other time", {5000, facts.dosDate, static_cast<uint16_t>(facts.dosTime + 1)}, itemkind::kUnknown, 0},
+    };
+    for (const Case& c : cases) {
+        FileItem loaded = File(itemkind::kUnknown);
+        loaded.description = std::make_unique<ItemDescription>(*image.description);
+        TakeCachedImageInfo(loaded, c.facts);
+        EXPECT_EQ(loaded.kind, c.kind) << c.what;
+        EXPECT_EQ(loaded.width, c.width) << c.what;
+    }
+
+    // Off, or a kind the record cannot hold: the record goes.
+    for (bool cacheImgDim : {false, true}) {
+        FileItem item = File(cacheImgDim ? itemkind::kByExtension : kind::kJpeg);
+        item.description = std::make_unique<ItemDescription>(*image.description);
+        PutCachedImageInfo(item, cacheImgDim, facts);
+        EXPECT_TRUE(item.description->sections.empty()) << cacheImgDim;
+    }
+    // Not an image is kept as such.
+    FileItem text = File(itemkind::kNotImage);
+    text.description = std::make_unique<ItemDescription>();
+    PutCachedImageInfo(text, true, facts);
+    FileItem back = File(itemkind::kUnknown);
+    back.description = std::make_unique<ItemDescription>(*text.description);
+    TakeCachedImageInfo(back, facts);
+    EXPECT_EQ(back.kind, itemkind::kNotImage);
+    // Without a description nothing happens.
+    FileItem bare = File(3);
+    TakeCachedImageInfo(bare, facts);
+    EXPECT_EQ(bare.kind, 3);
 }
 
 }  // namespace
