@@ -1,7 +1,7 @@
 #include "app/app_viewer.h"
 
 #include "app/browser_host.h"
-#include "viewer/viewer_commands.h"
+#include "resources/resource.h"
 
 void AppViewer::FileDeleted(const char* path) { browser_.FileDeleted(path); }
 
@@ -20,5 +20,5 @@ void AppViewer::Exit() {
 
 void AppViewer::Browse(bool selectCurrentFile) {
     const ImageDocument* current = selectCurrentFile ? CurrentDocument() : nullptr;
-    if (!browser_.ShowFromViewer(current ? current->FileName() : nullptr)) NotAvailable(cmd::kBrowse);
+    if (!browser_.ShowFromViewer(current ? current->FileName() : nullptr)) NotAvailable(IDM_BROWSE);
 }

@@ -4,11 +4,11 @@
 #include <set>
 #include <vector>
 
-#include "app/options.h"
 #include "app/shell_extensions.h"
 #include "app/shell_registration.h"
-#include "output/message_boxes.h"
-#include "output/window_helpers.h"
+#include "common/options.h"
+#include "ui/message_boxes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // quotes, "/p" for printing, and "/v" anywhere meaning "wait for DDE".
 #pragma once
 
-#include "app/string_list.h"
+#include "common/string_list.h"
 
 // The arguments of a whole process command line (GetCommandLine's text):
 // what follows the program name, quoted or not, and the blanks after it.

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "output/file_system.h"
+#include "common/file_system.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/string_list.h"
+#include "common/string_list.h"
 
 // Full paths, sent as BuildOpenExecute writes them. The result is the last
 // DDEML error (DMLERR_NO_ERROR on success), or the ShellExecute result (32

@@ -5,6 +5,7 @@
 
 #include "app/dde_execute.h"
 #include "app/dde_server.h"
+#include "ui/handles.h"
 
 namespace {
 
@@ -23,26 +24,27 @@ public:
             instance_ = 0;
             return;
         }
-        service_ = DdeCreateStringHandleA(instance_, kDdeService, CP_WINANSI);
-        topic_ = DdeCreateStringHandleA(instance_, kDdeTopic, CP_WINANSI);
+        service_ = ui::DdeString(instance_, kDdeService);
+        topic_ = ui::DdeString(instance_, kDdeTopic);
     }
     ~DdeClient() {
         if (!instance_) return;
-        if (service_) DdeFreeStringHandle(instance_, service_);
-        if (topic_) DdeFreeStringHandle(instance_, topic_);
+        // The strings go before their instance.
+        service_.reset();
+        topic_.reset();
         DdeUninitialize(instance_);
     }
     DdeClient(const DdeClient&) = delete;
     DdeClient& operator=(const DdeClient&) = delete;
 
     bool Valid() const { return instance_ && service_ && topic_; }
-    HCONV Connect() const { return DdeConnect(instance_, service_, topic_, nullptr); }
+    HCONV Connect() const { return DdeConnect(instance_, service_.get(), topic_.get(), nullptr); }
     UINT LastError() const { return instance_ ? DdeGetLastError(instance_) : DMLERR_SYS_ERROR; }
 
 private:
     DWORD instance_ = 0;
-    HSZ service_ = nullptr;
-    HSZ topic_ = nullptr;
+    ui::DdeString service_;
+    ui::DdeString topic_;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "output/path_helpers.h"
+#include "common/path_helpers.h"
 
 bool ParseDdeExecute(const char* text, size_t length, bool defaultAdd, bool defaultViewAll,
                      DdeOpenRequest* request) {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/string_list.h"
+#include "common/string_list.h"
 
 struct DdeOpenRequest {
     StringList names;

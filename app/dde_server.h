@@ -8,6 +8,7 @@
 #include <ddeml.h>
 
 #include "app/dde_execute.h"
+#include "ui/handles.h"
 
 constexpr char kDdeService[] = "Pixora 32";
 constexpr char kDdeTopic[] = "System";
@@ -55,6 +56,6 @@ private:
 
     DdeServerHost* host_ = nullptr;
     DWORD instance_ = 0;
-    HSZ service_ = nullptr;
-    HSZ topic_ = nullptr;
+    ui::DdeString service_;
+    ui::DdeString topic_;
 };

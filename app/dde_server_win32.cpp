@@ -26,9 +26,9 @@ bool DdeServer::Start(DdeServerHost* host) {
         gServer = nullptr;
         return false;
     }
-    service_ = DdeCreateStringHandleA(instance_, kDdeService, CP_WINANSI);
-    topic_ = DdeCreateStringHandleA(instance_, kDdeTopic, CP_WINANSI);
-    if (!service_ || !topic_ || !DdeNameService(instance_, service_, nullptr, DNS_REGISTER)) {
+    service_ = ui::DdeString(instance_, kDdeService);
+    topic_ = ui::DdeString(instance_, kDdeTopic);
+    if (!service_ || !topic_ || !DdeNameService(instance_, service_.get(), nullptr, DNS_REGISTER)) {
         Stop();
         return false;
     }
@@ -37,13 +37,13 @@ bool DdeServer::Start(DdeServerHost* host) {
 
 void DdeServer::Stop() {
     if (instance_) {
-        if (service_) DdeNameService(instance_, service_, nullptr, DNS_UNREGISTER);
-        if (service_) DdeFreeStringHandle(instance_, service_);
-        if (topic_) DdeFreeStringHandle(instance_, topic_);
+        if (service_) DdeNameService(instance_, service_.get(), nullptr, DNS_UNREGISTER);
+        // The strings go before their instance.
+        service_.reset();
+        topic_.reset();
         DdeUninitialize(instance_);
     }
     instance_ = 0;
-    service_ = topic_ = nullptr;
     if (gServer == this) gServer = nullptr;
 }
 
@@ -56,7 +56,7 @@ HDDEDATA DdeServer::Handle(UINT type, HSZ topic, HDDEDATA data) {
     switch (type) {
     case XTYP_CONNECT:
         return reinterpret_cast<HDDEDATA>(
-            static_cast<ULONG_PTR>(DdeCmpStringHandles(topic, topic_) == 0 && host_->AcceptsConversation()));
+            static_cast<ULONG_PTR>(DdeCmpStringHandles(topic, topic_.get()) == 0 && host_->AcceptsConversation()));
     case XTYP_EXECUTE: {
         const DWORD size = DdeGetData(data, nullptr, 0, 0);
         if (size == 0 || size > kDdeExecuteMax) return reinterpret_cast<HDDEDATA>(DDE_FNOTPROCESSED);

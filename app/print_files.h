@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "app/string_list.h"
+#include "common/string_list.h"
 
 struct PrintOptions;
 

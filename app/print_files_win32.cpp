@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "output/file_system.h"
-#include "output/message_boxes.h"
-#include "output/path_helpers.h"
+#include "common/file_system.h"
+#include "common/path_helpers.h"
+#include "ui/message_boxes.h"
 
 namespace {
 

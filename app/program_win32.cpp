@@ -12,13 +12,15 @@
 #include "app/command_line.h"
 #include "app/dde_server.h"
 #include "app/message_loop.h"
-#include "app/options.h"
 #include "app/print_files.h"
+#include "common/file_system.h"
+#include "common/options.h"
 #include "imagelib/codecs/photocd_library.h"
-#include "output/file_system.h"
-#include "output/message_boxes.h"
-#include "output/window_helpers.h"
 #include "resources/resource.h"
+#include "ui/handles.h"
+#include "ui/message_boxes.h"
+#include "ui/screen.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -55,8 +57,8 @@ private:
     std::unique_ptr<AppViewer> viewer_;
     DdeServer dde_;
     bool oleInitialised_ = false;
-    HICON largeIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
+    ui::Icon largeIcon_;
+    ui::Icon smallIcon_;
     UINT savedErrorMode_ = 0;
     bool ddeOpened_ = false;  // a DDE open was taken (files the shell was told are open)
 };
@@ -68,7 +70,7 @@ int Program::Run(const char* commandLine, int showCommand) {
     if (!CheckEnvironment() || !Initialise()) return 0;
 
     viewer_ = std::make_unique<AppViewer>(instance_, options_, browser_);
-    if (!viewer_->Create(nullptr, largeIcon_)) {
+    if (!viewer_->Create(nullptr, largeIcon_.get())) {
         Shutdown();
         return 0;
     }
@@ -124,9 +126,9 @@ bool Program::Initialise() {
 
     options_.LoadGroupA();
     options_.LoadGroupB();
-    largeIcon_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_PIXORA));
-    smallIcon_ = static_cast<HICON>(LoadImageA(instance_, MAKEINTRESOURCEA(IDI_PIXORA_SMALL), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    largeIcon_.reset(LoadIconA(instance_, MAKEINTRESOURCEA(IDI_PIXORA)));
+    smallIcon_.reset(static_cast<HICON>(LoadImageA(instance_, MAKEINTRESOURCEA(IDI_PIXORA_SMALL), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
     // An empty floppy or CD drive gives an error code, not a system dialog.
     savedErrorMode_ = SetErrorMode(SEM_FAILCRITICALERRORS);
     return true;
@@ -188,7 +190,7 @@ bool Program::OpenFromDde(const DdeOpenRequest& request) {
     ddeOpened_ = true;
     // The user asked the shell for these files: the window that took them
     // comes to the front.
-    if (IsWindowVisible(viewer_->Window())) SetForegroundWindow(viewer_->Window());
+    if (IsWindowVisible(viewer_->Handle())) SetForegroundWindow(viewer_->Handle());
     return true;
 }
 
@@ -196,9 +198,8 @@ void Program::Shutdown() {
     dde_.Stop();
     viewer_.reset();
     browser_.Destroy();
-    if (largeIcon_) DestroyIcon(largeIcon_);
-    if (smallIcon_) DestroyIcon(smallIcon_);
-    largeIcon_ = smallIcon_ = nullptr;
+    largeIcon_.reset();
+    smallIcon_.reset();
     if (oleInitialised_) OleUninitialize();
     oleInitialised_ = false;
     WinHelpA(GetDesktopWindow(), kHelpFile, HELP_QUIT, 0);

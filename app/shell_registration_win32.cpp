@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/shell_extensions.h"
+#include "common/handles.h"
 
 namespace {
 
@@ -20,26 +21,14 @@ constexpr const char* kBrowseVerbs[] = {"Directory\\shell\\Browse with Pixora", 
 // Key names are at most 255 characters.
 constexpr DWORD kKeyNameSize = 256;
 
-// An open registry key, closed with the object.
-class Key {
-public:
-    Key(HKEY parent, const std::string& path, REGSAM access) {
-        if (RegOpenKeyExA(parent, path.c_str(), 0, access, &key_) != ERROR_SUCCESS) key_ = nullptr;
-    }
-    ~Key() {
-        if (key_) RegCloseKey(key_);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    HKEY get() const { return key_; }
-    explicit operator bool() const { return key_ != nullptr; }
-
-private:
-    HKEY key_ = nullptr;
-};
+// parent\path opened with access; empty when it cannot be opened.
+RegistryKey OpenKey(HKEY parent, const std::string& path, REGSAM access) {
+    HKEY key = nullptr;
+    return RegistryKey(RegOpenKeyExA(parent, path.c_str(), 0, access, &key) == ERROR_SUCCESS ? key : nullptr);
+}
 
 bool ReadDefault(HKEY parent, const std::string& path, std::string* value) {
-    Key key(parent, path, KEY_QUERY_VALUE);
+    const RegistryKey key = OpenKey(parent, path, KEY_QUERY_VALUE);
     if (!key) return false;
     DWORD type = 0;
     DWORD size = 0;
@@ -75,7 +64,7 @@ bool SubKeyName(HKEY key, DWORD index, std::string* name) {
 // The key and everything under it.
 void DeleteTree(HKEY parent, const std::string& path) {
     {
-        Key key(parent, path, KEY_READ | KEY_WRITE);
+        const RegistryKey key = OpenKey(parent, path, KEY_READ | KEY_WRITE);
         if (!key) return;
         std::string child;
         // Deleting shifts the indexes: always take the first sub-key, and
@@ -94,7 +83,7 @@ bool IsOpenName(const std::string& name) { return shellext::Upper(name) == "OPEN
 // The sub-keys of source with their default values, recursively, into the
 // class key at target; a key named open comes across as edit.
 void CopyTree(const std::string& source, const std::string& target) {
-    Key key(HKEY_CLASSES_ROOT, source, KEY_READ);
+    const RegistryKey key = OpenKey(HKEY_CLASSES_ROOT, source, KEY_READ);
     if (!key) return;
     std::string child;
     for (DWORD i = 0; SubKeyName(key.get(), i, &child); ++i) {
@@ -105,7 +94,8 @@ void CopyTree(const std::string& source, const std::string& target) {
             SetDefault(to, value);
         } else {
             HKEY created = nullptr;
-            if (RegCreateKeyA(HKEY_CLASSES_ROOT, to.c_str(), &created) == ERROR_SUCCESS) RegCloseKey(created);
+            const bool made = RegCreateKeyA(HKEY_CLASSES_ROOT, to.c_str(), &created) == ERROR_SUCCESS;
+            const RegistryKey madeKey(made ? created : nullptr);  // only made, closed again
         }
         CopyTree(from, to);
     }
@@ -199,7 +189,7 @@ void ShellRegistration::Unassociate(const std::string& ext) const {
     std::string undo;
     bool hadUndo = false;
     {
-        Key key(HKEY_CLASSES_ROOT, undoKey, KEY_READ);
+        const RegistryKey key = OpenKey(HKEY_CLASSES_ROOT, undoKey, KEY_READ);
         hadUndo = static_cast<bool>(key);
     }
     if (hadUndo) {
@@ -210,7 +200,7 @@ void ShellRegistration::Unassociate(const std::string& ext) const {
         SetDefault(dotKey, undo);
     } else if (ours) {
         // Nothing to go back to: no class rather than the deleted one.
-        Key key(HKEY_CLASSES_ROOT, dotKey, KEY_SET_VALUE);
+        const RegistryKey key = OpenKey(HKEY_CLASSES_ROOT, dotKey, KEY_SET_VALUE);
         if (key) RegDeleteValueA(key.get(), nullptr);
     }
 }

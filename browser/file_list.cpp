@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "browser/text_compare.h"
-#include "output/wildcard.h"
+#include "common/wildcard.h"
 
 ListRules ListRules::From(bool showImgOnly, bool showHidden, bool showDrives, int viewStyle, bool showFileThumbs,
                           bool showFolderThumbs) {

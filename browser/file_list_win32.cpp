@@ -7,7 +7,7 @@
 #include "browser/file_list.h"
 #include "browser/shell_types.h"
 #include "browser/text_compare.h"
-#include "browser/win32_owners.h"
+#include "common/handles.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ bool FileList::Enumerate(const std::string& folder, const std::string& filter, b
     const std::string pattern = matchFilter || filter.empty() ? "*" : filter;
     WIN32_FIND_DATAA entry;
     FindHandle find(FindFirstFileA(JoinedPath(folder, pattern.c_str()).c_str(), &entry));
-    if (find.valid()) {
+    if (find) {
         const int64_t localOffset = LocalTimeOffset();
         do {
             if (std::strcmp(entry.cFileName, ".") == 0) continue;

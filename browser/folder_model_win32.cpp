@@ -1,18 +1,18 @@
 #include <windows.h>
 
 #include "browser/folder_model.h"
-#include "output/file_system.h"
-#include "output/path_helpers.h"
+#include "common/file_system.h"
+#include "common/handles.h"
+#include "common/path_helpers.h"
 
 namespace {
 
 // Whether files can be made in the folder: an open asking for that right.
 bool FolderWritable(const std::string& folder) {
-    HANDLE h = CreateFileA(folder.c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(h);
-    return true;
+    const KernelHandle h(CreateFileA(folder.c_str(), FILE_ADD_FILE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return static_cast<bool>(h);
 }
 
 uint64_t LastWriteOfDescriptions(const std::string& folder) {

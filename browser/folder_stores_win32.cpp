@@ -4,7 +4,7 @@
 
 #include "browser/stored_image_info.h"
 #include "filedata/description_file.h"
-#include "output/path_helpers.h"
+#include "common/path_helpers.h"
 
 std::string DescriptionPathOf(const std::string& folder) {
     char path[kMaxPath];

@@ -8,8 +8,8 @@
 #include "browser/item_platform.h"
 #include "browser/shell_types.h"
 #include "browser/stored_image_info.h"
+#include "common/file_system.h"
 #include "imagelib/image_kind_platform.h"
-#include "output/file_system.h"
 
 namespace itemplatform {
 

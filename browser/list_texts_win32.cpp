@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "output/file_system.h"
-#include "output/locale_format.h"
-#include "output/message_boxes.h"
+#include "common/file_system.h"
+#include "common/locale_format.h"
 #include "resources/resource.h"
+#include "ui/message_boxes.h"
 
 LocaleColumnFormats::LocaleColumnFormats(HINSTANCE instance) {
     LoadStringA(instance, IDS_PARENT_FOLDER, parent_, sizeof(parent_));

@@ -10,14 +10,20 @@
 #include "browser/file_types.h"
 #include "browser/shell_types.h"
 #include "browser/text_compare.h"
-#include "browser/win32_owners.h"
+#include "common/handles.h"
 
 namespace {
 
+// root\path opened for reading; empty when it does not exist.
+RegistryKey OpenKey(HKEY root, const char* path) {
+    HKEY key = nullptr;
+    return RegistryKey(RegOpenKeyExA(root, path, 0, KEY_READ, &key) == ERROR_SUCCESS ? key : nullptr);
+}
+
 // The default value of root\path; false when the key or its value is missing.
 bool DefaultValue(HKEY root, const char* path, std::string* value) {
-    RegistryKey key;
-    if (!key.Open(root, path)) return false;
+    const RegistryKey key = OpenKey(root, path);
+    if (!key) return false;
     char text[MAX_PATH] = {};
     DWORD type = 0;
     DWORD bytes = sizeof(text) - 1;
@@ -29,8 +35,7 @@ bool DefaultValue(HKEY root, const char* path, std::string* value) {
 }
 
 bool KeyExists(const std::string& path) {
-    RegistryKey key;
-    return key.Open(HKEY_CLASSES_ROOT, path.c_str());
+    return static_cast<bool>(OpenKey(HKEY_CLASSES_ROOT, path.c_str()));
 }
 
 std::string RegistryTypeName(const char* extension) {
@@ -104,11 +109,11 @@ bool IconsDifferPerFile(const std::string& extension) {
 
 bool ResolveShortcut(const std::string& path, ShortcutInfo* info) {
     ComApartment com;
-    ComPointer<IShellLinkA> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.putVoid())))
+    ComPtr<IShellLinkA> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.put_void())))
         return false;
-    ComPointer<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, file.putVoid()))) return false;
+    ComPtr<IPersistFile> file;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.put_void()))) return false;
     wchar_t widePath[MAX_PATH];
     if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, widePath, MAX_PATH) == 0) return false;
     if (FAILED(file->Load(widePath, STGM_READ))) return false;

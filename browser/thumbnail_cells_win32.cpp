@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "browser/file_list.h"
-#include "browser/win32_owners.h"
 #include "imagelib/image.h"
-#include "output/file_system.h"
+#include "ui/handles.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ void IconSize(HICON icon, int* width, int* height) {
     *height = GetSystemMetrics(SM_CYICON);
     ICONINFO info{};
     if (!GetIconInfo(icon, &info)) return;
-    GdiObject<HBITMAP> mask(info.hbmMask);
-    GdiObject<HBITMAP> colour(info.hbmColor);
+    ui::Bitmap mask(info.hbmMask);
+    ui::Bitmap colour(info.hbmColor);
     BITMAP bitmap{};
     if (GetObject(info.hbmMask, sizeof(bitmap), &bitmap)) {
         *width = bitmap.bmWidth;
@@ -87,7 +87,7 @@ template <typename Draw>
 HBITMAP DrawCell(const CellGeometry& geometry, int colour, Draw draw) {
     HBITMAP cell = CreateCellBitmap(geometry.CellWidth(), geometry.CellHeight());
     if (!cell) return nullptr;
-    MemoryDc dc;
+    ui::MemoryDC dc(nullptr);
     dc.Select(cell);
     const RECT bounds{0, 0, geometry.CellWidth(), geometry.CellHeight()};
     FillColour(dc.get(), bounds, colour);
@@ -185,7 +185,7 @@ bool ThumbnailCells::Rebuild(const CellGeometry& geometry, bool ownerDrawn, bool
 }
 
 int ThumbnailCells::Add(HBITMAP cell) {
-    GdiObject<HBITMAP> owned(cell);
+    ui::Bitmap owned(cell);
     if (!list_ || !cell) return -1;
     return ImageList_Add(list_, cell, nullptr);
 }

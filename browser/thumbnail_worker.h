@@ -19,8 +19,8 @@
 #include "browser/folder_model.h"
 #include "browser/folder_stores.h"
 #include "browser/thumbnail_cells.h"
-#include "browser/win32_owners.h"
 #include "browser/worker_settings.h"
+#include "common/handles.h"
 
 // The list view as the worker sees it.
 class WorkerListView {

@@ -14,7 +14,7 @@
 #include "imagelib/image.h"
 #include "imagelib/image_document.h"
 #include "imagelib/probes.h"
-#include "output/file_system.h"
+#include "ui/screen.h"
 #include "resources/resource.h"
 
 namespace {
@@ -142,7 +142,7 @@ void ThumbnailWorker::StopWorker() {
             // it uses may change or go before it has ended.
             WaitForSingleObject(thread_.get(), INFINITE);
         }
-        thread_.Reset();
+        thread_.reset();
         SetCursor(previous);
     }
     running_.store(false);

@@ -61,3 +61,15 @@ function(pixora_target_defaults target)
   target_compile_options(${target} PRIVATE ${PIXORA_WARNINGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# pixora_library(NAME DIR [LIBS...]): a static library of DIR's sources (an
+# empty one where none build on this platform), linking LIBS publicly.
+function(pixora_library name dir)
+  pixora_sources(srcs ${dir})
+  if(NOT srcs)
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs})
+  pixora_target_defaults(${name})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()

@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "common/handles.h"
+#include "common/path_helpers.h"
 #include "filedata/description_lines.h"
 #include "filedata/name_hash.h"
-#include "filedata/handles_win32.h"
 #include "filedata/replacing_file.h"
-#include "output/path_helpers.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ namespace {
 constexpr LONGLONG kMaxDescriptionFile = 64LL << 20;
 
 bool ReadWholeFile(const char* path, std::string* bytes) {
-    FileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    KernelHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
-    if (!file.valid() || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxDescriptionFile) return false;
+    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxDescriptionFile) return false;
     bytes->resize(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
     if (!bytes->empty() && (!ReadFile(file.get(), &(*bytes)[0], static_cast<DWORD>(bytes->size()), &read, nullptr))) {

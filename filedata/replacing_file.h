@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "filedata/handles_win32.h"
+#include "common/handles.h"
 
 class ReplacingFile {
 public:
@@ -32,7 +32,7 @@ public:
 private:
     std::string target_;
     std::string temporary_;
-    FileHandle file_;
+    KernelHandle file_;
     bool failed_ = false;
     bool committed_ = false;
 };

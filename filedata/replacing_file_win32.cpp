@@ -16,7 +16,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 ReplacingFile::~ReplacingFile() {
-    file_.Reset();
+    file_.reset();
     if (!committed_ && !temporary_.empty()) DeleteFileA(temporary_.c_str());
 }
 
@@ -25,9 +25,9 @@ bool ReplacingFile::Open(const char* target) {
     char temporary[MAX_PATH];
     if (!GetTempFileNameA(FolderOf(target_).c_str(), "dsc", 0, temporary)) return false;
     temporary_ = temporary;
-    file_ = FileHandle(CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+    file_ = KernelHandle(CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                    nullptr));
-    return file_.valid();
+    return static_cast<bool>(file_);
 }
 
 bool ReplacingFile::Write(const void* data, size_t size) {
@@ -35,7 +35,7 @@ bool ReplacingFile::Write(const void* data, size_t size) {
     while (!failed_ && size > 0) {
         const DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size);
         DWORD written = 0;
-        if (!file_.valid() || !WriteFile(file_.get(), at, chunk, &written, nullptr) || written != chunk) {
+        if (!file_ || !WriteFile(file_.get(), at, chunk, &written, nullptr) || written != chunk) {
             failed_ = true;
             break;
         }
@@ -46,9 +46,9 @@ bool ReplacingFile::Write(const void* data, size_t size) {
 }
 
 bool ReplacingFile::Commit(bool hidden) {
-    if (failed_ || !file_.valid()) return false;
+    if (failed_ || !file_) return false;
     const bool flushed = FlushFileBuffers(file_.get()) != 0;
-    file_.Reset();
+    file_.reset();
     if (!flushed) return false;
 
     const DWORD old = GetFileAttributesA(target_.c_str());

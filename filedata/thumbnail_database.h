@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "filedata/handles_win32.h"
+#include "common/handles.h"
 #include "filedata/thumbnail_index.h"
 
 class Image;

@@ -25,11 +25,11 @@ std::wstring WidePath(const char* path) {
 // Opens the storage of name under parent, creating it when missing; where
 // writing is refused it is opened for reading only.
 HRESULT OpenLevel(IStorage* parent, const wchar_t* name, ComPtr<IStorage>* level) {
-    HRESULT hr = parent->OpenStorage(name, nullptr, kElementMode, nullptr, 0, level->Receive());
+    HRESULT hr = parent->OpenStorage(name, nullptr, kElementMode, nullptr, 0, level->put());
     if (hr == STG_E_FILENOTFOUND) {
-        hr = parent->CreateStorage(name, kElementMode, 0, 0, level->Receive());
+        hr = parent->CreateStorage(name, kElementMode, 0, 0, level->put());
     } else if (hr == STG_E_ACCESSDENIED) {
-        hr = parent->OpenStorage(name, nullptr, STGM_READ | STGM_SHARE_DENY_NONE, nullptr, 0, level->Receive());
+        hr = parent->OpenStorage(name, nullptr, STGM_READ | STGM_SHARE_DENY_NONE, nullptr, 0, level->put());
     }
     return hr;
 }
@@ -37,7 +37,7 @@ HRESULT OpenLevel(IStorage* parent, const wchar_t* name, ComPtr<IStorage>* level
 // Reads the 4-byte "Info" of an existing file; false when it has none.
 bool HasInfo(IStorage* root) {
     ComPtr<IStream> info;
-    if (FAILED(root->OpenStream(kInfoName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, info.Receive()))) {
+    if (FAILED(root->OpenStream(kInfoName, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, info.put()))) {
         return false;
     }
     uint32_t value = 0;
@@ -47,7 +47,7 @@ bool HasInfo(IStorage* root) {
 
 HRESULT WriteInfo(IStorage* root) {
     ComPtr<IStream> info;
-    HRESULT hr = root->CreateStream(kInfoName, STGM_CREATE | kElementMode, 0, 0, info.Receive());
+    HRESULT hr = root->CreateStream(kInfoName, STGM_CREATE | kElementMode, 0, 0, info.put());
     if (FAILED(hr)) return hr;
     const uint32_t value = kInfoValue;  // stored little-endian, as x86 holds it
     ULONG written = 0;
@@ -86,13 +86,13 @@ HRESULT ThumbnailDatabase::OpenFile(const char* path) {
     const std::wstring widePath = WidePath(path);
     if (widePath.empty()) return E_INVALIDARG;
     ComPtr<IStorage> root;
-    HRESULT hr = StgOpenStorage(widePath.c_str(), nullptr, kFileMode, nullptr, 0, root.Receive());
+    HRESULT hr = StgOpenStorage(widePath.c_str(), nullptr, kFileMode, nullptr, 0, root.put());
     if (SUCCEEDED(hr)) {
         if (!HasInfo(root.get())) return STG_E_FILEALREADYEXISTS;  // another program's compound file
     } else {
         // Only a file that is not there is made; anything else is someone's.
         if (hr != STG_E_FILENOTFOUND || GetFileAttributesW(widePath.c_str()) != INVALID_FILE_ATTRIBUTES) return hr;
-        hr = StgCreateDocfile(widePath.c_str(), kFileMode, 0, root.Receive());
+        hr = StgCreateDocfile(widePath.c_str(), kFileMode, 0, root.put());
         if (FAILED(hr)) return hr;
         hr = WriteInfo(root.get());
         if (FAILED(hr)) return hr;
@@ -111,7 +111,7 @@ HRESULT ThumbnailDatabase::OpenFile(const char* path) {
 HRESULT ThumbnailDatabase::CloseFile() {
     if (!root_) return S_FALSE;
     const HRESULT hr = root_->Commit(STGC_DEFAULT);
-    root_.Reset();
+    root_.reset();
     return hr;
 }
 
@@ -126,7 +126,7 @@ HRESULT ThumbnailDatabase::OpenFolder(const char* folderPath, std::unique_ptr<Th
     std::unique_ptr<ThumbnailFolder> opened(new ThumbnailFolder());
     root_->AddRef();
     ComPtr<IStorage> root;
-    *root.Receive() = root_.get();
+    *root.put() = root_.get();
     opened->chain_.push_back(std::move(root));
     const std::wstring top = key.removable ? kRemovableName : kLocalName;
     std::vector<std::wstring> names{top};

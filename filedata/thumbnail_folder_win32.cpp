@@ -20,7 +20,7 @@ constexpr ULONGLONG kMaxStream = 64ull << 20;
 
 HRESULT ReadStream(IStorage* storage, const wchar_t* name, std::vector<uint8_t>* bytes) {
     ComPtr<IStream> stream;
-    HRESULT hr = storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.Receive());
+    HRESULT hr = storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.put());
     if (FAILED(hr)) return hr;
     STATSTG stat{};
     hr = stream->Stat(&stat, STATFLAG_NONAME);
@@ -39,7 +39,7 @@ HRESULT ReadStream(IStorage* storage, const wchar_t* name, std::vector<uint8_t>*
 // Writes bytes as the whole stream of name: a longer old stream is cut.
 HRESULT WriteStream(IStorage* storage, const wchar_t* name, const std::vector<uint8_t>& bytes) {
     ComPtr<IStream> stream;
-    HRESULT hr = storage->CreateStream(name, STGM_CREATE | kStreamMode, 0, 0, stream.Receive());
+    HRESULT hr = storage->CreateStream(name, STGM_CREATE | kStreamMode, 0, 0, stream.put());
     if (FAILED(hr)) return hr;
     ULONG written = 0;
     hr = stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
@@ -118,7 +118,7 @@ HRESULT ThumbnailFolder::WriteThumbnail(const char* name, const Image& thumbnail
     if (element.empty()) return STG_E_INVALIDNAME;
     if (thumbnail.Empty()) return E_INVALIDARG;
     ComPtr<IStream> stream;
-    HRESULT hr = Storage()->CreateStream(element.c_str(), STGM_CREATE | kStreamMode, 0, 0, stream.Receive());
+    HRESULT hr = Storage()->CreateStream(element.c_str(), STGM_CREATE | kStreamMode, 0, 0, stream.put());
     if (FAILED(hr)) return hr;
 
     std::unique_ptr<ImageWriter> writer = WriterFor(thumbnail, quality);
@@ -129,7 +129,7 @@ HRESULT ThumbnailFolder::WriteThumbnail(const char* name, const Image& thumbnail
         ok = writer->Close() == 0 && ok;
     }
     writer.reset();
-    stream.Reset();
+    stream.reset();
     if (!ok) {
         Storage()->DestroyElement(element.c_str());
         return E_FAIL;

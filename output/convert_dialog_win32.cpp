@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "output/convert_dialogs.h"
-#include "output/modal_dialog.h"
 #include "output/convert_formats.h"
-#include "output/window_helpers.h"
+#include "output/modal_dialog.h"
 #include "resources/resource.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

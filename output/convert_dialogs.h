@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "output/convert_options.h"
+#include "common/convert_options.h"
 
 namespace convertdlg {
 constexpr int kConvertDialog = 502;

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/path_helpers.h"
 #include "imagelib/image_document.h"
 #include "output/convert_formats.h"
 #include "output/full_depth_load.h"
 #include "output/output_file.h"
-#include "output/path_helpers.h"
 #include "output/picture_output.h"
 
 namespace {

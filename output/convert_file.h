@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "output/convert_options.h"
+#include "common/convert_options.h"
 
 // Gives target the description of source. The file-data layer supplies it
 // (the source's entry read without OEM conversion, written for the target

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/convert_options.h"
 #include "output/convert_file.h"
-#include "output/convert_options.h"
 
 // Shows the convert dialog on the stored options and converts paths (full
 // paths) into their own folders. The stored options take the format, the

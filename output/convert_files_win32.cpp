@@ -4,8 +4,8 @@
 
 #include "output/convert_dialogs.h"
 #include "output/progress_convert_host.h"
-#include "output/progress_dialog.h"
 #include "resources/resource.h"
+#include "ui/progress_dialog.h"
 
 bool ConvertFiles(HINSTANCE instance, HWND owner, const std::vector<std::string>& paths, ConvertOptions* stored,
                   const DescriptionCopier& copyDescription) {
@@ -25,7 +25,7 @@ bool ConvertFilesWithProgress(HINSTANCE instance, HWND owner, const std::vector<
     LoadStringA(instance, IDS_CONVERT, title, sizeof(title));
     HWND progress = OpenProgressDialog(instance, owner, title, 0);
     if (progress) {
-        SendDlgItemMessageA(progress, kProgressBarId, PBM_SETRANGE32, 0, static_cast<LPARAM>(100 * paths.size()));
+        SendDlgItemMessageA(progress, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, static_cast<LPARAM>(100 * paths.size()));
     }
     ProgressConvertHost host(instance, owner, progress);
     const bool any = ConvertBatch(paths, options, host, copyDescription);

@@ -5,7 +5,7 @@
 
 #include "output/convert_dialogs.h"
 #include "output/modal_dialog.h"
-#include "output/window_helpers.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

@@ -5,22 +5,17 @@
 #include <cstring>
 #include <memory>
 
+#include "common/file_system.h"
+#include "common/path_helpers.h"
 #include "imagelib/image_document.h"
 #include "imagelib/image_kind.h"
-#include "output/file_system.h"
 #include "output/open_dialog_result.h"
-#include "output/path_helpers.h"
-#include "viewer/image_view.h"
+#include "resources/resource.h"
+#include "ui/dialog.h"
+#include "ui/image_view.h"
 
 namespace {
 
-constexpr int kTemplateId = 500;
-constexpr int kFrameId = 107;
-constexpr int kFormatLabel = 108;
-constexpr int kWidthLabel = 109;
-constexpr int kHeightLabel = 110;
-constexpr int kColorsLabel = 111;
-constexpr int kPreviewBox = 115;
 constexpr size_t kSpecChars = 261;
 
 // The folder of the first file last chosen; where a request without a
@@ -39,8 +34,9 @@ bool IsAbsolutePath(const std::string& name) {
 }
 
 // The panel below the system controls. Lives on the stack of the dialog
-// call; the hook reaches it through the dialog's user slot.
-class PreviewPanel {
+// call, longer than the panel's window; the hook reaches it through the
+// dialog's user slot.
+class PreviewPanel : public ui::Dialog {
 public:
     explicit PreviewPanel(const OpenRequest& request) : request_(request), checked_(request.showPreview) {}
     PreviewPanel(const PreviewPanel&) = delete;
@@ -48,12 +44,43 @@ public:
     ~PreviewPanel() { End(); }
 
     bool Checked() const { return checked_; }
+    // The hook that runs the panel; lCustData is the panel.
+    static LPOFNHOOKPROC Hook() { return OpenFileHookProc; }
 
-    void Start(HWND dialog) {
-        dialog_ = dialog;
-        frame_ = GetDlgItem(dialog, kFrameId);
+protected:
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_INITDIALOG:
+            Start();
+            // TRUE would put the focus on the panel's first control (the check
+            // box); the File name box keeps it, as in every open dialog.
+            return FALSE;
+        case WM_NOTIFY:
+            switch (reinterpret_cast<const NMHDR*>(lParam)->code) {
+            case CDN_INITDONE:
+                Ready();
+                break;
+            case CDN_SELCHANGE:
+                SelectionChanged();
+                break;
+            }
+            break;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDC_PREVIEW_BOX && HIWORD(wParam) == BN_CLICKED) BoxClicked();
+            break;
+        case WM_DESTROY:
+            End();
+            break;
+        }
+        return 0;
+    }
+
+private:
+    void Start() {
+        dialog_ = hwnd_;
+        frame_ = GetDlgItem(dialog_, IDC_PREVIEW_FRAME);
         if (frame_) view_.Create(GetModuleHandleA(nullptr), frame_);
-        CheckDlgButton(dialog, kPreviewBox, checked_ ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(dialog_, IDC_PREVIEW_BOX, checked_ ? BST_CHECKED : BST_UNCHECKED);
         if (frame_) ShowWindow(frame_, SW_HIDE);
     }
 
@@ -88,10 +115,10 @@ public:
         }
         if (document_ && _stricmp(name.c_str(), document_->FileName()) == 0) return;
         view_.SetDocument(nullptr, false, true, false);
-        if (view_.Window()) ShowWindow(view_.Window(), SW_HIDE);
+        if (view_.Handle()) ShowWindow(view_.Handle(), SW_HIDE);
         document_.reset();
         if (name.empty()) {
-            for (int id = kFormatLabel; id <= kColorsLabel; ++id) SetDlgItemTextA(dialog_, id, "");
+            for (int id = IDC_PREVIEW_FORMAT; id <= IDC_PREVIEW_COLORS; ++id) SetDlgItemTextA(dialog_, id, "");
             Refresh();
             return;
         }
@@ -99,23 +126,23 @@ public:
         const bool identified = document_->Identify();
         char text[64];
         FormatName(document_->Kind(), text, sizeof(text));
-        SetDlgItemTextA(dialog_, kFormatLabel, text);
+        SetDlgItemTextA(dialog_, IDC_PREVIEW_FORMAT, text);
         if (!identified) {
-            for (int id = kWidthLabel; id <= kColorsLabel; ++id) SetDlgItemTextA(dialog_, id, "n/a");
+            for (int id = IDC_PREVIEW_WIDTH; id <= IDC_PREVIEW_COLORS; ++id) SetDlgItemTextA(dialog_, id, "n/a");
         } else {
             std::snprintf(text, sizeof(text), "%u", static_cast<unsigned>(document_->NativeWidth()));
-            SetDlgItemTextA(dialog_, kWidthLabel, text);
+            SetDlgItemTextA(dialog_, IDC_PREVIEW_WIDTH, text);
             std::snprintf(text, sizeof(text), "%u", static_cast<unsigned>(document_->NativeHeight()));
-            SetDlgItemTextA(dialog_, kHeightLabel, text);
+            SetDlgItemTextA(dialog_, IDC_PREVIEW_HEIGHT, text);
             ColorText(document_->ColorClassOf(), document_->IsGrayscale(), text, sizeof(text));
-            SetDlgItemTextA(dialog_, kColorsLabel, text);
+            SetDlgItemTextA(dialog_, IDC_PREVIEW_COLORS, text);
         }
         Refresh();
-        if (view_.Window()) ShowWindow(view_.Window(), SW_SHOW);
+        if (view_.Handle()) ShowWindow(view_.Handle(), SW_SHOW);
     }
 
     void BoxClicked() {
-        checked_ = IsDlgButtonChecked(dialog_, kPreviewBox) == BST_CHECKED;
+        checked_ = IsDlgButtonChecked(dialog_, IDC_PREVIEW_BOX) == BST_CHECKED;
         if (frame_) ShowWindow(frame_, checked_ ? SW_SHOW : SW_HIDE);
         Refresh();
     }
@@ -126,11 +153,10 @@ public:
         document_.reset();
     }
 
-private:
     void Refresh() {
         view_.SetGamma(request_.gamma);
         view_.SetDocument(nullptr, false, true, false);
-        if (document_ && checked_ && view_.Window()) {
+        if (document_ && checked_ && view_.Handle()) {
             view_.SetDocument(document_.get(), false, true, false);
             view_.SetMaximumSize(frameSize_.cx, frameSize_.cy);
             // Before the first step, which begins the load that uses it.
@@ -161,40 +187,6 @@ private:
     ImageView view_;
     std::unique_ptr<ImageDocument> document_;
 };
-
-UINT_PTR CALLBACK PreviewHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        auto* ofn = reinterpret_cast<OPENFILENAMEA*>(lParam);
-        auto* panel = reinterpret_cast<PreviewPanel*>(ofn->lCustData);
-        SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(panel));
-        panel->Start(dialog);
-        // TRUE would put the focus on the panel's first control (the check
-        // box); the File name box keeps it, as in every open dialog.
-        return FALSE;
-    }
-    auto* panel = reinterpret_cast<PreviewPanel*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (!panel) return 0;
-    switch (message) {
-    case WM_NOTIFY:
-        switch (reinterpret_cast<const NMHDR*>(lParam)->code) {
-        case CDN_INITDONE:
-            panel->Ready();
-            break;
-        case CDN_SELCHANGE:
-            panel->SelectionChanged();
-            break;
-        }
-        break;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == kPreviewBox && HIWORD(wParam) == BN_CLICKED) panel->BoxClicked();
-        break;
-    case WM_DESTROY:
-        panel->End();
-        SetWindowLongPtrA(dialog, DWLP_USER, 0);
-        break;
-    }
-    return 0;
-}
 
 void CopyText(char* out, size_t outSize, const std::string& text) {
     if (text.size() >= outSize) {
@@ -247,8 +239,8 @@ bool OpenImageDialog(OpenRequest& request) {
     PreviewPanel panel(request);
     if (explorer) {
         ofn.Flags |= OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
-        ofn.lpTemplateName = MAKEINTRESOURCEA(kTemplateId);
-        ofn.lpfnHook = PreviewHook;
+        ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_OPEN_PREVIEW);
+        ofn.lpfnHook = PreviewPanel::Hook();
         ofn.lCustData = reinterpret_cast<LPARAM>(&panel);
     }
 

@@ -2,9 +2,9 @@
 
 #include <commctrl.h>
 
-#include "output/message_boxes.h"
-#include "output/progress_dialog.h"
 #include "resources/resource.h"
+#include "ui/message_boxes.h"
+#include "ui/progress_dialog.h"
 
 void ProgressConvertHost::ShowConverting(const std::string& sourceTitle, const std::string& targetTitle,
                                          int position) {
@@ -12,7 +12,7 @@ void ProgressConvertHost::ShowConverting(const std::string& sourceTitle, const s
     char prefix[256] = {};
     LoadStringA(instance_, IDS_CONVERTING, prefix, sizeof(prefix));
     const std::string text = prefix + sourceTitle + " -> " + targetTitle;
-    SetDlgItemTextA(progress_, kProgressTextId, text.c_str());
+    SetDlgItemTextA(progress_, IDC_PROGRESS_TEXT, text.c_str());
     SetBar(position);
     UpdateWindow(progress_);
     pacer_.PumpNext();

@@ -8,7 +8,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "output/progress_dialog.h"
+#include "resources/resource.h"
+#include "ui/progress_dialog.h"
 
 class ProgressPacer {
 public:
@@ -17,7 +18,7 @@ public:
     void SetBar(int position) {
         if (!dialog_ || position == bar_) return;
         bar_ = position;
-        SendDlgItemMessageA(dialog_, kProgressBarId, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+        SendDlgItemMessageA(dialog_, IDC_PROGRESS_BAR, PBM_SETPOS, static_cast<WPARAM>(position), 0);
     }
     // Handles the dialog's pending messages when due; true once cancelled.
     bool Cancelled() {

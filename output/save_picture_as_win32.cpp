@@ -7,16 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "common/path_helpers.h"
 #include "imagelib/image_document.h"
 #include "output/convert_dialogs.h"
 #include "output/convert_formats.h"
 #include "output/full_depth_load.h"
-#include "output/message_boxes.h"
-#include "output/path_helpers.h"
 #include "output/picture_output.h"
-#include "output/progress_dialog.h"
 #include "output/progress_pacer.h"
 #include "resources/resource.h"
+#include "ui/message_boxes.h"
+#include "ui/progress_dialog.h"
 
 namespace {
 
@@ -103,8 +103,8 @@ void SetProgressText(HWND progress, HINSTANCE instance, UINT id, const char* pat
     char prefix[256] = {};
     LoadStringA(instance, id, prefix, sizeof(prefix));
     const std::string text = std::string(prefix) + " " + FileNamePart(path);
-    SetDlgItemTextA(progress, kProgressTextId, text.c_str());
-    SendDlgItemMessageA(progress, kProgressBarId, PBM_SETPOS, 0, 0);
+    SetDlgItemTextA(progress, IDC_PROGRESS_TEXT, text.c_str());
+    SendDlgItemMessageA(progress, IDC_PROGRESS_BAR, PBM_SETPOS, 0, 0);
     UpdateWindow(progress);
 }
 
@@ -182,7 +182,7 @@ bool SavePictureAs(HINSTANCE instance, HWND owner, ImageDocument* document, cons
     if (!chosen) return false;
 
     HWND progress = OpenProgressDialog(instance, owner, title, 500);
-    if (progress) SendDlgItemMessageA(progress, kProgressBarId, PBM_SETRANGE32, 0, 10000);
+    if (progress) SendDlgItemMessageA(progress, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, 10000);
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     const Outcome outcome = Save(instance, progress, document, selection, name, choice);
     SetCursor(previous);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "output/file_system.h"
+#include "common/file_system.h"
 
 StagedOutput::StagedOutput(const std::string& target) : target_(target) {
     char folder[MAX_PATH];

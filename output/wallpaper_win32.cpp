@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/handles.h"
+#include "common/path_helpers.h"
 #include "imagelib/codecs/bmp_writer.h"
 #include "imagelib/image_document.h"
-#include "output/path_helpers.h"
-#include "output/progress_dialog.h"
 #include "output/staged_output.h"
+#include "resources/resource.h"
+#include "ui/progress_dialog.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ class Progress {
 public:
     Progress(HINSTANCE instance, HWND owner)
         : dialog_(OpenProgressDialog(instance, owner, kProgressTitle, kProgressDelayMs)) {
-        if (dialog_) SendDlgItemMessageA(dialog_, kProgressBarId, PBM_SETRANGE32, 0, kFullProgress);
+        if (dialog_) SendDlgItemMessageA(dialog_, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, kFullProgress);
     }
     ~Progress() {
         if (dialog_) DestroyWindow(dialog_);
@@ -32,10 +34,10 @@ public:
     Progress& operator=(const Progress&) = delete;
 
     void Text(const std::string& text) {
-        if (dialog_) SetDlgItemTextA(dialog_, kProgressTextId, text.c_str());
+        if (dialog_) SetDlgItemTextA(dialog_, IDC_PROGRESS_TEXT, text.c_str());
     }
     void Bar(int value) {
-        if (dialog_) SendDlgItemMessageA(dialog_, kProgressBarId, PBM_SETPOS, value, 0);
+        if (dialog_) SendDlgItemMessageA(dialog_, IDC_PROGRESS_BAR, PBM_SETPOS, value, 0);
     }
     void Pump() {
         if (dialog_) PumpProgressMessages(dialog_);
@@ -178,8 +180,10 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 // desktop key and tells the system.
 void Register(const char* picture, std::string path, bool tile) {
     std::string tileText = tile ? "1" : "0";
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &opened) == ERROR_SUCCESS) {
+        const RegistryKey owner(opened);
+        const HKEY key = owner.get();
         if (picture) {
             std::string current, currentTile;
             // Setting the same file again keeps what was there before it.
@@ -195,7 +199,6 @@ void Register(const char* picture, std::string path, bool tile) {
         }
         WriteString(key, "Wallpaper", path);
         WriteString(key, "TileWallpaper", tileText);
-        RegCloseKey(key);
     }
     std::vector<char> text(path.begin(), path.end());
     text.push_back('\0');

@@ -1,5 +1,7 @@
-// Resource ids shared by pixora.rc and the code. Numbers are fixed: settings,
-// help topics and other programs refer to them.
+// Resource ids shared by the .rc scripts and the code: each number is written
+// here once. Numbers are fixed: settings, help topics, the string table and
+// other programs refer to them. Only #define lines: the resource compiler
+// reads this file too.
 #pragma once
 
 // Icons.
@@ -133,8 +135,135 @@
 #define IDS_CONVERT                   1103
 #define IDS_SAVE_IMAGE_AS             1104
 
+// Commands: menu, accelerator and tool-bar ids (the menu help texts of the
+// string table share them). The viewer's:
+#define IDM_EDIT_DEFAULT               20108
+#define IDM_OPTIONS                    20112
+#define IDM_ABOUT                      20113
+#define IDM_HELP_CONTENTS              20114
+#define IDM_EXIT                       20115
+#define IDM_OPEN_DEFAULT               20116
+#define IDM_ESCAPE                     20146
+#define IDM_PREVIOUS_IMAGE             20147
+#define IDM_NEXT_IMAGE                 20148
+#define IDM_FULL_SCREEN                20149
+#define IDM_SLIDE_SHOW                 20150
+#define IDM_RELOAD                     20151
+#define IDM_ZOOM_IN                    20152
+#define IDM_ZOOM_OUT                   20153
+#define IDM_BROWSE                     20154
+#define IDM_FIRST_IMAGE                20161
+#define IDM_LAST_IMAGE                 20162
+#define IDM_MINIMIZE                   20163
+#define IDM_OPEN_WITH                  20166
+#define IDM_EDIT_WITH                  20167
+#define IDM_SHOW_STATUS_BAR            20218
+#define IDM_NEXT_PAGE                  20222
+#define IDM_PREVIOUS_PAGE              20223
+#define IDM_FIRST_PAGE                 20224
+#define IDM_LAST_PAGE                  20225
+#define IDM_SHOW_TOOL_BAR              20231
+#define IDM_FIT                        20233
+#define IDM_ACTUAL_SIZE                20234
+#define IDM_SHOW_MENU_BAR              20249
+#define IDM_CLOSE                      20250
+#define IDM_CLOSE_ALL                  20252
+#define IDM_OPEN                       20257
+#define IDM_PRINT                      20258
+#define IDM_COPY_PICTURE               20259
+#define IDM_DELETE                     20261
+#define IDM_RENAME                     20262
+#define IDM_DESCRIBE                   20263
+#define IDM_WALLPAPER                  20264
+#define IDM_WALLPAPER_CENTRED          20265
+#define IDM_WALLPAPER_TILED            20266
+#define IDM_WALLPAPER_RESTORE          20267
+#define IDM_SLIDE_NEXT                 20270
+#define IDM_HOME_PAGE                  20271
+#define IDM_SLIDE_PREVIOUS             20273
+#define IDM_PAGE_SETUP                 20276
+#define IDM_HELP_TOPIC                 20280
+#define IDM_PASTE                      20283
+#define IDM_COPY_TO                    20290
+#define IDM_MOVE_TO                    20291
+#define IDM_TOGGLE_AUTO_SHRINK         20318
+#define IDM_TOGGLE_AUTO_ZOOM           20319
+#define IDM_LOCK_ZOOM                  20320
+#define IDM_SAVE_WINDOW_POSITION       20321
+#define IDM_ZOOM_TO_SELECTION          20335
+#define IDM_REMOVE_SELECTION           20336
+#define IDM_SAVE_AS                    20339
+#define IDM_SAVE_SEQUENCE              20340
+#define IDM_CUT                        20342
+// The item the viewer adds to its system menu.
+#define IDM_ALWAYS_ON_TOP              200
+// The browser's tool-bar commands.
+#define IDM_BROWSER_VIEW               20100
+#define IDM_BROWSER_PREVIEW            20101
+#define IDM_BROWSER_RENAME             20104
+#define IDM_BROWSER_DELETE             20105
+#define IDM_BROWSER_DESCRIBE           20107
+#define IDM_BROWSER_REFRESH            20110
+#define IDM_BROWSER_UP                 20117
+#define IDM_BROWSER_LARGE_ICONS        20119
+#define IDM_BROWSER_SMALL_ICONS        20120
+#define IDM_BROWSER_LIST               20121
+#define IDM_BROWSER_DETAILS            20122
+#define IDM_BROWSER_PRINT              20136
+#define IDM_BROWSER_WALLPAPER          20145
+#define IDM_BROWSER_THUMBNAILS         20169
+#define IDM_BROWSER_COPY_TO            20285
+#define IDM_BROWSER_MOVE_TO            20288
+#define IDM_BROWSER_FIND_IMAGES        20327
+
+// The viewer's menus, accelerators, tool-bar images and cursors.
+#define IDR_VIEWER_MENU                20155
+#define IDR_VIEWER_CONTEXT_MENU        109
+#define IDR_VIEWER_ACCELERATORS        211
+#define IDB_VIEWER_TOOLBAR             108
+#define IDC_SELECT_CURSOR              117
+#define IDC_OVER_SELECTION_CURSOR      118
+// Child windows of the viewer frame.
+#define IDC_VIEWER_STATUS_BAR          100
+#define IDC_VIEWER_TOOLBAR             101
+#define IDC_VIEWER_VIEW                102
+
+// The open dialog's preview panel.
+#define IDD_OPEN_PREVIEW               500
+#define IDC_PREVIEW_FRAME              107
+#define IDC_PREVIEW_FORMAT             108
+#define IDC_PREVIEW_WIDTH              109
+#define IDC_PREVIEW_HEIGHT             110
+#define IDC_PREVIEW_COLORS             111
+#define IDC_PREVIEW_BOX                115
+
+// The shared progress dialog.
+#define IDD_PROGRESS                   503
+#define IDC_PROGRESS_TEXT              113
+#define IDC_PROGRESS_BAR               130
+
 // The describe dialog (file descriptions) and its controls.
 #define IDD_DESCRIBE                  1000
 #define IDC_DESCRIBE_TITLE            106
 #define IDC_DESCRIBE_TEXT             112
 #define IDC_DESCRIBE_ALL              341
+
+// Sequence rename, find images and the folder listing.
+#define IDS_NAME_CHARACTERS           545
+#define IDD_SEQUENCE_RENAME           120
+#define IDC_RENAME_START              375
+#define IDC_RENAME_START_SPIN         376
+#define IDC_RENAME_LIST               378
+#define IDC_RENAME_TEMPLATE           380
+#define IDD_FIND_IMAGES               116
+#define IDC_FIND_SUBFOLDERS           359
+#define IDC_FIND_FOLLOW_LINKS         360
+#define IDC_FIND_LOCATION             361
+#define IDC_FIND_PROGRESS             362
+#define IDC_FIND_START                364
+#define IDC_FIND_RESULT               365
+#define IDC_FIND_CLOSE                366
+#define IDC_FIND_KEYWORDS             367
+#define IDC_FIND_NAMES                368
+#define IDC_FIND_VIEW_RESULTS         369
+#define IDC_FIND_VIEW                 370

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/handles.h"
+
 struct FileIconAnswer {
     std::string path;
     HICON icon = nullptr;  // null when the shell had none
@@ -31,7 +33,7 @@ public:
 private:
     void ForgetFinished();
 
-    std::vector<HANDLE> threads_;
+    std::vector<ui::KernelHandle> threads_;
 };
 
 // Takes the answer a message carries.

@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -40,34 +41,30 @@ constexpr DWORD kWaitOnExitMs = 5000;
 
 FileIconAsker::~FileIconAsker() {
     const DWORD start = GetTickCount();
-    for (HANDLE thread : threads_) {
+    for (const ui::KernelHandle& thread : threads_) {
         const DWORD spent = GetTickCount() - start;
-        WaitForSingleObject(thread, spent < kWaitOnExitMs ? kWaitOnExitMs - spent : 0);
-        CloseHandle(thread);
+        WaitForSingleObject(thread.get(), spent < kWaitOnExitMs ? kWaitOnExitMs - spent : 0);
     }
 }
 
 void FileIconAsker::ForgetFinished() {
-    size_t kept = 0;
-    for (HANDLE thread : threads_) {
-        if (WaitForSingleObject(thread, 0) == WAIT_OBJECT_0)
-            CloseHandle(thread);
-        else
-            threads_[kept++] = thread;
-    }
-    threads_.resize(kept);
+    threads_.erase(std::remove_if(threads_.begin(), threads_.end(),
+                                  [](const ui::KernelHandle& thread) {
+                                      return WaitForSingleObject(thread.get(), 0) == WAIT_OBJECT_0;
+                                  }),
+                   threads_.end());
 }
 
 bool FileIconAsker::Ask(HWND window, UINT message, const std::string& path) {
     ForgetFinished();
     if (threads_.size() >= kMostQuestions) return false;
     auto* q = new Question{window, message, {path, nullptr}};
-    HANDLE thread = CreateThread(nullptr, 0, AskShell, q, 0, nullptr);
+    ui::KernelHandle thread(CreateThread(nullptr, 0, AskShell, q, 0, nullptr));
     if (!thread) {
         delete q;
         return false;
     }
-    threads_.push_back(thread);
+    threads_.push_back(std::move(thread));
     return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/string_list.h"
+#include "common/string_list.h"
 
 constexpr int kSequenceLineMax = 4095;
 

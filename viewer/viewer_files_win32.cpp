@@ -15,23 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "common/file_system.h"
+#include "common/options.h"
+#include "common/path_helpers.h"
 #include "imagelib/image_kind.h"
-#include "output/file_system.h"
-#include "output/message_boxes.h"
-#include "output/path_helpers.h"
-#include "output/window_helpers.h"
+#include "resources/resource.h"
+#include "ui/message_boxes.h"
+#include "ui/window_helpers.h"
 #include "viewer/sequence_file.h"
-#include "viewer/viewer_commands.h"
+#include "viewer/viewer_timers.h"
 #include "viewer/viewer_window.h"
 
 namespace {
 
-constexpr int kCannotOpen = 510;      // "无法打开：%s"
-constexpr int kSaveSequenceTitle = 165;  // "保存图片顺序"
-constexpr int kDropFailed = 547;
-constexpr ULONGLONG kIdleSliceMs = 15;
-constexpr ULONGLONG kLoadPaintMs = 40;
 
 int ProcessRandom() { return std::rand() & 0x7FFF; }
 
@@ -42,12 +38,10 @@ bool IsPattern(const char* name) { return std::strpbrk(name, "*?") != nullptr; }
 // A file on a disk that can be read: not a folder, a device or a name that
 // cannot be reached.
 bool NamesReadableFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
-    CloseHandle(file);
-    return disk;
+    const ui::KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file && GetFileType(file.get()) == FILE_TYPE_DISK;
 }
 
 }  // namespace
@@ -99,7 +93,7 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
             if (HasExtension(path.c_str(), ".QIS")) {
                 FILE* file = std::fopen(path.c_str(), "rb");
                 if (!file) {
-                    MessageBoxFormatted(instance_, frame_, kCannotOpen, path.c_str(), kProgramCaption, MB_OK | MB_ICONWARNING);
+                    MessageBoxFormatted(instance_, hwnd_, IDS_CANNOT_OPEN, path.c_str(), kProgramCaption, MB_OK | MB_ICONWARNING);
                     continue;
                 }
                 StringList paths;
@@ -123,7 +117,7 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
         SetCursor(oldCursor);
         return false;
     }
-    KillTimer(frame_, viewer_res::kStartupTimer);
+    KillTimer(hwnd_, timer::kStartupTimer);
     if (placementMode == placement::kReplace) CloseAll();
     if (flags & openflag::kReplaceDuplicates) {
         for (const std::string& path : entries) {
@@ -131,7 +125,7 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
                 ImageDocument* d = list_.At(i);
                 if (_stricmp(d->FileName(), path.c_str()) != 0) continue;
                 if (view_.Document() == d) view_.SetDocument(nullptr, false, true, false);
-                if (readAhead_ == d) ForgetReadAhead();
+                if (loads_.ReadAhead() == d) ForgetReadAhead();
                 if (d->IsLoading()) d->EndLoad(false);
                 list_.Remove(i);
                 if (i < current_) --current_;
@@ -149,8 +143,7 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
     const int target = chosen >= 0 ? at + chosen : 0;
 
     ResetOrder();
-    direction_ = direction::kForward;
-    wrap_ = false;
+    slide_.SetMove(direction::kForward, false);
     if (!list_.Empty()) ListBecameNonEmpty();
     bool shown = false;
     if (!entries.empty() || !list_.Empty()) shown = ShowIndex(std::clamp(target, 0, std::max(0, list_.Count() - 1)));
@@ -163,31 +156,31 @@ bool ViewerWindow::OpenList(const StringList& names, int show, int placementMode
 }
 
 bool ViewerWindow::ShowIndex(int index) {
-    autoSized_ = false;
-    userResized_ = false;
+    zoom_.SetAutoSized(false);
+    zoom_.SetUserResized(false);
     current_ = index;
-    SetRectEmpty(&selection_);
+    zoom_.ClearSelection();
     view_.SetZoom(100);
-    if (!zoomLocked_) zoomFactor_ = 1.0;
+    if (!zoom_.Locked()) zoom_.SetFactor(1.0);
     ImageDocument* d = list_.At(index);
     if (!d) {
         view_.SetDocument(nullptr, false, true, false);
         Layout();
         RefreshStatus();
         RefreshStates();
-        UpdateTitle();
+        SetFrameTitle();
         return false;
     }
     view_.SetDither(options_.Dither8, options_.Dither16);
     view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
     description_.clear();
-    UpdateTitle();
+    SetFrameTitle();
     RefreshStatus();
     // The new file's texts show at once, before its first rows are decoded.
     if (statusBar_) UpdateWindow(statusBar_);
     if (!placementRestored_ && !IsFullScreen()) {
         placementRestored_ = true;
-        showCommand_ = RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_,
+        showCommand_ = RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, hwnd_,
                                               options_.AutoSizeWindow ? SW_HIDE : SW_SHOWDEFAULT);
         if (showCommand_ == SW_HIDE || showCommand_ == SW_SHOWDEFAULT) showCommand_ = SW_SHOW;
     }
@@ -197,7 +190,7 @@ bool ViewerWindow::ShowIndex(int index) {
     if (!d->IsLoading() && !ImageView::DocumentDone(d)) {
         view_.LoadStep(1, false);
     }
-    if (IsIconic(frame_)) ShowWindow(frame_, SW_RESTORE);
+    if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
     if (options_.FullScreenMode && (!IsFullScreen() || displayChangePending_)) {
         if (IsFullScreen()) LeaveFullScreen();
         EnterFullScreen();
@@ -206,15 +199,15 @@ bool ViewerWindow::ShowIndex(int index) {
         LeaveFullScreen();
     }
     ApplyTopmost();
-    if (zoomLocked_ || (!options_.AutoShrink && !options_.AutoZoom))
+    if (zoom_.Locked() || (!options_.AutoShrink && !options_.AutoZoom))
         ApplyZoom();
     else
         ApplyFit(false);
-    InvalidateRect(view_.Window(), nullptr, TRUE);
-    if (options_.AutoSizeWindow && !IsZoomed(frame_) && !IsFullScreen() && showCommand_ != SW_SHOWMAXIMIZED)
+    InvalidateRect(view_.Handle(), nullptr, TRUE);
+    if (options_.AutoSizeWindow && !IsZoomed(hwnd_) && !IsFullScreen() && showCommand_ != SW_SHOWMAXIMIZED)
         AutoSize();
-    else if (!IsWindowVisible(frame_))
-        ShowWindow(frame_, showCommand_);
+    else if (!IsWindowVisible(hwnd_))
+        ShowWindow(hwnd_, showCommand_);
     // The saved placement's show command serves its first show only: a
     // window the user restored from maximised auto-sizes again.
     showCommand_ = SW_SHOW;
@@ -222,32 +215,24 @@ bool ViewerWindow::ShowIndex(int index) {
     if (!d->PagesKnown() && !d->IsLoading()) d->CountPages();
     RefreshStatus();
     RefreshStates();
-    UpdateTitle();
+    SetFrameTitle();
     return true;
 }
 
 void ViewerWindow::GoTo(int index) {
     if (index < 0 || index >= list_.Count()) return;
-    if (index != current_) SetRectEmpty(&selection_);
+    if (index != current_) zoom_.ClearSelection();
     ShowIndex(index);
     AfterMove();
 }
 
 void ViewerWindow::AfterMove() {
-    if (slideRunning_) {
-        const int n = list_.Count();
-        bool last = false;
-        if (!options_.SSWrap) {
-            if (direction_ == direction::kForward) last = current_ == n - 1;
-            if (direction_ == direction::kBackward) last = current_ == 0;
-            if (direction_ == direction::kRandom && order_.HasRandomOrder())
-                last = order_.RandomPosition(current_) == n - 1;
-        }
-        if (last) {
+    if (slide_.Running()) {
+        if (slide_.AtEnd(current_, list_.Count(), options_.SSWrap != 0)) {
             StopSlideShow();
         } else {
             ImageDocument* d = CurrentDocument();
-            if (d && !d->IsLoading()) SetTimer(frame_, viewer_res::kSlideTimer, options_.SSDelayMS, nullptr);
+            if (d && !d->IsLoading()) SetTimer(hwnd_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
         }
     }
     ChooseReadAhead();
@@ -259,7 +244,7 @@ void ViewerWindow::ReleaseOthers() {
     ImageDocument* shown = CurrentDocument();
     for (int i = 0; i < list_.Count(); ++i) {
         ImageDocument* d = list_.At(i);
-        if (d == shown || d == readAhead_) continue;
+        if (d == shown || d == loads_.ReadAhead()) continue;
         if (d->IsLoading()) d->EndLoad(true);
         d->ReleaseAll();
         d->SetCurrentPage(0);
@@ -278,11 +263,11 @@ void ViewerWindow::ShowPage(int page) {
     ShowIndex(current_);
 }
 
-void ViewerWindow::ResetOrder() { order_.Reset(); }
+void ViewerWindow::ResetOrder() { slide_.Order().Reset(); }
 
 void ViewerWindow::ForgetReadAhead() {
-    readAhead_ = nullptr;
-    waitingForReadAhead_ = false;
+    loads_.ForgetReadAhead();
+    slide_.SetWaitingForReadAhead(false);
 }
 
 void ViewerWindow::ChooseReadAhead() {
@@ -290,43 +275,42 @@ void ViewerWindow::ChooseReadAhead() {
         ForgetReadAhead();
         return;
     }
-    const int candidate = order_.ReadAheadIndex(direction_, wrap_, list_.Count(), current_, ProcessRandom);
+    const int candidate = slide_.Order().ReadAheadIndex(slide_.Direction(), slide_.Wrap(), list_.Count(),
+                                                             current_, ProcessRandom);
     ImageDocument* next = candidate >= 0 && candidate != current_ ? list_.At(candidate) : nullptr;
     // The old read-ahead may have just become the shown document: its load goes on.
-    if (readAhead_ && readAhead_ != next && readAhead_ != CurrentDocument() && readAhead_->IsLoading())
-        readAhead_->EndLoad(true);
-    readAhead_ = next;
-    if (!readAhead_) return;
+    ImageDocument* old = loads_.ReadAhead();
+    if (old && old != next && old != CurrentDocument() && old->IsLoading()) old->EndLoad(true);
+    loads_.SetReadAhead(next);
+    if (!next) return;
     // The read-ahead maximum: the same fit box, or the locked zoom's size.
-    if (zoomLocked_) {
-        readAhead_->Kind();  // its size is known once it is identified
-        readAheadMax_ = {static_cast<LONG>(readAhead_->NativeWidth() * zoomFactor_ + 0.5),
-                         static_cast<LONG>(readAhead_->NativeHeight() * zoomFactor_ + 0.5)};
-        if (zoomFactor_ >= 1.0) readAheadMax_ = {0, 0};
+    SIZE max = {0, 0};
+    if (zoom_.Locked()) {
+        next->Kind();  // its size is known once it is identified
+        if (zoom_.Factor() < 1.0)
+            max = {static_cast<LONG>(next->NativeWidth() * zoom_.Factor() + 0.5),
+                   static_cast<LONG>(next->NativeHeight() * zoom_.Factor() + 0.5)};
     } else if (options_.AutoShrink) {
-        readAheadMax_ = AvailableArea();
-    } else {
-        readAheadMax_ = {0, 0};
+        max = AvailableArea();
     }
+    loads_.SetReadAheadMax(max);
     ImageDocument* d = CurrentDocument();
     if (d && ImageView::DocumentDone(d)) BeginReadAhead();
 }
 
 void ViewerWindow::BeginReadAhead() {
-    if (!readAhead_ || readAhead_->IsLoading() || ImageView::DocumentDone(readAhead_)) return;
+    ImageDocument* next = loads_.ReadAhead();
+    if (!next || next->IsLoading() || ImageView::DocumentDone(next)) return;
     LoadRequest request;
-    request.maxWidth = readAheadMax_.cx;
-    request.maxHeight = readAheadMax_.cy;
     request.ditherMode = options_.Dither8;
     request.dither16 = options_.Dither16;
-    request.allPages = readAhead_->Kind() == kind::kGif && !options_.DisableGIFAnim;
+    request.allPages = next->Kind() == kind::kGif && !options_.DisableGIFAnim;
     request.deviceDependent = options_.UseDDB;
     request.gamma = options_.GammaCorrect ? options_.GammaValue : 1.0;
     request.busy = ShowWaitCursorWhileBusy;
-    if (readAhead_->Kind() < 0 || !readAhead_->BeginLoad(request)) {
-        readAhead_->EndLoad(true);
-        ForgetReadAhead();
-    }
+    loads_.BeginReadAhead(request);
+    // One that could not be begun is forgotten.
+    if (!loads_.ReadAhead()) slide_.SetWaitingForReadAhead(false);
 }
 
 void ViewerWindow::CloseCurrent() {
@@ -334,15 +318,16 @@ void ViewerWindow::CloseCurrent() {
     description_.clear();
     view_.SetDocument(nullptr, false, true, false);
     if (d) {
-        if (readAhead_ == d) ForgetReadAhead();
+        if (loads_.ReadAhead() == d) ForgetReadAhead();
         if (d->IsLoading()) d->EndLoad(false);
         list_.Remove(current_);
     }
-    if (options_.RemoveDirectional && (direction_ == direction::kBackward || direction_ == direction::kRandomBackward))
+    const int lastMove = slide_.Direction();
+    if (options_.RemoveDirectional && (lastMove == direction::kBackward || lastMove == direction::kRandomBackward))
         --current_;
     current_ = std::clamp(current_, 0, std::max(0, list_.Count() - 1));
     ResetOrder();
-    UpdateTitle();
+    SetFrameTitle();
     RefreshStatus();
     if (!list_.Empty()) {
         GoTo(current_);
@@ -350,7 +335,7 @@ void ViewerWindow::CloseCurrent() {
     }
     CloseAll();
     if (IsFullScreen()) LeaveFullScreen(true);
-    if (options_.AutoSizeWindow && !IsZoomed(frame_)) AutoSize();
+    if (options_.AutoSizeWindow && !IsZoomed(hwnd_)) AutoSize();
     RefreshStates();
 }
 
@@ -365,13 +350,12 @@ void ViewerWindow::CloseAll() {
     ForgetReadAhead();
     ResetOrder();
     description_.clear();
-    direction_ = direction::kForward;
-    wrap_ = false;
-    SetRectEmpty(&selection_);
-    SetStatusPart(1, "");
+    slide_.SetMove(direction::kForward, false);
+    zoom_.ClearSelection();
+    status_.Set(1, "");
     RefreshStatus();
     RefreshStates();
-    UpdateTitle();
+    SetFrameTitle();
     Layout();
 }
 
@@ -387,12 +371,12 @@ void ViewerWindow::DropFiles(HDROP drop) {
     if (old) SetCursor(old);
     const int mode = options_.DropMode == 1 ? placement::kReplace : placement::kInsertAfter;
     if (!names.Empty() && !OpenList(names, 0, mode, 0))
-        MessageBoxFromString(instance_, frame_, kDropFailed, kProgramCaption, MB_OK | MB_ICONWARNING);
+        MessageBoxFromString(instance_, hwnd_, IDS_NO_READABLE_DROPPED, kProgramCaption, MB_OK | MB_ICONWARNING);
 }
 
 void ViewerWindow::SaveSequence() {
     char title[128] = {};
-    LoadStringA(instance_, kSaveSequenceTitle, title, sizeof(title));
+    LoadStringA(instance_, IDS_SAVE_SEQUENCE, title, sizeof(title));
     char path[MAX_PATH] = {};
     char initialDir[MAX_PATH] = {};
     if (sequenceFile_[0]) {
@@ -403,7 +387,7 @@ void ViewerWindow::SaveSequence() {
     }
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = frame_;
+    ofn.hwndOwner = hwnd_;
     ofn.lpstrFilter = "Image Sequences (*.QIS)\0*.QIS\0";
     ofn.lpstrFile = path;
     ofn.nMaxFile = sizeof(path);
@@ -419,16 +403,16 @@ void ViewerWindow::SaveSequence() {
 
 bool ViewerWindow::WriteSequenceFile(const char* path) {
     char title[128] = {};
-    LoadStringA(instance_, kSaveSequenceTitle, title, sizeof(title));
+    LoadStringA(instance_, IDS_SAVE_SEQUENCE, title, sizeof(title));
     FILE* file = std::fopen(path, "wb");
     if (!file) {
-        ShowLastError(frame_, title);
+        ShowLastError(hwnd_, title);
         return false;
     }
     StringList names(false);
     for (int i = 0; i < list_.Count(); ++i) names.Add(list_.At(i)->FileName());
     const bool ok = WriteSequenceLines(file, names);
-    if (!ok) ShowLastError(frame_, title);
+    if (!ok) ShowLastError(hwnd_, title);
     std::fclose(file);
     return ok;
 }
@@ -451,13 +435,13 @@ void ViewerWindow::ReloadCurrent() {
     Layout();
     RefreshStatus();
     ApplyZoom();
-    arrows_[0] = arrows_[1] = arrows_[2] = arrows_[3] = false;
+    ClearArrows();
 }
 
 void ViewerWindow::IdleStep() {
     ImageDocument* d = CurrentDocument();
     // Keyboard scrolling at a speed that does not depend on the idle rate.
-    if (frame_ && IsWindowVisible(frame_) && d) {
+    if (hwnd_ && IsWindowVisible(hwnd_) && d) {
         const int dx = (arrows_[3] ? 1 : 0) - (arrows_[2] ? 1 : 0);
         const int dy = (arrows_[1] ? 1 : 0) - (arrows_[0] ? 1 : 0);
         if (dx == 0 && dy == 0) {
@@ -470,7 +454,7 @@ void ViewerWindow::IdleStep() {
                                       : static_cast<int>((now + 7 * meanScrollInterval_ - lastScrollTick_) / 8);
             lastScrollTick_ = now;
             RECT client;
-            GetClientRect(view_.Window(), &client);
+            GetClientRect(view_.Handle(), &client);
             auto distance = [&](int extent) {
                 int step = extent / 10 + 1;
                 if (GetKeyState(VK_SHIFT) < 0) step /= 16;
@@ -480,89 +464,28 @@ void ViewerWindow::IdleStep() {
             view_.ScrollBy(dx * distance(client.right), dy * distance(client.bottom));
         }
     }
-    ImageDocument* loading = d && d->IsLoading() ? d : (readAhead_ && readAhead_->IsLoading() ? readAhead_ : nullptr);
-    if (!loading) return;
-    const ImagePage* page = loading->CurrentPage();
-    const int full = page ? page->nativeWidth : 0;
-    const int decoded = page && page->width ? page->width : full;
-    const int rows = ImageView::RowsPerStep(full, decoded);
-    // Steps follow each other while nothing waits in the queue, for a few
-    // milliseconds at most, and are painted together: a message still waits
-    // behind one step at most, but wide pictures (one row per step) are not
-    // slowed down by a paint and a progress redraw for every row.
-    const ULONGLONG sliceEnd = GetTickCount64() + kIdleSliceMs;
-    // Asking for the queue's state costs about as much as decoding a row, so
-    // after the first step it is asked again once about 20 rows (the most a
-    // step decodes) or a millisecond of decoding have passed: a message
-    // waits no longer than behind one full-sized step.
-    LARGE_INTEGER frequency, lastAsked = {}, now;
-    QueryPerformanceFrequency(&frequency);
-    const LONGLONG askEvery = frequency.QuadPart / 1000;
-    constexpr int kRowsBetweenAsks = 20;
-    bool asked = false;
-    int rowsSinceAsked = 0;
-    auto more = [&] {
-        if (!loading->IsLoading() || GetTickCount64() >= sliceEnd) return false;
-        rowsSinceAsked += rows;
-        QueryPerformanceCounter(&now);
-        if (asked && rowsSinceAsked < kRowsBetweenAsks && now.QuadPart - lastAsked.QuadPart < askEvery) return true;
-        asked = true;
-        lastAsked = now;
-        rowsSinceAsked = 0;
-        DWORD waiting = HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_PAINT));
-        // Messages sent from other threads or programs are answered here
-        // without ending the batch; only queued input ends it.
-        if (waiting == QS_SENDMESSAGE) {
-            MSG msg;
-            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-            waiting = HIWORD(GetQueueStatus(QS_ALLINPUT & ~QS_PAINT));
+    const LoadScheduler::Slice slice = loads_.RunSlice(view_, d);
+    if (!slice.document) return;
+    if (slice.shown) {
+        if (slice.painted) RefreshProgress(d);
+        if (!slice.ended) return;
+        // Pages cannot be counted while the first load runs.
+        if (!d->PagesKnown() && d->Kind() != kind::kGif) {
+            d->CountPages();
+            RefreshStates();
         }
-        return waiting == 0;
-    };
-    if (loading == d) {
-        bool ok = true;
-        do {
-            ok = view_.LoadStep(rows, true, false);
-        } while (ok && more());
-        // Decoded rows are painted a few times a second, not after every
-        // step: when messages keep arriving (each ends a batch after one
-        // step) a paint and a progress redraw per step would cost more than
-        // the decoding itself.
-        const ULONGLONG now = GetTickCount64();
-        if (!d->IsLoading() || now >= nextLoadPaint_) {
-            view_.PaintPending();
-            RefreshProgress(d);
-            nextLoadPaint_ = now + kLoadPaintMs;
-        }
-        // A failed step ends the load too.
-        if (!d->IsLoading()) {
-            // Pages cannot be counted while the first load runs.
-            if (!d->PagesKnown() && d->Kind() != kind::kGif) {
-                d->CountPages();
-                RefreshStates();
-            }
-            if (slideRunning_) SetTimer(frame_, viewer_res::kSlideTimer, options_.SSDelayMS, nullptr);
-            if (options_.SSReadAhead) BeginReadAhead();
-            RefreshStatus();
-            Layout();
-        }
-    } else {
-        bool ok = true;
-        do {
-            ok = loading->ContinueLoad(rows);
-        } while (ok && loading->Progress() < 10000 && more());
-        // A slide show waiting for this file moves on when it is done, and
-        // also when it failed (it then shows the file's error).
-        const bool slideWaits = waitingForReadAhead_;
-        if (!ok) {
-            loading->EndLoad(true);
-            ForgetReadAhead();
-        } else if (loading->Progress() >= 10000) {
-            loading->EndLoad(false);
-        }
-        // A finished read-ahead takes its bar away.
-        RefreshProgress(loading);
-        if (slideWaits && !loading->IsLoading()) SlideTick();
-        if (!loading->IsLoading()) RefreshStatus();
+        if (slide_.Running()) SetTimer(hwnd_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
+        if (options_.SSReadAhead) BeginReadAhead();
+        RefreshStatus();
+        Layout();
+        return;
     }
+    // A slide show waiting for the read-ahead file moves on when it is
+    // done, and also when it failed (it then shows the file's error).
+    const bool slideWaits = slide_.WaitingForReadAhead();
+    if (slice.forgotten) slide_.SetWaitingForReadAhead(false);
+    // A finished read-ahead takes its bar away.
+    RefreshProgress(slice.document);
+    if (slideWaits && slice.ended) SlideTick();
+    if (slice.ended) RefreshStatus();
 }

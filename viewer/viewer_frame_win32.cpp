@@ -11,17 +11,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/options.h"
-#include "output/file_system.h"
-#include "output/locale_format.h"
+#include "common/file_system.h"
+#include "common/locale_format.h"
+#include "common/options.h"
+#include "resources/resource.h"
+#include "ui/window_messages.h"
 #include "viewer/file_icon.h"
-#include "viewer/viewer_commands.h"
 #include "viewer/viewer_window.h"
 #include "viewer/zoom_rules.h"
 
 namespace {
-
-constexpr int kNoImages = 163;  // "没有影像"
 
 struct Button {
     int image;  // -1: separator
@@ -29,24 +28,24 @@ struct Button {
 };
 
 const Button kButtons[] = {
-    {19, cmd::kBrowse},       {23, cmd::kOpen},        {-1, 0},
-    {26, cmd::kPreviousPage}, {27, cmd::kNextPage},    {-1, 0},
-    {20, cmd::kPreviousImage}, {21, cmd::kNextImage},  {22, cmd::kSlideShow},
-    {-1, 0},                  {4, cmd::kReload},       {25, cmd::kZoomOut},
-    {29, cmd::kActualSize},   {24, cmd::kZoomIn},      {3, cmd::kPrint},
-    {0, cmd::kWallpaper},     {-1, 0},                 {7, cmd::kCopyTo},
-    {8, cmd::kMoveTo},        {-1, 0},                 {9, cmd::kDelete},
-    {-1, 0},                  {11, cmd::kRename},      {12, cmd::kDescribe},
-    {-1, 0},                  {2, cmd::kOptions},      {-1, 0},
-    {5, cmd::kAbout},         {6, cmd::kHelpContents},
+    {19, IDM_BROWSE},       {23, IDM_OPEN},        {-1, 0},
+    {26, IDM_PREVIOUS_PAGE}, {27, IDM_NEXT_PAGE},    {-1, 0},
+    {20, IDM_PREVIOUS_IMAGE}, {21, IDM_NEXT_IMAGE},  {22, IDM_SLIDE_SHOW},
+    {-1, 0},                  {4, IDM_RELOAD},       {25, IDM_ZOOM_OUT},
+    {29, IDM_ACTUAL_SIZE},   {24, IDM_ZOOM_IN},      {3, IDM_PRINT},
+    {0, IDM_WALLPAPER},     {-1, 0},                 {7, IDM_COPY_TO},
+    {8, IDM_MOVE_TO},        {-1, 0},                 {9, IDM_DELETE},
+    {-1, 0},                  {11, IDM_RENAME},      {12, IDM_DESCRIBE},
+    {-1, 0},                  {2, IDM_OPTIONS},      {-1, 0},
+    {5, IDM_ABOUT},         {6, IDM_HELP_CONTENTS},
 };
 
 bool IsNavigationCommand(int command) {
     switch (command) {
-    case cmd::kNextImage: case cmd::kPreviousImage: case cmd::kFirstImage: case cmd::kLastImage:
-    case cmd::kNextPage: case cmd::kPreviousPage: case cmd::kFirstPage: case cmd::kLastPage:
-    case cmd::kZoomIn: case cmd::kZoomOut: case cmd::kActualSize: case cmd::kFit:
-    case cmd::kSlideShow: case cmd::kSlideNext: case cmd::kSlidePrevious:
+    case IDM_NEXT_IMAGE: case IDM_PREVIOUS_IMAGE: case IDM_FIRST_IMAGE: case IDM_LAST_IMAGE:
+    case IDM_NEXT_PAGE: case IDM_PREVIOUS_PAGE: case IDM_FIRST_PAGE: case IDM_LAST_PAGE:
+    case IDM_ZOOM_IN: case IDM_ZOOM_OUT: case IDM_ACTUAL_SIZE: case IDM_FIT:
+    case IDM_SLIDE_SHOW: case IDM_SLIDE_NEXT: case IDM_SLIDE_PREVIOUS:
         return true;
     }
     return false;
@@ -57,13 +56,13 @@ bool IsNavigationCommand(int command) {
 void ViewerWindow::CreateBars() {
     toolBar_ = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
                                WS_CHILD | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT | CCS_TOP | (toolBarShown_ ? WS_VISIBLE : 0),
-                               0, 0, 0, 0, frame_, reinterpret_cast<HMENU>(viewer_res::kToolBarId), instance_, nullptr);
+                               0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(IDC_VIEWER_TOOLBAR), instance_, nullptr);
     if (toolBar_) {
         SendMessageA(toolBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
         SendMessageA(toolBar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
-        TBADDBITMAP bitmap = {instance_, static_cast<UINT_PTR>(viewer_res::kToolBarBitmap)};
+        TBADDBITMAP bitmap = {instance_, static_cast<UINT_PTR>(IDB_VIEWER_TOOLBAR)};
         SendMessageA(toolBar_, TB_ADDBITMAP, 40, reinterpret_cast<LPARAM>(&bitmap));
-        toolBarArt_.Load(instance_, viewer_res::kToolBarBitmap, 40);
+        toolBarArt_.Load(instance_, IDB_VIEWER_TOOLBAR, 40);
         TBBUTTON buttons[sizeof(kButtons) / sizeof(kButtons[0])] = {};
         int n = 0;
         for (const Button& b : kButtons) {
@@ -71,14 +70,14 @@ void ViewerWindow::CreateBars() {
             t.iBitmap = b.image < 0 ? 0 : b.image;
             t.idCommand = b.command;
             t.fsState = TBSTATE_ENABLED;
-            t.fsStyle = b.image < 0 ? BTNS_SEP : (b.command == cmd::kSlideShow ? BTNS_CHECK : BTNS_BUTTON);
+            t.fsStyle = b.image < 0 ? BTNS_SEP : (b.command == IDM_SLIDE_SHOW ? BTNS_CHECK : BTNS_BUTTON);
         }
         SendMessageA(toolBar_, TB_ADDBUTTONSA, n, reinterpret_cast<LPARAM>(buttons));
         SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
     }
     statusBar_ = CreateWindowExA(0, STATUSCLASSNAMEA, "",
                                  WS_CHILD | SBARS_SIZEGRIP | SBARS_TOOLTIPS | (statusBarShown_ ? WS_VISIBLE : 0), 0, 0,
-                                 0, 0, frame_, reinterpret_cast<HMENU>(viewer_res::kStatusBarId), instance_, nullptr);
+                                 0, 0, hwnd_, reinterpret_cast<HMENU>(IDC_VIEWER_STATUS_BAR), instance_, nullptr);
 }
 
 void ViewerWindow::RemoveDisabledCommands() {
@@ -90,10 +89,10 @@ void ViewerWindow::RemoveDisabledCommands() {
         if (menu) DeleteMenu(menu, command, MF_BYCOMMAND);
     };
     if (options_.DisableOpen) {
-        remove(cmd::kOpen);
-        remove(cmd::kClose);
-        remove(cmd::kCloseAll);
-        hide(cmd::kOpen);
+        remove(IDM_OPEN);
+        remove(IDM_CLOSE);
+        remove(IDM_CLOSE_ALL);
+        hide(IDM_OPEN);
     }
     if (options_.DisableWallpaper && menu) {
         // The Tools menu's wallpaper and external-programs submenus, by
@@ -103,23 +102,23 @@ void ViewerWindow::RemoveDisabledCommands() {
             DeleteMenu(tools, 2, MF_BYPOSITION);
             DeleteMenu(tools, 1, MF_BYPOSITION);
         }
-        hide(cmd::kWallpaper);
+        hide(IDM_WALLPAPER);
     }
     if (options_.DisableOptions) {
-        remove(cmd::kOptions);
-        hide(cmd::kOptions);
+        remove(IDM_OPTIONS);
+        hide(IDM_OPTIONS);
     }
     if (options_.DisableBrowser) {
-        remove(cmd::kBrowse);
-        hide(cmd::kBrowse);
+        remove(IDM_BROWSE);
+        hide(IDM_BROWSE);
     }
     if (options_.DisablePrint) {
-        remove(cmd::kPrint);
-        remove(cmd::kPageSetup);
-        hide(cmd::kPrint);
+        remove(IDM_PRINT);
+        remove(IDM_PAGE_SETUP);
+        hide(IDM_PRINT);
     }
     if (options_.DisableFileOps) {
-        for (int c : {cmd::kCopyTo, cmd::kMoveTo, cmd::kDelete, cmd::kRename, cmd::kDescribe}) hide(c);
+        for (int c : {IDM_COPY_TO, IDM_MOVE_TO, IDM_DELETE, IDM_RENAME, IDM_DESCRIBE}) hide(c);
     }
 }
 
@@ -130,170 +129,141 @@ bool ViewerWindow::CommandEnabled(int command) const {
     const int pages = d ? d->PageCount() : 0;
     const int page = d ? d->CurrentPageIndex() : 0;
     const int n = list_.Count();
-    const int percent = ShownPercent(zoomFactor_);
+    const int percent = ShownPercent(zoom_.Factor());
     const bool files = n > 0;
     switch (command) {
-    case cmd::kPrint: return shown && !options_.DisablePrint;
-    case cmd::kCopyTo: case cmd::kMoveTo: case cmd::kDelete: case cmd::kRename: case cmd::kDescribe:
+    case IDM_PRINT: return shown && !options_.DisablePrint;
+    case IDM_COPY_TO: case IDM_MOVE_TO: case IDM_DELETE: case IDM_RENAME: case IDM_DESCRIBE:
         return files && !options_.DisableFileOps;
-    case cmd::kNextImage: return files && current_ < n - 1;
-    case cmd::kPreviousImage: return files && current_ > 0;
-    case cmd::kFirstImage: case cmd::kLastImage: return n > 1;
-    case cmd::kNextPage: return shown && !gif && page < pages - 1;
-    case cmd::kPreviousPage: return shown && !gif && page > 0;
-    case cmd::kFirstPage: case cmd::kLastPage: return shown && !gif && pages >= 2;
-    case cmd::kZoomIn: return shown && percent < 5000 && !(GetPlatformId() == VER_PLATFORM_WIN32_WINDOWS && zoomFactor_ >= 10);
-    case cmd::kZoomOut: return shown && percent > 5;
-    case cmd::kActualSize: return shown && percent != 100;
-    case cmd::kFit: case cmd::kReload: case cmd::kSaveAs: return shown;
-    case cmd::kSlideShow: case cmd::kSlideNext: case cmd::kSlidePrevious: return n > 1;
-    case cmd::kWallpaper: case cmd::kWallpaperCentred: case cmd::kWallpaperTiled:
+    case IDM_NEXT_IMAGE: return files && current_ < n - 1;
+    case IDM_PREVIOUS_IMAGE: return files && current_ > 0;
+    case IDM_FIRST_IMAGE: case IDM_LAST_IMAGE: return n > 1;
+    case IDM_NEXT_PAGE: return shown && !gif && page < pages - 1;
+    case IDM_PREVIOUS_PAGE: return shown && !gif && page > 0;
+    case IDM_FIRST_PAGE: case IDM_LAST_PAGE: return shown && !gif && pages >= 2;
+    case IDM_ZOOM_IN: return shown && percent < 5000 && !(GetPlatformId() == VER_PLATFORM_WIN32_WINDOWS && zoom_.Factor() >= 10);
+    case IDM_ZOOM_OUT: return shown && percent > 5;
+    case IDM_ACTUAL_SIZE: return shown && percent != 100;
+    case IDM_FIT: case IDM_RELOAD: case IDM_SAVE_AS: return shown;
+    case IDM_SLIDE_SHOW: case IDM_SLIDE_NEXT: case IDM_SLIDE_PREVIOUS: return n > 1;
+    case IDM_WALLPAPER: case IDM_WALLPAPER_CENTRED: case IDM_WALLPAPER_TILED:
         return shown && !options_.DisableWallpaper;
-    case cmd::kClose: case cmd::kCloseAll: case cmd::kOpenDefault: case cmd::kEditDefault: case cmd::kOpenWith:
-    case cmd::kEditWith:
+    case IDM_CLOSE: case IDM_CLOSE_ALL: case IDM_OPEN_DEFAULT: case IDM_EDIT_DEFAULT: case IDM_OPEN_WITH:
+    case IDM_EDIT_WITH:
         return files;
-    case cmd::kOptions: return !options_.DisableOptions;
+    case IDM_OPTIONS: return !options_.DisableOptions;
     default: return true;
     }
 }
 
 bool ViewerWindow::CommandChecked(int command) const {
     switch (command) {
-    case cmd::kSlideShow: return slideRunning_;
-    case cmd::kShowStatusBar: return options_.ViewerStatBar != 0;
-    case cmd::kShowToolBar: return options_.ViewerToolBar != 0;
-    case cmd::kShowMenuBar: return options_.ViewerMenu != 0;
-    case cmd::kToggleAutoShrink: return options_.AutoShrink != 0;
-    case cmd::kToggleAutoZoom: return options_.AutoZoom != 0;
-    case cmd::kLockZoom: return zoomLocked_;
-    case cmd::kFullScreen: return IsFullScreen();
+    case IDM_SLIDE_SHOW: return slide_.Running();
+    case IDM_SHOW_STATUS_BAR: return options_.ViewerStatBar != 0;
+    case IDM_SHOW_TOOL_BAR: return options_.ViewerToolBar != 0;
+    case IDM_SHOW_MENU_BAR: return options_.ViewerMenu != 0;
+    case IDM_TOGGLE_AUTO_SHRINK: return options_.AutoShrink != 0;
+    case IDM_TOGGLE_AUTO_ZOOM: return options_.AutoZoom != 0;
+    case IDM_LOCK_ZOOM: return zoom_.Locked();
+    case IDM_FULL_SCREEN: return IsFullScreen();
     default: return false;
     }
 }
 
 void ViewerWindow::RefreshStates() {
     static const int kCommands[] = {
-        cmd::kPrint, cmd::kCopyTo, cmd::kMoveTo, cmd::kDelete, cmd::kRename, cmd::kDescribe, cmd::kNextImage,
-        cmd::kPreviousImage, cmd::kFirstImage, cmd::kLastImage, cmd::kNextPage, cmd::kPreviousPage,
-        cmd::kFirstPage, cmd::kLastPage, cmd::kZoomIn, cmd::kZoomOut, cmd::kActualSize, cmd::kFit, cmd::kReload,
-        cmd::kSaveAs, cmd::kSlideShow, cmd::kSlideNext, cmd::kSlidePrevious, cmd::kWallpaper,
-        cmd::kWallpaperCentred, cmd::kWallpaperTiled, cmd::kClose, cmd::kCloseAll, cmd::kOpenDefault,
-        cmd::kEditDefault, cmd::kOpenWith, cmd::kEditWith, cmd::kOptions};
+        IDM_PRINT, IDM_COPY_TO, IDM_MOVE_TO, IDM_DELETE, IDM_RENAME, IDM_DESCRIBE, IDM_NEXT_IMAGE,
+        IDM_PREVIOUS_IMAGE, IDM_FIRST_IMAGE, IDM_LAST_IMAGE, IDM_NEXT_PAGE, IDM_PREVIOUS_PAGE,
+        IDM_FIRST_PAGE, IDM_LAST_PAGE, IDM_ZOOM_IN, IDM_ZOOM_OUT, IDM_ACTUAL_SIZE, IDM_FIT, IDM_RELOAD,
+        IDM_SAVE_AS, IDM_SLIDE_SHOW, IDM_SLIDE_NEXT, IDM_SLIDE_PREVIOUS, IDM_WALLPAPER,
+        IDM_WALLPAPER_CENTRED, IDM_WALLPAPER_TILED, IDM_CLOSE, IDM_CLOSE_ALL, IDM_OPEN_DEFAULT,
+        IDM_EDIT_DEFAULT, IDM_OPEN_WITH, IDM_EDIT_WITH, IDM_OPTIONS};
     for (int c : kCommands) {
         const bool on = CommandEnabled(c);
         if (menuBar_) EnableMenuItem(menuBar_, c, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
         if (toolBar_) SendMessageA(toolBar_, TB_ENABLEBUTTON, c, on);
     }
-    static const int kChecks[] = {cmd::kSlideShow,       cmd::kShowStatusBar,   cmd::kShowToolBar,
-                                  cmd::kShowMenuBar,     cmd::kToggleAutoShrink, cmd::kToggleAutoZoom,
-                                  cmd::kLockZoom,        cmd::kFullScreen};
+    static const int kChecks[] = {IDM_SLIDE_SHOW,       IDM_SHOW_STATUS_BAR,   IDM_SHOW_TOOL_BAR,
+                                  IDM_SHOW_MENU_BAR,     IDM_TOGGLE_AUTO_SHRINK, IDM_TOGGLE_AUTO_ZOOM,
+                                  IDM_LOCK_ZOOM,        IDM_FULL_SCREEN};
     for (int c : kChecks) {
         if (menuBar_) CheckMenuItem(menuBar_, c, MF_BYCOMMAND | (CommandChecked(c) ? MF_CHECKED : MF_UNCHECKED));
     }
     if (toolBar_) {
-        SendMessageA(toolBar_, TB_CHECKBUTTON, cmd::kSlideShow, slideRunning_);
+        SendMessageA(toolBar_, TB_CHECKBUTTON, IDM_SLIDE_SHOW, slide_.Running());
         ImageDocument* d = CurrentDocument();
         const bool pages = d && d->Width() > 0 && d->Kind() != kind::kGif && d->PageCount() >= 2;
         // Hiding lays the tool bar out and repaints all of it, even when
         // nothing changes.
-        for (int c : {cmd::kPreviousPage, cmd::kNextPage}) {
+        for (int c : {IDM_PREVIOUS_PAGE, IDM_NEXT_PAGE}) {
             if ((SendMessageA(toolBar_, TB_ISBUTTONHIDDEN, c, 0) != 0) != !pages)
                 SendMessageA(toolBar_, TB_HIDEBUTTON, c, !pages);
         }
     }
 }
 
-void ViewerWindow::SetStatusPart(int part, const char* text) {
-    std::snprintf(status_[part], sizeof(status_[part]), "%s", text ? text : "");
-}
-
 void ViewerWindow::RefreshStatus() {
     ImageDocument* d = CurrentDocument();
-    char text[300];
-    // 1: position.
+    StatusFacts facts;
+    facts.count = list_.Count();
+    facts.current = current_;
     if (list_.Empty()) {
         char none[64] = {};
-        LoadStringA(instance_, kNoImages, none, sizeof(none));
-        SetStatusPart(0, none);
-    } else {
-        std::snprintf(text, sizeof(text), "%d/%d", current_ + 1, list_.Count());
-        if (d && d->Kind() == kind::kGif && d->PageCount() > 1) {
-            std::snprintf(text + std::strlen(text), sizeof(text) - std::strlen(text), " [%d frames]",
-                          d->PageCount());
-        } else if (d && d->PageCount() > 1) {
-            std::snprintf(text + std::strlen(text), sizeof(text) - std::strlen(text), " [page %d/%d]",
-                          d->CurrentPageIndex() + 1, d->PageCount());
-        }
-        SetStatusPart(0, text);
+        LoadStringA(instance_, IDS_NO_IMAGES, none, sizeof(none));
+        facts.noImagesText = none;
     }
-    // 2: file name, with its small shell icon (asked for once per file, on
-    // a thread: the shell is slow to answer, and while it looks the icon up
-    // it slows this thread down too, so it is asked once the picture is in).
+    // The file name's small shell icon is asked for once per file, on a
+    // thread: the shell is slow to answer, and while it looks the icon up
+    // it slows this thread down too, so it is asked once the picture is in.
     if (statusIcon_ && (!d || statusIconPath_ != d->FileName())) {
-        DestroyIcon(statusIcon_);
-        statusIcon_ = nullptr;
+        statusIcon_.reset();
         statusIconPath_.clear();
     }
     if (d) {
+        facts.hasDocument = true;
+        facts.gif = d->Kind() == kind::kGif;
+        facts.pages = d->PageCount();
+        facts.page = d->CurrentPageIndex();
         const bool fullPath = options_.ViewerShowFullPath || GetKeyState('P') < 0;
         char title[MAX_PATH] = {};
         if (fullPath || GetFileTitleA(d->FileName(), title, sizeof(title)) != 0)
             std::snprintf(title, sizeof(title), "%s", d->FileName());
-        SetStatusPart(1, title);
-        if (!statusIcon_ && ImageView::DocumentDone(d) && statusIconAsked_ != d->FileName() && frame_ &&
-            iconAsker_.Ask(frame_, viewer_res::kFileIconMessage, d->FileName()))
+        facts.fileTitle = title;
+        if (!statusIcon_ && ImageView::DocumentDone(d) && statusIconAsked_ != d->FileName() && hwnd_ &&
+            iconAsker_.Ask(hwnd_, kFileIconMessage, d->FileName()))
             statusIconAsked_ = d->FileName();
-    } else {
-        statusIconAsked_.clear();
-        SetStatusPart(1, "");
-    }
-    // 3: size.
-    text[0] = 0;
-    DWORD size = 0;
-    if (d && options_.ViewerShowSize && GetFileTimeAndSize(d->FileName(), nullptr, &size))
-        FormatFileSize(size, text, sizeof(text));
-    SetStatusPart(2, text);
-    // 4: picture description.
-    text[0] = 0;
-    if (d) {
-        if (d->LastError() != imgerr::kNone) {
+        char text[StatusModel::kTextSize] = {};
+        DWORD size = 0;
+        if (options_.ViewerShowSize && GetFileTimeAndSize(d->FileName(), nullptr, &size)) {
+            FormatFileSize(size, text, sizeof(text));
+            facts.sizeText = text;
+        }
+        text[0] = 0;
+        if (d->LastError() != imgerr::kNone)
             std::snprintf(text, sizeof(text), "%s", d->ErrorText());
-        } else if (d->Kind() >= 0) {
+        else if (d->Kind() >= 0)
             DescribeImage(text, sizeof(text), nullptr, d->Kind(), d->NativeWidth(), d->NativeHeight(),
                           d->ColorClassOf(), false, false);
-        }
+        facts.pictureText = text;
+        facts.percent = ShownPercent(zoom_.Factor());
+        facts.locked = zoom_.Locked();
+        facts.detailedZoom = GetKeyState('Z') < 0 && GetKeyState(VK_SHIFT) < 0 && d->NativeWidth() > 0;
+        if (facts.detailedZoom)
+            facts.decodedPercent = static_cast<int>((d->Width() * 100.0) / d->NativeWidth() + 0.5);
+        facts.viewZoom = view_.Zoom();
+        facts.loading = d->IsLoading();
+        facts.decoded = d->MainBitmap() || d->SourceBitmap();
+        facts.decodeMs = d->DecodeMilliseconds();
+    } else {
+        statusIconAsked_.clear();
     }
-    SetStatusPart(3, text);
-    // 5: zoom.
-    text[0] = 0;
-    if (d) {
-        const int percent = ShownPercent(zoomFactor_);
-        const int decoded = d->Width();
-        if (GetKeyState('Z') < 0 && GetKeyState(VK_SHIFT) < 0 && d->NativeWidth() > 0) {
-            const int s = static_cast<int>((decoded * 100.0) / d->NativeWidth() + 0.5);
-            std::snprintf(text, sizeof(text), "%s%d%% (s=%d%% z=%d%%)", zoomLocked_ ? "*" : "", percent, s,
-                          view_.Zoom());
-        } else {
-            std::snprintf(text, sizeof(text), "%s%d%%", zoomLocked_ ? "*" : "", percent);
-        }
-    }
-    SetStatusPart(4, text);
-    // 6: progress (owner-drawn).
-    text[0] = 0;
-    ImageDocument* loading = d && d->IsLoading() ? d : nullptr;
-    if (loading) {
-        std::snprintf(text, sizeof(text), "Loading...");
-    } else if (d && (d->MainBitmap() || d->SourceBitmap())) {
-        const uint32_t ms = d->DecodeMilliseconds() + 50;
-        std::snprintf(text, sizeof(text), "Loaded in %u.%01u s", ms / 1000, (ms % 1000) / 100);
-    }
-    SetStatusPart(5, text);
-    // 7: description.
-    SetStatusPart(6, description_.c_str());
+    facts.description = description_;
+    status_.Build(facts);
 
     if (!statusBar_) return;
-    HDC dc = GetDC(statusBar_);
-    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(statusBar_, WM_GETFONT, 0, 0)));
+    ui::WindowDC barDC(statusBar_);
+    const HDC dc = barDC.get();
+    ui::Selection font(dc, reinterpret_cast<HFONT>(SendMessageA(statusBar_, WM_GETFONT, 0, 0)));
     auto widthOf = [&](const char* s) {
         SIZE extent = {0, 0};
         GetTextExtentPoint32A(dc, s, static_cast<int>(std::strlen(s)), &extent);
@@ -309,14 +279,13 @@ void ViewerWindow::RefreshStatus() {
         if (i == 5)
             w = widthOf("Loaded in 99.9 s");
         else
-            w = widthOf(status_[i]);
+            w = widthOf(status_.Text(i));
         if (i == 1 && statusIcon_) w += GetSystemMetrics(SM_CXSMICON) + 5;
         x += w;
         logical[parts] = i;
         edges[parts++] = i == 6 ? -1 : x;
     }
-    SelectObject(dc, oldFont);
-    ReleaseDC(statusBar_, dc);
+    font.Restore();
     ApplyStatusParts(edges, logical, parts);
 }
 
@@ -326,7 +295,7 @@ void ViewerWindow::ApplyStatusParts(const int* edges, const int* logical, int pa
     bool changed = newParts;
     for (int p = 0; p < parts && !changed; ++p) {
         const int i = logical[p];
-        changed = std::strcmp(shown.text[p], status_[i]) != 0 || (i == 1 && shown.icon != statusIcon_);
+        changed = std::strcmp(shown.text[p], status_.Text(i)) != 0 || (i == 1 && shown.icon != statusIcon_.get());
     }
     if (!changed) return;
     // Several parts usually change together: they are drawn once, after all
@@ -340,22 +309,22 @@ void ViewerWindow::ApplyStatusParts(const int* edges, const int* logical, int pa
     }
     for (int p = 0; p < parts; ++p) {
         const int i = logical[p];
-        const bool textChanged = newParts || std::strcmp(shown.text[p], status_[i]) != 0;
+        const bool textChanged = newParts || std::strcmp(shown.text[p], status_.Text(i)) != 0;
         if (i == 5) {
             // The part's data is its text, so other programs (a benchmark
             // waiting for "Loaded in") can read it from here.
             if (textChanged)
-                SendMessageA(statusBar_, SB_SETTEXTA, p | SBT_OWNERDRAW, reinterpret_cast<LPARAM>(status_[5]));
+                SendMessageA(statusBar_, SB_SETTEXTA, p | SBT_OWNERDRAW, reinterpret_cast<LPARAM>(status_.Text(5)));
         } else {
-            if (textChanged) SendMessageA(statusBar_, SB_SETTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
-            if (i == 1 && (newParts || shown.icon != statusIcon_)) {
-                SendMessageA(statusBar_, SB_SETICON, p, reinterpret_cast<LPARAM>(statusIcon_));
-                shown.icon = statusIcon_;
+            if (textChanged) SendMessageA(statusBar_, SB_SETTEXTA, p, reinterpret_cast<LPARAM>(status_.Text(i)));
+            if (i == 1 && (newParts || shown.icon != statusIcon_.get())) {
+                SendMessageA(statusBar_, SB_SETICON, p, reinterpret_cast<LPARAM>(statusIcon_.get()));
+                shown.icon = statusIcon_.get();
             }
             if (i == 6 && textChanged)
-                SendMessageA(statusBar_, SB_SETTIPTEXTA, p, reinterpret_cast<LPARAM>(status_[i]));
+                SendMessageA(statusBar_, SB_SETTIPTEXTA, p, reinterpret_cast<LPARAM>(status_.Text(i)));
         }
-        if (textChanged) std::snprintf(shown.text[p], sizeof(shown.text[p]), "%s", status_[i]);
+        if (textChanged) std::snprintf(shown.text[p], sizeof(shown.text[p]), "%s", status_.Text(i));
     }
     if (visible) {
         SendMessageA(statusBar_, WM_SETREDRAW, TRUE, 0);
@@ -365,7 +334,7 @@ void ViewerWindow::ApplyStatusParts(const int* edges, const int* logical, int pa
 
 void ViewerWindow::DrawProgressPart(const DRAWITEMSTRUCT& item) {
     ImageDocument* d = CurrentDocument();
-    ImageDocument* loading = d && d->IsLoading() ? d : (readAhead_ && readAhead_->IsLoading() ? readAhead_ : nullptr);
+    ImageDocument* loading = d && d->IsLoading() ? d : (loads_.ReadAhead() && loads_.ReadAhead()->IsLoading() ? loads_.ReadAhead() : nullptr);
     RECT r = item.rcItem;
     HDC dc = item.hDC;
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
@@ -376,7 +345,7 @@ void ViewerWindow::DrawProgressPart(const DRAWITEMSTRUCT& item) {
     }
     progressDrawn_ = filled;
     SetBkMode(dc, TRANSPARENT);
-    DrawTextA(dc, status_[5], -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+    DrawTextA(dc, status_.Text(5), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
 }
 
 int ViewerWindow::ProgressFilled(ImageDocument* loading, int width) {
@@ -397,9 +366,9 @@ void ViewerWindow::RefreshProgress(ImageDocument* loading) {
 }
 
 void ViewerWindow::Layout() {
-    if (!frame_) return;
+    if (!hwnd_) return;
     RECT client;
-    GetClientRect(frame_, &client);
+    GetClientRect(hwnd_, &client);
     const bool full = IsFullScreen();
     int top = 0, bottom = client.bottom;
     // The bars' own state: the frame may not be shown yet.
@@ -441,7 +410,7 @@ void ViewerWindow::Layout() {
 }
 
 void ViewerWindow::ShowContextMenu(POINT screen) {
-    HMENU root = LoadMenuA(instance_, MAKEINTRESOURCEA(viewer_res::kContextMenu));
+    HMENU root = LoadMenuA(instance_, MAKEINTRESOURCEA(IDR_VIEWER_CONTEXT_MENU));
     if (!root) return;
     HMENU menu = GetSubMenu(root, 0);
     ImageDocument* d = CurrentDocument();
@@ -474,24 +443,24 @@ void ViewerWindow::ShowContextMenu(POINT screen) {
             }
         }
     };
-    if (!file || options_.DisableWallpaper) removeSubmenuWith(cmd::kWallpaperCentred);
-    if (!file) removeSubmenuWith(cmd::kOpenDefault);
-    if (!file || options_.DisableFileOps) removeSubmenuWith(cmd::kCopyTo);
-    if (options_.DisableBrowser) removeCommand(cmd::kBrowse);
-    if (options_.DisableOptions) removeCommand(cmd::kOptions);
-    if (!file || options_.DisablePrint) removeCommand(cmd::kPrint);
-    if (!file) removeCommand(cmd::kReload);
-    if (options_.DisableOpen) removeCommand(cmd::kOpen);
-    if (!file) removeGroup({cmd::kZoomIn, cmd::kZoomOut, cmd::kActualSize, cmd::kFit});
-    if (list_.Count() < 2) removeGroup({cmd::kNextImage, cmd::kPreviousImage, cmd::kSlideShow});
-    if (!d || d->PageCount() < 2) removeGroup({cmd::kNextPage, cmd::kPreviousPage});
-    for (int c : {cmd::kPreviousImage, cmd::kNextImage, cmd::kPreviousPage, cmd::kNextPage, cmd::kZoomIn,
-                  cmd::kZoomOut})
+    if (!file || options_.DisableWallpaper) removeSubmenuWith(IDM_WALLPAPER_CENTRED);
+    if (!file) removeSubmenuWith(IDM_OPEN_DEFAULT);
+    if (!file || options_.DisableFileOps) removeSubmenuWith(IDM_COPY_TO);
+    if (options_.DisableBrowser) removeCommand(IDM_BROWSE);
+    if (options_.DisableOptions) removeCommand(IDM_OPTIONS);
+    if (!file || options_.DisablePrint) removeCommand(IDM_PRINT);
+    if (!file) removeCommand(IDM_RELOAD);
+    if (options_.DisableOpen) removeCommand(IDM_OPEN);
+    if (!file) removeGroup({IDM_ZOOM_IN, IDM_ZOOM_OUT, IDM_ACTUAL_SIZE, IDM_FIT});
+    if (list_.Count() < 2) removeGroup({IDM_NEXT_IMAGE, IDM_PREVIOUS_IMAGE, IDM_SLIDE_SHOW});
+    if (!d || d->PageCount() < 2) removeGroup({IDM_NEXT_PAGE, IDM_PREVIOUS_PAGE});
+    for (int c : {IDM_PREVIOUS_IMAGE, IDM_NEXT_IMAGE, IDM_PREVIOUS_PAGE, IDM_NEXT_PAGE, IDM_ZOOM_IN,
+                  IDM_ZOOM_OUT})
         EnableMenuItem(menu, c, MF_BYCOMMAND | (CommandEnabled(c) ? MF_ENABLED : MF_GRAYED));
-    for (int c : {cmd::kSlideShow, cmd::kFullScreen, cmd::kLockZoom})
+    for (int c : {IDM_SLIDE_SHOW, IDM_FULL_SCREEN, IDM_LOCK_ZOOM})
         CheckMenuItem(menu, c, MF_BYCOMMAND | (CommandChecked(c) ? MF_CHECKED : MF_UNCHECKED));
-    if (!options_.DisableBrowser) SetMenuDefaultItem(menu, cmd::kBrowse, FALSE);
-    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, frame_, nullptr);
+    if (!options_.DisableBrowser) SetMenuDefaultItem(menu, IDM_BROWSE, FALSE);
+    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd_, nullptr);
     DestroyMenu(root);
     if (chosen) OnCommand(chosen);
 }

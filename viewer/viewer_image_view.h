@@ -3,13 +3,29 @@
 // mouse commands to ImageView.
 #pragma once
 
-#include "viewer/image_view.h"
-
-class ViewerWindow;
+#include "ui/image_view.h"
+#include "viewer/zoom_state.h"
 
 class ViewerImageView : public ImageView {
 public:
-    explicit ViewerImageView(ViewerWindow* viewer) : viewer_(viewer) {}
+    // What the view needs of the frame that owns it.
+    class Host {
+    public:
+        // The zoom factor and the selection the view draws and makes.
+        virtual ZoomState& ViewZoom() = 0;
+        // Zooms so that zoomedRect (zoomed-picture pixels) fills the view.
+        virtual void ZoomToSelection(const RECT& zoomedRect) = 0;
+        virtual void ToggleFullScreenFromView() = 0;
+        // Full screen with the cursor hidden while the mouse rests.
+        virtual bool CursorBlanked() const = 0;
+        virtual HCURSOR SelectCursor() const = 0;
+        virtual HCURSOR OverSelectionCursor() const = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    explicit ViewerImageView(Host* host) : host_(host) {}
 
     bool Selecting() const { return selecting_; }
     bool SelectionMode() const { return selectionMode_; }
@@ -32,7 +48,7 @@ private:
     RECT SelectionInPicture() const;
     RECT SelectionOnScreen() const;
 
-    ViewerWindow* viewer_;
+    Host* host_;
     POINT bandStart_ = {0, 0};  // zoomed-picture pixels
     POINT bandEnd_ = {0, 0};
     bool selecting_ = false;

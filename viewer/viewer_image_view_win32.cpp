@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/options.h"
-#include "viewer/viewer_commands.h"
-#include "viewer/viewer_window.h"
+#include "resources/resource.h"
+#include "ui/handles.h"
+#include "viewer/viewer_timers.h"
 #include "viewer/zoom_rules.h"
 
 namespace {
@@ -18,10 +18,10 @@ void ViewerImageView::CancelSelection() {
         ReleaseCapture();
     }
     if (edgeTimer_) {
-        KillTimer(window_, viewer_res::kEdgeTimer);
+        KillTimer(hwnd_, timer::kEdgeTimer);
         edgeTimer_ = false;
     }
-    if (selectionMode_ && GetCapture() == window_) ReleaseCapture();
+    if (selectionMode_ && GetCapture() == hwnd_) ReleaseCapture();
     selectionMode_ = false;
 }
 
@@ -38,18 +38,17 @@ void ViewerImageView::DrawBand() {
         return;
     }
     OffsetRect(&r, -scrollX_, -scrollY_);
-    HDC dc = GetDC(window_);
-    DrawFocusRect(dc, &r);
-    ReleaseDC(window_, dc);
+    ui::WindowDC dc(hwnd_);
+    DrawFocusRect(dc.get(), &r);
     bandDrawn_ = !bandDrawn_;
 }
 
 RECT ViewerImageView::SelectionInPicture() const {
-    const RECT& s = viewer_->selection_;
+    const UnitRect& s = host_->ViewZoom().Selection();
     ImageDocument* d = document_;
     RECT r = {0, 0, 0, 0};
-    if (!d || IsRectEmpty(&s)) return r;
-    const double f = viewer_->zoomFactor_;
+    if (!d || s.Empty()) return r;
+    const double f = host_->ViewZoom().Factor();
     const double w = d->NativeWidth() * f, h = d->NativeHeight() * f;
     r.left = static_cast<LONG>(s.left * w / 10000);
     r.right = static_cast<LONG>(s.right * w / 10000);
@@ -73,7 +72,7 @@ void ViewerImageView::EndBand(bool keep) {
     if (bandDrawn_) DrawBand();
     selecting_ = false;
     if (edgeTimer_) {
-        KillTimer(window_, viewer_res::kEdgeTimer);
+        KillTimer(hwnd_, timer::kEdgeTimer);
         edgeTimer_ = false;
     }
     ReleaseCapture();
@@ -88,32 +87,33 @@ void ViewerImageView::EndBand(bool keep) {
     if (r.right - r.left <= 2 && r.bottom - r.top <= 2) return;
     ImageDocument* d = document_;
     if (!d) return;
-    if (viewer_->zoomToSelectionArmed_) {
-        viewer_->zoomToSelectionArmed_ = false;
-        viewer_->ZoomToSelection(r);
+    ZoomState& zoom = host_->ViewZoom();
+    if (zoom.ZoomToSelectionArmed()) {
+        zoom.SetZoomToSelectionArmed(false);
+        host_->ZoomToSelection(r);
         return;
     }
     // Zoomed-picture pixels are full-image pixels times the zoom factor.
-    const double f = viewer_->zoomFactor_;
-    RECT units = {SelectionUnits(r.left, d->NativeWidth(), f), SelectionUnits(r.top, d->NativeHeight(), f),
+    const double f = zoom.Factor();
+    const UnitRect units = {SelectionUnits(r.left, d->NativeWidth(), f), SelectionUnits(r.top, d->NativeHeight(), f),
                   SelectionUnits(r.right, d->NativeWidth(), f), SelectionUnits(r.bottom, d->NativeHeight(), f)};
-    viewer_->selection_ = units;
-    InvalidateRect(window_, nullptr, FALSE);
+    zoom.SetSelection(units);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void ViewerImageView::EdgeScroll() {
     POINT p;
     GetCursorPos(&p);
-    ScreenToClient(window_, &p);
+    ScreenToClient(hwnd_, &p);
     RECT client;
-    GetClientRect(window_, &client);
+    GetClientRect(hwnd_, &client);
     int dx = 0, dy = 0;
     if (p.x <= 1) dx = -client.right / 20;
     if (p.x >= client.right - 2) dx = client.right / 20;
     if (p.y <= 1) dy = -client.bottom / 20;
     if (p.y >= client.bottom - 2) dy = client.bottom / 20;
     if (dx == 0 && dy == 0) {
-        KillTimer(window_, viewer_res::kEdgeTimer);
+        KillTimer(hwnd_, timer::kEdgeTimer);
         edgeTimer_ = false;
         return;
     }
@@ -127,17 +127,16 @@ void ViewerImageView::Paint(HDC dc, const RECT& update) {
     ImageView::Paint(dc, update);
     RECT r = SelectionOnScreen();
     if (IsRectEmpty(&r)) return;
-    HPEN pen = CreatePen(PS_DOT, 1, RGB(255, 255, 255));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    const int oldBk = SetBkColor(dc, RGB(0, 0, 0));
-    const int oldMode = SetBkMode(dc, OPAQUE);
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    SetBkMode(dc, oldMode);
-    SetBkColor(dc, oldBk);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
+    {
+        ui::Pen pen(CreatePen(PS_DOT, 1, RGB(255, 255, 255)));
+        ui::Selection penSelected(dc, pen.get());
+        ui::Selection brushSelected(dc, GetStockObject(NULL_BRUSH));
+        const int oldBk = SetBkColor(dc, RGB(0, 0, 0));
+        const int oldMode = SetBkMode(dc, OPAQUE);
+        Rectangle(dc, r.left, r.top, r.right, r.bottom);
+        SetBkMode(dc, oldMode);
+        SetBkColor(dc, oldBk);
+    }
     if (bandDrawn_) {
         bandDrawn_ = false;
         DrawBand();
@@ -150,15 +149,15 @@ void ViewerImageView::MouseMove(int x, int y, UINT keys) {
         if (bandDrawn_) DrawBand();
         bandEnd_ = {x + scrollX_, y + scrollY_};
         DrawBand();
-        SetCursor(viewer_->selectCursor_);
+        SetCursor(host_->SelectCursor());
         RECT client;
-        GetClientRect(window_, &client);
+        GetClientRect(hwnd_, &client);
         const bool edge = x <= 1 || y <= 1 || x >= client.right - 2 || y >= client.bottom - 2;
         if (edge && !edgeTimer_) {
-            SetTimer(window_, viewer_res::kEdgeTimer, kEdgeInterval, nullptr);
+            SetTimer(hwnd_, timer::kEdgeTimer, kEdgeInterval, nullptr);
             edgeTimer_ = true;
         } else if (!edge && edgeTimer_) {
-            KillTimer(window_, viewer_res::kEdgeTimer);
+            KillTimer(hwnd_, timer::kEdgeTimer);
             edgeTimer_ = false;
         }
         return;
@@ -169,12 +168,11 @@ void ViewerImageView::MouseMove(int x, int y, UINT keys) {
         return;
     }
     if (!CursorAllowed(p)) return;
-    const bool full = viewer_->IsFullScreen();
     if (selectionMode_ || (keys & MK_SHIFT)) {
-        SetCursor(viewer_->selectCursor_);
+        SetCursor(host_->SelectCursor());
     } else if (InsideSelection(p)) {
-        SetCursor(viewer_->overSelectionCursor_);
-    } else if (full && viewer_->options_.BlankCursor && IsRectEmpty(&viewer_->selection_) &&
+        SetCursor(host_->OverSelectionCursor());
+    } else if (host_->CursorBlanked() && host_->ViewZoom().Selection().Empty() &&
                !(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
         SetCursor(nullptr);
     } else {
@@ -187,20 +185,20 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     switch (message) {
     case WM_LBUTTONDOWN: {
         RECT client;
-        GetClientRect(window_, &client);
+        GetClientRect(hwnd_, &client);
         if (!PtInRect(&client, p)) {
             ReleaseCapture();
-            SetRectEmpty(&viewer_->selection_);
+            host_->ViewZoom().ClearSelection();
             selectionMode_ = false;
-            InvalidateRect(window_, nullptr, FALSE);
+            InvalidateRect(hwnd_, nullptr, FALSE);
             return 0;
         }
         if (selectionMode_ || (wParam & MK_SHIFT) || !Scrollable()) {
             selecting_ = true;
             bandDrawn_ = false;
             bandStart_ = bandEnd_ = {p.x + scrollX_, p.y + scrollY_};
-            SetCapture(window_);
-            SetCursor(viewer_->selectCursor_);
+            SetCapture(hwnd_);
+            SetCursor(host_->SelectCursor());
             return 0;
         }
         if (InsideSelection(p)) return 0;
@@ -213,23 +211,23 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         if (InsideSelection(p) && !dragging_) {
-            viewer_->ZoomToSelection(SelectionInPicture());
+            host_->ZoomToSelection(SelectionInPicture());
             return 0;
         }
-        if (!dragging_ && ((wParam & MK_SHIFT) || !Scrollable()) && !IsRectEmpty(&viewer_->selection_)) {
-            SetRectEmpty(&viewer_->selection_);
-            InvalidateRect(window_, nullptr, FALSE);
+        if (!dragging_ && ((wParam & MK_SHIFT) || !Scrollable()) && !host_->ViewZoom().Selection().Empty()) {
+            host_->ViewZoom().ClearSelection();
+            InvalidateRect(hwnd_, nullptr, FALSE);
         }
         break;
     case WM_MBUTTONDOWN:
-        viewer_->OnCommand(cmd::kFullScreen);
+        host_->ToggleFullScreenFromView();
         return 0;
     case WM_RBUTTONDOWN:
         chordPressed_ = (wParam & MK_LBUTTON) != 0;
         if (chordPressed_) {
-            SetRectEmpty(&viewer_->selection_);
+            host_->ViewZoom().ClearSelection();
             if (selecting_) EndBand(false);
-            viewer_->OnCommand(cmd::kFullScreen);
+            host_->ToggleFullScreenFromView();
             return 0;
         }
         break;
@@ -241,13 +239,13 @@ LRESULT ViewerImageView::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     case WM_TIMER:
-        if (wParam == viewer_res::kEdgeTimer) {
+        if (wParam == timer::kEdgeTimer) {
             EdgeScroll();
             return 0;
         }
         break;
     case WM_CAPTURECHANGED:
-        if (selecting_ && reinterpret_cast<HWND>(lParam) != window_) EndBand(false);
+        if (selecting_ && reinterpret_cast<HWND>(lParam) != hwnd_) EndBand(false);
         break;
     }
     return ImageView::HandleMessage(message, wParam, lParam);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "app/options.h"
-#include "app/string_list.h"
+#include "common/options.h"
+#include "common/string_list.h"
 #include "output/open_dialog.h"
 #include "output/open_dialog_result.h"
 #include "viewer/viewer_window.h"
@@ -14,7 +14,7 @@ void ViewerWindow::OpenFilesCommand() {
     // The accelerator still arrives when the command is switched off.
     if (options_.DisableOpen) return;
     OpenRequest request;
-    request.owner = frame_;
+    request.owner = hwnd_;
     request.multipleSelection = true;
     request.offerSequences = true;
     request.title = "Open files";

@@ -2,8 +2,8 @@
 // through the conversion writers, then shown from the file written.
 #include <cstring>
 
-#include "app/options.h"
-#include "output/file_system.h"
+#include "common/file_system.h"
+#include "common/options.h"
 #include "output/save_picture_as.h"
 #include "viewer/viewer_window.h"
 
@@ -14,11 +14,12 @@ void ViewerWindow::SaveAsCommand() {
     if (!document) return;
     // The selection is kept in 1/10000 of the full picture.
     RECT pixels{};
-    const bool selected = !IsRectEmpty(&selection_);
+    const bool selected = !zoom_.Selection().Empty();
     if (selected) {
         const int width = document->NativeWidth(), height = document->NativeHeight();
-        pixels = RECT{MulDiv(selection_.left, width, 10000), MulDiv(selection_.top, height, 10000),
-                      MulDiv(selection_.right, width, 10000), MulDiv(selection_.bottom, height, 10000)};
+        const UnitRect& units = zoom_.Selection();
+        pixels = RECT{MulDiv(units.left, width, 10000), MulDiv(units.top, height, 10000),
+                      MulDiv(units.right, width, 10000), MulDiv(units.bottom, height, 10000)};
     }
     char current[MAX_PATH] = {};
     lstrcpynA(current, document->FileName(), sizeof(current));
@@ -26,12 +27,12 @@ void ViewerWindow::SaveAsCommand() {
     GetFolderOfPath(current, folder, sizeof(folder));
     char name[MAX_PATH] = {};
     lstrcpynA(name, current, sizeof(name));
-    if (!SavePictureAs(instance_, frame_, document, selected ? &pixels : nullptr, folder, name, &options_.Convert))
+    if (!SavePictureAs(instance_, hwnd_, document, selected ? &pixels : nullptr, folder, name, &options_.Convert))
         return;
 
     if (GetFolderOfPath(name, folder, sizeof(folder)) && std::strlen(folder) < sizeof(options_.OpenFolder))
         std::memcpy(options_.OpenFolder, folder, std::strlen(folder) + 1);
-    SetRectEmpty(&selection_);
+    zoom_.ClearSelection();
     if (lstrcmpiA(name, current) != 0) {
         CopyDescription(current, name);
         StringList names;

@@ -3,63 +3,54 @@
 // a changed set of options.
 #include <cstdlib>
 
-#include "app/options.h"
-#include "viewer/viewer_commands.h"
+#include "common/options.h"
+#include "resources/resource.h"
+#include "viewer/viewer_timers.h"
 #include "viewer/viewer_window.h"
 
 namespace {
 
 int ProcessRandom() { return std::rand() & 0x7FFF; }
 
-int Reverse(int mode) {
-    switch (mode) {
-    case direction::kForward: return direction::kBackward;
-    case direction::kBackward: return direction::kForward;
-    default: return direction::kRandomBackward;
-    }
-}
-
 }  // namespace
 
 void ViewerWindow::StartSlideShow() {
     const int n = list_.Count();
     if (n < 2) return;
-    if (!order_.HasRandomOrder() ||
-        (options_.SSSequenceMode == direction::kRandom && order_.RandomPosition(current_) == n - 1)) {
+    if (!slide_.Order().HasRandomOrder() ||
+        (options_.SSSequenceMode == direction::kRandom && slide_.Order().RandomPosition(current_) == n - 1)) {
         std::srand(GetTickCount());
-        order_.BuildRandom(n, current_, ProcessRandom);
+        slide_.Order().BuildRandom(n, current_, ProcessRandom);
     }
-    if (!SetTimer(frame_, viewer_res::kSlideTimer, options_.SSDelayMS, nullptr)) return;
-    direction_ = options_.SSSequenceMode;
-    wrap_ = options_.SSWrap != 0;
+    if (!SetTimer(hwnd_, timer::kSlideTimer, options_.SSDelayMS, nullptr)) return;
+    slide_.SetMove(options_.SSSequenceMode, options_.SSWrap != 0);
     ChooseReadAhead();
-    slideRunning_ = true;
+    slide_.SetRunning(true);
     RefreshStates();
 }
 
 void ViewerWindow::StopSlideShow() {
-    if (frame_) KillTimer(frame_, viewer_res::kSlideTimer);
-    const bool was = slideRunning_;
-    slideRunning_ = false;
-    waitingForReadAhead_ = false;
+    if (hwnd_) KillTimer(hwnd_, timer::kSlideTimer);
+    const bool was = slide_.Running();
+    slide_.SetRunning(false);
+    slide_.SetWaitingForReadAhead(false);
     if (was) RefreshStates();
 }
 
 void ViewerWindow::SlideTick() {
     RECT button = {};
-    const bool snap = SnapCursorBefore(cmd::kSlideShow, &button);
+    const bool snap = SnapCursorBefore(IDM_SLIDE_SHOW, &button);
     ImageDocument* d = CurrentDocument();
     if (d && d->IsLoading()) return;  // the periodic timer ticks again
-    if (options_.SSAutoFlipReady && readAhead_ && readAhead_->IsLoading()) {
-        waitingForReadAhead_ = true;
-        KillTimer(frame_, viewer_res::kSlideTimer);
+    if (options_.SSAutoFlipReady && loads_.ReadAhead() && loads_.ReadAhead()->IsLoading()) {
+        slide_.SetWaitingForReadAhead(true);
+        KillTimer(hwnd_, timer::kSlideTimer);
         return;
     }
-    waitingForReadAhead_ = false;
-    direction_ = options_.SSSequenceMode;
-    wrap_ = options_.SSWrap != 0;
+    slide_.SetWaitingForReadAhead(false);
+    slide_.SetMove(options_.SSSequenceMode, options_.SSWrap != 0);
     std::srand(GetTickCount());
-    const int next = order_.NextIndex(direction_, wrap_, list_.Count(), current_, ProcessRandom);
+    const int next = slide_.Order().NextIndex(slide_.Direction(), slide_.Wrap(), list_.Count(), current_, ProcessRandom);
     if (next != current_) {
         ShowIndex(next);
         AfterMove();
@@ -67,7 +58,7 @@ void ViewerWindow::SlideTick() {
         AfterMove();
     }
     exitAfterDelete_ = false;
-    if (snap) SnapCursorAfter(cmd::kSlideShow, button);
+    if (snap) SnapCursorAfter(IDM_SLIDE_SHOW, button);
 }
 
 void ViewerWindow::SlideStep(bool previous) {
@@ -75,18 +66,17 @@ void ViewerWindow::SlideStep(bool previous) {
     if (n < 2) return;
     const bool random = options_.SSSequenceMode == direction::kRandom;
     if (random && !options_.SSWrap) {
-        if (!previous && order_.HasRandomOrder() && order_.RandomPosition(current_) == n - 1) return;
-        if (previous && (!order_.HasRandomOrder() || order_.RandomPosition(current_) == 0)) return;
+        if (!previous && slide_.Order().HasRandomOrder() && slide_.Order().RandomPosition(current_) == n - 1) return;
+        if (previous && (!slide_.Order().HasRandomOrder() || slide_.Order().RandomPosition(current_) == 0)) return;
     }
-    if (slideRunning_) KillTimer(frame_, viewer_res::kSlideTimer);
-    waitingForReadAhead_ = false;
-    direction_ = previous ? Reverse(options_.SSSequenceMode) : options_.SSSequenceMode;
-    wrap_ = options_.SSWrap != 0;
+    if (slide_.Running()) KillTimer(hwnd_, timer::kSlideTimer);
+    slide_.SetWaitingForReadAhead(false);
+    slide_.SetMove(previous ? SlideShowState::Reverse(options_.SSSequenceMode) : options_.SSSequenceMode, options_.SSWrap != 0);
     std::srand(GetTickCount());
-    const int next = order_.NextIndex(direction_, wrap_, n, current_, ProcessRandom);
+    const int next = slide_.Order().NextIndex(slide_.Direction(), slide_.Wrap(), n, current_, ProcessRandom);
     if (next != current_) ShowIndex(next);
     AfterMove();
-    if (slideRunning_) SetTimer(frame_, viewer_res::kSlideTimer, options_.SSDelayMS, nullptr);
+    if (slide_.Running()) SetTimer(hwnd_, timer::kSlideTimer, options_.SSDelayMS, nullptr);
 }
 
 void ViewerWindow::ApplyOptions(const Options& before) {
@@ -98,7 +88,7 @@ void ViewerWindow::ApplyOptions(const Options& before) {
     if (toolBar_) ShowWindow(toolBar_, toolBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
     if (statusBar_) ShowWindow(statusBar_, statusBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
     bool reload = false;
-    if (frame_ && IsWindowVisible(frame_)) {
+    if (hwnd_ && IsWindowVisible(hwnd_)) {
         if (before.FullScreenMode != options_.FullScreenMode) {
             const int wanted = options_.FullScreenMode;
             ToggleFullScreen();
@@ -106,7 +96,7 @@ void ViewerWindow::ApplyOptions(const Options& before) {
         }
         if ((before.AutoSizeWindow != options_.AutoSizeWindow || before.ViewerToolBar != options_.ViewerToolBar ||
              before.ViewerStatBar != options_.ViewerStatBar) &&
-            !zoomLocked_ && !IsZoomed(frame_) && !IsFullScreen())
+            !zoom_.Locked() && !IsZoomed(hwnd_) && !IsFullScreen())
             ApplyFit(false, false), AutoSize();
         exitAfterDelete_ = options_.ExitAfterDelete != 0;
         ImageDocument* d = CurrentDocument();
@@ -117,24 +107,24 @@ void ViewerWindow::ApplyOptions(const Options& before) {
             reload = true;
         if (before.DisableGIFAnim != options_.DisableGIFAnim) {
             view_.SetAnimate(!options_.DisableGIFAnim);
-            if (readAhead_ && readAhead_->Kind() == kind::kGif) reload = true;
+            if (loads_.ReadAhead() && loads_.ReadAhead()->Kind() == kind::kGif) reload = true;
         }
         if (before.AutoShrink != options_.AutoShrink || before.AutoZoom != options_.AutoZoom) {
-            if (readAhead_ && !readAhead_->IsLoading()) readAhead_->ReleaseAll();
+            if (loads_.ReadAhead() && !loads_.ReadAhead()->IsLoading()) loads_.ReadAhead()->ReleaseAll();
             ComputeMaximumDecodeSize();
-            if (!zoomLocked_) ApplyFit(false);
+            if (!zoom_.Locked()) ApplyFit(false);
         }
         ApplyTopmost();
     }
     if (before.ViewerMenu != options_.ViewerMenu && !IsFullScreen()) {
-        SetMenu(frame_, options_.ViewerMenu ? menuBar_ : nullptr);
+        SetMenu(hwnd_, options_.ViewerMenu ? menuBar_ : nullptr);
         if (options_.AutoSizeWindow) AutoSize();
     }
     if (reload) {
-        Reload();
-        if (readAhead_ && !readAhead_->IsLoading()) readAhead_->ReleaseAll();
+        ReloadCurrent();
+        if (loads_.ReadAhead() && !loads_.ReadAhead()->IsLoading()) loads_.ReadAhead()->ReleaseAll();
     }
     Layout();
     RefreshStatus();
-    UpdateTitle();
+    SetFrameTitle();
 }

@@ -2,7 +2,10 @@
 // ViewList, shows one file at a time in a ViewerImageView, navigates between
 // files and pages, zooms and fits, shows full screen, runs slide shows and
 // decodes the shown and the read-ahead file in steps from the program's idle
-// processing. One object lives for the whole run; its window starts hidden.
+// processing. Its state is in parts with one job each: ZoomState,
+// SlideShowState, the LoadScheduler and the StatusModel; the frame applies
+// them to its windows. One object lives for the whole run; its window starts
+// hidden and the object outlives it (ui::Window's rules).
 #pragma once
 
 #include <windows.h>
@@ -11,12 +14,17 @@
 #include <memory>
 #include <string>
 
-#include "app/string_list.h"
-#include "output/tool_bar_art.h"
+#include "common/string_list.h"
+#include "ui/handles.h"
+#include "ui/load_scheduler.h"
+#include "ui/tool_bar_art.h"
+#include "ui/window.h"
 #include "viewer/file_icon.h"
-#include "viewer/slide_order.h"
+#include "viewer/slide_show_state.h"
+#include "viewer/status_model.h"
 #include "viewer/view_list.h"
 #include "viewer/viewer_image_view.h"
+#include "viewer/zoom_state.h"
 
 struct Options;
 
@@ -33,21 +41,20 @@ constexpr unsigned kExpandFolder = 1;       // one name brings in its folder's i
 constexpr unsigned kReplaceDuplicates = 2;  // names already listed move instead of doubling
 }  // namespace openflag
 
-class ViewerWindow {
+class ViewerWindow : public ui::Window, private ViewerImageView::Host {
 public:
     static constexpr const char* kClassName = "QRNViewer";
     // The registry value under the settings key that keeps the window placement.
     static constexpr const char* kPlacementValue = "ViewerWndPos";
 
     ViewerWindow(HINSTANCE instance, Options& options);
-    virtual ~ViewerWindow();
+    ~ViewerWindow() override;
     ViewerWindow(const ViewerWindow&) = delete;
     ViewerWindow& operator=(const ViewerWindow&) = delete;
 
     // Registers the class and creates the (hidden) frame. False, after the
     // "Failed to create Viewer window!" box, when it cannot be created.
     bool Create(HWND owner, HICON classIcon);
-    HWND Window() const { return frame_; }
 
     // Opens names; `show` is the index of the name to show first.
     bool OpenList(const StringList& names, int show, int placementMode, unsigned flags);
@@ -65,24 +72,19 @@ public:
     void SetCameFromBrowser(bool on) { cameFromBrowser_ = on; }
     bool CameFromBrowser() const { return cameFromBrowser_; }
 
-    // State for tests and for the application.
+    // The parts, for tests and for the application.
     ViewList& List() { return list_; }
     int CurrentIndex() const { return current_; }
     ImageDocument* CurrentDocument() const { return list_.At(current_); }
-    ImageDocument* ReadAheadDocument() const { return readAhead_; }
-    double ZoomFactor() const { return zoomFactor_; }
-    bool ZoomLocked() const { return zoomLocked_; }
-    // In 1/10000 of the full picture's width and height; empty for none.
-    const RECT& Selection() const { return selection_; }
-    bool SlideShowRunning() const { return slideRunning_; }
-    bool WaitingForReadAhead() const { return waitingForReadAhead_; }
-    const SlideOrder& Order() const { return order_; }
+    const ZoomState& Zoom() const { return zoom_; }
+    const SlideShowState& SlideShow() const { return slide_; }
+    const LoadScheduler& Loads() const { return loads_; }
+    // The status-bar texts as last set.
+    const StatusModel& Status() const { return status_; }
     bool IsFullScreen() const;
     ViewerImageView& View() { return view_; }
     HWND StatusBar() const { return statusBar_; }
     HWND ToolBar() const { return toolBar_; }
-    // The text of status-bar part n as last set.
-    const char* StatusText(int part) const;
     bool CommandEnabled(int command) const;
     bool CommandChecked(int command) const;
     // Writes the list to a sequence file; false (after the system's error
@@ -98,14 +100,8 @@ protected:
     virtual void FileDeleted(const char* path);
     virtual void FileChanged(const char* path);
     virtual void ListBecameNonEmpty();
-    virtual void UpdateTitle();
-    virtual void AboutBox();
     virtual void Exit();
     virtual void Browse(bool selectCurrentFile);
-    virtual void OptionsDialog();
-    virtual void SlideShowStartStop();
-    virtual void Reload();
-    virtual void Escape();
     // Gives a file written by Save As the description of the file it came from.
     virtual void CopyDescription(const char* from, const char* to);
 
@@ -116,9 +112,44 @@ protected:
     Options& options_;
 
 private:
-    friend class ViewerImageView;
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // What the view asks of the frame (ViewerImageView::Host).
+    ZoomState& ViewZoom() override { return zoom_; }
+    void ZoomToSelection(const RECT& zoomedRect) override;
+    void ToggleFullScreenFromView() override;
+    bool CursorBlanked() const override;
+    HCURSOR SelectCursor() const override { return selectCursor_; }
+    HCURSOR OverSelectionCursor() const override { return overSelectionCursor_; }
+
+    void AboutBox();
+    void Escape();
+    // Commands with more to do than one call.
+    void OnImageCommand(int command);
+    void OnLockZoom();
+    void OnToggleAutoFit(int32_t& option);
+    void OnZoomToSelectionCommand();
+    void OnShowBar(int32_t& option, bool& shown, HWND bar);
+    void OnShowMenuBar();
+    void OnCloseAllCommand();
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnWheelRoll(WPARAM wParam, LPARAM lParam);
+    bool OnSysCommand(WPARAM command);  // true when handled
+    void OnSize(WPARAM type);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    void OnTimer(WPARAM id);
+    void OnKey(UINT key, bool down, LPARAM flags);
+    void ClearArrows();
+    void OnMenuLoop(bool entering);
+    void OnMenuSelect(UINT item, UINT flags);
+    void OnInitMenuPopup(HMENU menu);
+    void OnMouseWheel(int delta, UINT keys);
+    void OnContextMenu(LPARAM where);
+    bool OnNotify(NMHDR* header, LRESULT* result);  // true when answered
+    void OnActivate(bool active);
+    void OnMouseMove(WPARAM keys);
+    void OnSysColorChange(WPARAM wParam, LPARAM lParam);
+    void OnDisplayChange();
+    LRESULT OnPaletteChange(bool foreground);
+    void OnFileIcon(FileIconAnswer answer);
 
     // Frame parts (viewer_frame_win32.cpp).
     void CreateBars();
@@ -132,7 +163,6 @@ private:
     void ShowWithoutPicture(bool toFront);
     void RefreshStatus();
     void ApplyStatusParts(const int* edges, const int* logical, int parts);
-    void SetStatusPart(int part, const char* text);
     void DrawProgressPart(const DRAWITEMSTRUCT& item);
     void RefreshProgress(ImageDocument* loading);
     // Pixels of a progress part `width` wide filled for loading (0 when done).
@@ -176,7 +206,6 @@ private:
     // to full screen.
     void LeaveFullScreen(bool keepMode = false);
     void ToggleFullScreen();
-    void ZoomToSelection(const RECT& zoomedRect);
 
     // Slide show (viewer_slide_win32.cpp).
     void StartSlideShow();
@@ -185,13 +214,12 @@ private:
     void SlideStep(bool previous);
     void AfterMove();
 
-    HWND frame_ = nullptr;
     HWND toolBar_ = nullptr;
     ToolBarArt toolBarArt_;  // draws the tool bar's buttons
     HWND statusBar_ = nullptr;
     HMENU menuBar_ = nullptr;
     HACCEL accelerators_ = nullptr;
-    HICON statusIcon_ = nullptr;
+    ui::Icon statusIcon_;
     std::string statusIconPath_;  // the file statusIcon_ belongs to
     std::string statusIconAsked_;  // the file whose icon was last asked for
     FileIconAsker iconAsker_;
@@ -199,14 +227,11 @@ private:
     HCURSOR overSelectionCursor_ = nullptr;
     ViewerImageView view_;
     ViewList list_;
-    ImageDocument* readAhead_ = nullptr;
-    SIZE readAheadMax_ = {0, 0};
-    bool waitingForReadAhead_ = false;
     int current_ = 0;
-    SlideOrder order_;
-    int direction_ = 0;
-    bool wrap_ = false;
-    bool slideRunning_ = false;
+    ZoomState zoom_;
+    SlideShowState slide_;
+    LoadScheduler loads_;
+    StatusModel status_;
     bool cameFromBrowser_ = true;
     bool arrows_[4] = {};  // up, down, left, right
     DWORD lastScrollTick_ = 0;
@@ -216,20 +241,12 @@ private:
     bool toolBarShown_ = true;
     bool statusBarShown_ = true;
     bool placementRestored_ = false;
-    bool autoSized_ = false;
-    bool userResized_ = false;
-    double zoomFactor_ = 1.0;
-    bool zoomLocked_ = false;
-    RECT selection_ = {0, 0, 0, 0};  // 1/10000 of the full image
-    bool zoomToSelectionArmed_ = false;
     char sequenceFile_[MAX_PATH] = {};
     bool displayChangePending_ = false;
     bool fullScreenPlacementSaved_ = false;
     WINDOWPLACEMENT fullScreenPlacement_ = {};
     int progressDrawn_ = -1;  // filled pixels of the progress part as last drawn
-    ULONGLONG nextLoadPaint_ = 0;  // GetTickCount64 before which decoded rows wait unpainted
     int showCommand_ = SW_SHOWDEFAULT;
-    char status_[7][300] = {};
     // What the status bar was last given, so that a refresh sends only what
     // changed: every text set repaints the bar at once.
     struct ShownStatus {

@@ -10,12 +10,14 @@
 #include <cstring>
 #include <vector>
 
-#include "app/options.h"
-#include "output/command_tips.h"
-#include "output/message_boxes.h"
-#include "output/window_helpers.h"
+#include "common/options.h"
+#include "resources/resource.h"
+#include "ui/command_tips.h"
+#include "ui/message_boxes.h"
+#include "ui/window_helpers.h"
+#include "ui/window_messages.h"
 #include "viewer/file_icon.h"
-#include "viewer/viewer_commands.h"
+#include "viewer/viewer_timers.h"
 #include "viewer/viewer_wallpaper.h"
 #include "viewer/zoom_rules.h"
 
@@ -32,112 +34,89 @@ ViewerWindow::~ViewerWindow() {
     StopSlideShow();
     view_.SetDocument(nullptr, false, false, false);
     view_.Destroy();
-    readAhead_ = nullptr;
+    loads_.ForgetReadAhead();
     for (int i = 0; i < list_.Count(); ++i) {
         if (list_.At(i)->IsLoading()) list_.At(i)->EndLoad(false);
     }
     list_.Clear();
-    if (statusIcon_) DestroyIcon(statusIcon_);
-    if (frame_) {
-        SetWindowLongPtrA(frame_, 0, 0);
-        DestroyWindow(frame_);
-    }
-    if (menuBar_ && !GetMenu(frame_)) DestroyMenu(menuBar_);
+    statusIcon_.reset();
+    // A menu bar taken off the frame is not destroyed with it.
+    const bool menuDetached = menuBar_ && !(hwnd_ && GetMenu(hwnd_));
+    DestroyHandle();
+    if (menuDetached) DestroyMenu(menuBar_);
 }
 
 bool ViewerWindow::Create(HWND owner, HICON classIcon) {
     WNDCLASSA wc = {};
-    if (!GetClassInfoA(instance_, kClassName, &wc)) {
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = WindowProc;
-        wc.cbWndExtra = sizeof(void*);
-        wc.hInstance = instance_;
-        wc.hIcon = classIcon;
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-        wc.lpszMenuName = MAKEINTRESOURCEA(viewer_res::kMenuBar);
-        wc.lpszClassName = kClassName;
-        RegisterClassA(&wc);
-    }
+    wc.style = CS_DBLCLKS;
+    wc.hInstance = instance_;
+    wc.hIcon = classIcon;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszMenuName = MAKEINTRESOURCEA(IDR_VIEWER_MENU);
+    wc.lpszClassName = kClassName;
+    RegisterWindowClass(wc);
     const bool small = options_.AutoSizeWindow != 0;
     RECT r = {0, 0, small ? 455 : 630, small ? 150 : 470};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
     const int width = r.right - r.left + 1;
     const int height = r.bottom - r.top + GetSystemMetrics(SM_CYBORDER) + 1;
-    frame_ = CreateWindowExA(WS_EX_ACCEPTFILES, kClassName, "Viewer", WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW,
-                             CW_USEDEFAULT, CW_USEDEFAULT, width, height, owner, nullptr, instance_, this);
-    if (!frame_) {
+    if (!CreateHandle(WS_EX_ACCEPTFILES, kClassName, "Viewer", WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                      CW_USEDEFAULT, width, height, owner, nullptr, instance_)) {
         MessageBoxA(nullptr, "Failed to create Viewer window!", "Error", MB_OK | MB_ICONSTOP);
         return false;
     }
-    accelerators_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(viewer_res::kAccelerators));
-    selectCursor_ = LoadCursorA(instance_, MAKEINTRESOURCEA(viewer_res::kSelectCursor));
-    overSelectionCursor_ = LoadCursorA(instance_, MAKEINTRESOURCEA(viewer_res::kOverSelectionCursor));
+    accelerators_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(IDR_VIEWER_ACCELERATORS));
+    selectCursor_ = LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_SELECT_CURSOR));
+    overSelectionCursor_ = LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_OVER_SELECTION_CURSOR));
     if (!selectCursor_) selectCursor_ = LoadCursorA(nullptr, IDC_CROSS);
     if (!overSelectionCursor_) overSelectionCursor_ = LoadCursorA(nullptr, IDC_SIZEALL);
 
-    view_.Create(instance_, frame_, viewer_res::kViewId);
+    view_.Create(instance_, hwnd_, IDC_VIEWER_VIEW);
     view_.SetDeviceDependent(options_.UseDDB != 0);
     view_.SetAnimate(!options_.DisableGIFAnim);
 
-    menuBar_ = GetMenu(frame_);
-    if (!options_.ViewerMenu) SetMenu(frame_, nullptr);
-    HMENU system = GetSystemMenu(frame_, FALSE);
-    AppendMenuA(system, MF_STRING | (options_.AlwaysOnTop ? MF_CHECKED : 0), cmd::kAlwaysOnTop, "Always on &Top");
+    menuBar_ = GetMenu(hwnd_);
+    if (!options_.ViewerMenu) SetMenu(hwnd_, nullptr);
+    HMENU system = GetSystemMenu(hwnd_, FALSE);
+    AppendMenuA(system, MF_STRING | (options_.AlwaysOnTop ? MF_CHECKED : 0), IDM_ALWAYS_ON_TOP, "Always on &Top");
     if (options_.AlwaysOnTop) SetTopmost(true);
     exitAfterDelete_ = options_.ExitAfterDelete != 0;
     toolBarShown_ = options_.ViewerToolBar != 0;
     statusBarShown_ = options_.ViewerStatBar != 0;
     CreateBars();
     RemoveDisabledCommands();
-    UpdateTitle();
+    SetFrameTitle();
     RefreshStatus();
     RefreshStates();
     Layout();
     return true;
 }
 
-LRESULT CALLBACK ViewerWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        auto* viewer = static_cast<ViewerWindow*>(create->lpCreateParams);
-        SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(viewer));
-        viewer->frame_ = window;
-    }
-    auto* viewer = reinterpret_cast<ViewerWindow*>(GetWindowLongPtrA(window, 0));
-    if (!viewer) return DefWindowProcA(window, message, wParam, lParam);
-    return viewer->HandleMessage(message, wParam, lParam);
-}
-
 bool ViewerWindow::TranslateAccelerator(MSG* msg) {
-    if (!frame_ || !accelerators_) return false;
-    if (msg->hwnd != frame_ && !IsChild(frame_, msg->hwnd)) return false;
-    return ::TranslateAcceleratorA(frame_, accelerators_, msg) != 0;
+    if (!hwnd_ || !accelerators_) return false;
+    if (msg->hwnd != hwnd_ && !IsChild(hwnd_, msg->hwnd)) return false;
+    return ::TranslateAcceleratorA(hwnd_, accelerators_, msg) != 0;
 }
 
 bool ViewerWindow::IsFullScreen() const {
-    return frame_ && !(GetWindowLongA(frame_, GWL_STYLE) & WS_CAPTION);
+    return hwnd_ && !(GetWindowLongA(hwnd_, GWL_STYLE) & WS_CAPTION);
 }
 
 void ViewerWindow::StartStartupTimer() {
-    if (frame_) SetTimer(frame_, viewer_res::kStartupTimer, 500, nullptr);
+    if (hwnd_) SetTimer(hwnd_, timer::kStartupTimer, 500, nullptr);
 }
 
 bool ViewerWindow::IdleNeeded() const {
-    if (!frame_ || !IsWindowVisible(frame_)) return false;
+    if (!hwnd_ || !IsWindowVisible(hwnd_)) return false;
     if (arrows_[0] || arrows_[1] || arrows_[2] || arrows_[3]) return true;
-    ImageDocument* d = CurrentDocument();
-    return (d && d->IsLoading()) || (readAhead_ && readAhead_->IsLoading());
-}
-
-const char* ViewerWindow::StatusText(int part) const {
-    return part >= 0 && part < 7 ? status_[part] : "";
+    return loads_.Loading(CurrentDocument()) != nullptr;
 }
 
 void ViewerWindow::NotAvailable(int command) {
     char text[160];
     std::snprintf(text, sizeof(text), "This command (%d) is not available in this version of Pixora 32 yet.",
                   command);
-    MessageBoxA(frame_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(hwnd_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 // Hooks: the application's viewer fills them in; the defaults keep the
@@ -145,31 +124,22 @@ void ViewerWindow::NotAvailable(int command) {
 void ViewerWindow::FileDeleted(const char*) {}
 void ViewerWindow::FileChanged(const char*) {}
 void ViewerWindow::ListBecameNonEmpty() {
-    if (frame_) SetFocus(frame_);
+    if (hwnd_) SetFocus(hwnd_);
 }
-void ViewerWindow::UpdateTitle() { SetFrameTitle(); }
 void ViewerWindow::AboutBox() {
     char text[128];
     std::snprintf(text, sizeof(text), "%s v%s", kProgramCaption, kVersion);
-    MessageBoxA(frame_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(hwnd_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
 }
 void ViewerWindow::Exit() {
     view_.SetDocument(nullptr, false, true, false);
     PostQuitMessage(0);
 }
-void ViewerWindow::Browse(bool) { NotAvailable(cmd::kBrowse); }
-void ViewerWindow::OptionsDialog() { NotAvailable(cmd::kOptions); }
-void ViewerWindow::SlideShowStartStop() {
-    if (slideRunning_)
-        StopSlideShow();
-    else
-        StartSlideShow();
-}
-void ViewerWindow::Reload() { ReloadCurrent(); }
+void ViewerWindow::Browse(bool) { NotAvailable(IDM_BROWSE); }
 void ViewerWindow::Escape() {
     if (view_.Selecting() || view_.SelectionMode()) {
         view_.CancelSelection();
-        zoomToSelectionArmed_ = false;
+        zoom_.SetZoomToSelectionArmed(false);
         return;
     }
     if (cameFromBrowser_)
@@ -181,7 +151,7 @@ void ViewerWindow::Escape() {
 void ViewerWindow::ApplyTopmost() {
     // Moving a window that is not topmost behind the topmost ones changes
     // nothing, but still costs a trip to the window system.
-    const bool topmost = (GetWindowLongA(frame_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    const bool topmost = (GetWindowLongA(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     if (options_.AlwaysOnTop || topmost) SetTopmost(options_.AlwaysOnTop != 0);
 }
 
@@ -193,7 +163,7 @@ void ViewerWindow::SetTopmost(bool on) {
     struct Search {
         HWND owner;
         std::vector<HWND>* found;
-    } search = {frame_, &owned};
+    } search = {hwnd_, &owned};
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM data) -> BOOL {
@@ -203,19 +173,19 @@ void ViewerWindow::SetTopmost(bool on) {
         },
         reinterpret_cast<LPARAM>(&search));
     for (HWND window : owned) SetWindowLongPtrA(window, GWLP_HWNDPARENT, 0);
-    SetWindowPos(frame_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    for (HWND window : owned) SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(frame_));
+    SetWindowPos(hwnd_, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (HWND window : owned) SetWindowLongPtrA(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hwnd_));
 }
 
 void ViewerWindow::ShowWithoutPicture(bool toFront) {
-    UpdateTitle();
+    SetFrameTitle();
     if (options_.AutoSizeWindow)
         AutoSize();
     else
-        RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_, SW_SHOW);
-    ShowWindow(frame_, SW_SHOW);
-    if (toFront) SetForegroundWindow(frame_);
-    SetFocus(frame_);
+        RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, hwnd_, SW_SHOW);
+    ShowWindow(hwnd_, SW_SHOW);
+    if (toFront) SetForegroundWindow(hwnd_);
+    SetFocus(hwnd_);
 }
 
 void ViewerWindow::SetFrameTitle() {
@@ -236,8 +206,8 @@ void ViewerWindow::SetFrameTitle() {
     }
     // Setting a title repaints the caption, even the same title.
     char shown[sizeof(title)] = {};
-    GetWindowTextA(frame_, shown, sizeof(shown));
-    if (std::strcmp(shown, title) != 0) SetWindowTextA(frame_, title);
+    GetWindowTextA(hwnd_, shown, sizeof(shown));
+    if (std::strcmp(shown, title) != 0) SetWindowTextA(hwnd_, title);
 }
 
 void ViewerWindow::OnCommand(int command) {
@@ -245,189 +215,139 @@ void ViewerWindow::OnCommand(int command) {
     const bool snap = SnapCursorBefore(command, &button);
     ImageDocument* d = CurrentDocument();
     switch (command) {
-    case cmd::kNextImage:
-    case cmd::kPreviousImage:
-    case cmd::kFirstImage:
-    case cmd::kLastImage: {
-        StopSlideShow();
-        const int n = list_.Count();
-        int target = current_;
-        if (command == cmd::kNextImage) {
-            target = current_ + 1;
-            direction_ = target >= n - 1 ? direction::kBackward : direction::kForward;
-        } else if (command == cmd::kPreviousImage) {
-            target = current_ - 1;
-            direction_ = target <= 0 ? direction::kForward : direction::kBackward;
-        } else if (command == cmd::kFirstImage) {
-            target = 0;
-            direction_ = direction::kForward;
-        } else {
-            target = n - 1;
-            direction_ = direction::kBackward;
-        }
-        wrap_ = false;
-        if (target >= 0 && target < n) GoTo(target);
+    case IDM_NEXT_IMAGE:
+    case IDM_PREVIOUS_IMAGE:
+    case IDM_FIRST_IMAGE:
+    case IDM_LAST_IMAGE:
+        OnImageCommand(command);
         break;
-    }
-    case cmd::kNextPage:
+    case IDM_NEXT_PAGE:
         if (d) ShowPage(d->CurrentPageIndex() + 1);
         break;
-    case cmd::kPreviousPage:
+    case IDM_PREVIOUS_PAGE:
         if (d) ShowPage(d->CurrentPageIndex() - 1);
         break;
-    case cmd::kFirstPage:
+    case IDM_FIRST_PAGE:
         ShowPage(0);
         break;
-    case cmd::kLastPage:
+    case IDM_LAST_PAGE:
         if (d) ShowPage(d->PageCount() - 1);
         break;
-    case cmd::kZoomIn:
+    case IDM_ZOOM_IN:
         ZoomStep(true);
         break;
-    case cmd::kZoomOut:
+    case IDM_ZOOM_OUT:
         ZoomStep(false);
         break;
-    case cmd::kActualSize:
+    case IDM_ACTUAL_SIZE:
         SetZoomPercent(100);
         break;
-    case cmd::kFit:
+    case IDM_FIT:
         ApplyFit(false, true);
         break;
-    case cmd::kLockZoom:
-        zoomLocked_ = !zoomLocked_;
-        if (!zoomLocked_) ApplyFit(false);
-        RefreshStates();
-        RefreshStatus();
+    case IDM_LOCK_ZOOM:
+        OnLockZoom();
         break;
-    case cmd::kToggleAutoShrink:
-    case cmd::kToggleAutoZoom: {
-        int32_t& option = command == cmd::kToggleAutoShrink ? options_.AutoShrink : options_.AutoZoom;
-        option = !option;
-        if (!option)
-            zoomFactor_ = 1.0;
-        else
-            zoomLocked_ = false;
-        if (readAhead_ && !readAhead_->IsLoading()) readAhead_->ReleaseAll();
-        ComputeMaximumDecodeSize();
-        ApplyFit(false);
-        RefreshStates();
+    case IDM_TOGGLE_AUTO_SHRINK:
+    case IDM_TOGGLE_AUTO_ZOOM:
+        OnToggleAutoFit(command == IDM_TOGGLE_AUTO_SHRINK ? options_.AutoShrink : options_.AutoZoom);
         break;
-    }
-    case cmd::kZoomToSelection:
-        if (view_.Selecting()) {
-            view_.CancelSelection();
-        } else {
-            view_.SetSelectionMode(true);
-            zoomToSelectionArmed_ = true;
-            SetCapture(view_.Window());
-            SetCursor(selectCursor_);
-        }
+    case IDM_ZOOM_TO_SELECTION:
+        OnZoomToSelectionCommand();
         break;
-    case cmd::kRemoveSelection:
-        SetRectEmpty(&selection_);
-        InvalidateRect(view_.Window(), nullptr, FALSE);
+    case IDM_REMOVE_SELECTION:
+        zoom_.ClearSelection();
+        InvalidateRect(view_.Handle(), nullptr, FALSE);
         break;
-    case cmd::kFullScreen:
+    case IDM_FULL_SCREEN:
         ToggleFullScreen();
         break;
-    case cmd::kShowToolBar:
-        options_.ViewerToolBar = !options_.ViewerToolBar;
-        toolBarShown_ = options_.ViewerToolBar != 0;
-        ShowWindow(toolBar_, toolBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
-        Layout();
-        RefreshStates();
+    case IDM_SHOW_TOOL_BAR:
+        OnShowBar(options_.ViewerToolBar, toolBarShown_, toolBar_);
         break;
-    case cmd::kShowStatusBar:
-        options_.ViewerStatBar = !options_.ViewerStatBar;
-        statusBarShown_ = options_.ViewerStatBar != 0;
-        ShowWindow(statusBar_, statusBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
-        Layout();
-        RefreshStates();
+    case IDM_SHOW_STATUS_BAR:
+        OnShowBar(options_.ViewerStatBar, statusBarShown_, statusBar_);
         break;
-    case cmd::kShowMenuBar:
-        options_.ViewerMenu = !options_.ViewerMenu;
-        if (!IsFullScreen()) SetMenu(frame_, options_.ViewerMenu ? menuBar_ : nullptr);
-        if (options_.AutoSizeWindow) AutoSize();
-        Layout();
+    case IDM_SHOW_MENU_BAR:
+        OnShowMenuBar();
         break;
-    case cmd::kClose:
+    case IDM_CLOSE:
         CloseCurrent();
         break;
-    case cmd::kCloseAll:
-        CloseAll();
-        if (options_.AutoSizeWindow && !IsZoomed(frame_))
-            AutoSize();
-        else if (IsFullScreen())
-            LeaveFullScreen();
+    case IDM_CLOSE_ALL:
+        OnCloseAllCommand();
         break;
-    case cmd::kReload:
-        Reload();
+    case IDM_RELOAD:
+        ReloadCurrent();
         break;
-    case cmd::kSlideShow:
-        SlideShowStartStop();
+    case IDM_SLIDE_SHOW:
+        if (slide_.Running())
+            StopSlideShow();
+        else
+            StartSlideShow();
         RefreshStates();
         break;
-    case cmd::kSlideNext:
+    case IDM_SLIDE_NEXT:
         SlideStep(false);
         break;
-    case cmd::kSlidePrevious:
+    case IDM_SLIDE_PREVIOUS:
         SlideStep(true);
         break;
-    case cmd::kBrowse:
+    case IDM_BROWSE:
         if (!options_.DisableBrowser) Browse(true);
         break;
-    case cmd::kEscape:
+    case IDM_ESCAPE:
         Escape();
         break;
-    case cmd::kExit:
+    case IDM_EXIT:
         Exit();
         break;
-    case cmd::kMinimize:
-        ShowWindow(frame_, SW_MINIMIZE);
+    case IDM_MINIMIZE:
+        ShowWindow(hwnd_, SW_MINIMIZE);
         break;
-    case cmd::kSaveWindowPosition:
-        if (!IsFullScreen()) SaveWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_);
+    case IDM_SAVE_WINDOW_POSITION:
+        if (!IsFullScreen()) SaveWindowPlacement(kOptionsKeyPath, kPlacementValue, hwnd_);
         break;
-    case cmd::kSaveSequence:
+    case IDM_SAVE_SEQUENCE:
         SaveSequence();
         break;
-    case cmd::kAbout:
-    case cmd::kOptions:
-    case cmd::kCopyTo:
-    case cmd::kMoveTo:
-    case cmd::kDelete:
+    case IDM_ABOUT:
+    case IDM_OPTIONS:
+    case IDM_COPY_TO:
+    case IDM_MOVE_TO:
+    case IDM_DELETE:
         RunDialogCommand(command);
         break;
-    case cmd::kHelpContents:
-        WinHelpA(frame_, "Pixora32.hlp", HELP_FINDER, 0);
+    case IDM_HELP_CONTENTS:
+        WinHelpA(hwnd_, "Pixora32.hlp", HELP_FINDER, 0);
         break;
-    case cmd::kHelpTopic:
-        WinHelpA(frame_, "Pixora32.hlp", HELP_CONTEXT, 3);
+    case IDM_HELP_TOPIC:
+        WinHelpA(hwnd_, "Pixora32.hlp", HELP_CONTEXT, 3);
         break;
-    case cmd::kOpen:
+    case IDM_OPEN:
         OpenFilesCommand();
         break;
-    case cmd::kWallpaper:
-    case cmd::kWallpaperCentred:
-    case cmd::kWallpaperTiled:
-    case cmd::kWallpaperRestore:
+    case IDM_WALLPAPER:
+    case IDM_WALLPAPER_CENTRED:
+    case IDM_WALLPAPER_TILED:
+    case IDM_WALLPAPER_RESTORE:
         ViewerWallpaperCommand(instance_, *this, options_, command);
         break;
-    case cmd::kSaveAs:
+    case IDM_SAVE_AS:
         SaveAsCommand();
         break;
-    case cmd::kRename:
-    case cmd::kDescribe:
-    case cmd::kCut:
-    case cmd::kCopyPicture:
-    case cmd::kPaste:
-    case cmd::kPrint:
-    case cmd::kPageSetup:
-    case cmd::kOpenDefault:
-    case cmd::kEditDefault:
-    case cmd::kOpenWith:
-    case cmd::kEditWith:
-    case cmd::kHomePage:
+    case IDM_RENAME:
+    case IDM_DESCRIBE:
+    case IDM_CUT:
+    case IDM_COPY_PICTURE:
+    case IDM_PASTE:
+    case IDM_PRINT:
+    case IDM_PAGE_SETUP:
+    case IDM_OPEN_DEFAULT:
+    case IDM_EDIT_DEFAULT:
+    case IDM_OPEN_WITH:
+    case IDM_EDIT_WITH:
+    case IDM_HOME_PAGE:
         NotAvailable(command);
         break;
     default:
@@ -436,34 +356,104 @@ void ViewerWindow::OnCommand(int command) {
     if (snap) SnapCursorAfter(command, button);
 }
 
+// Next, previous, first and last image: the manual moves, which stop the
+// show and head away from the end they reach.
+void ViewerWindow::OnImageCommand(int command) {
+    StopSlideShow();
+    const int n = list_.Count();
+    int target = current_;
+    int heading = direction::kForward;
+    if (command == IDM_NEXT_IMAGE) {
+        target = current_ + 1;
+        heading = target >= n - 1 ? direction::kBackward : direction::kForward;
+    } else if (command == IDM_PREVIOUS_IMAGE) {
+        target = current_ - 1;
+        heading = target <= 0 ? direction::kForward : direction::kBackward;
+    } else if (command == IDM_FIRST_IMAGE) {
+        target = 0;
+    } else {
+        target = n - 1;
+        heading = direction::kBackward;
+    }
+    slide_.SetMove(heading, false);
+    if (target >= 0 && target < n) GoTo(target);
+}
+
+void ViewerWindow::OnLockZoom() {
+    zoom_.SetLocked(!zoom_.Locked());
+    if (!zoom_.Locked()) ApplyFit(false);
+    RefreshStates();
+    RefreshStatus();
+}
+
+void ViewerWindow::OnToggleAutoFit(int32_t& option) {
+    option = !option;
+    if (!option)
+        zoom_.SetFactor(1.0);
+    else
+        zoom_.SetLocked(false);
+    if (loads_.ReadAhead() && !loads_.ReadAhead()->IsLoading()) loads_.ReadAhead()->ReleaseAll();
+    ComputeMaximumDecodeSize();
+    ApplyFit(false);
+    RefreshStates();
+}
+
+void ViewerWindow::OnZoomToSelectionCommand() {
+    if (view_.Selecting()) {
+        view_.CancelSelection();
+        return;
+    }
+    view_.SetSelectionMode(true);
+    zoom_.SetZoomToSelectionArmed(true);
+    SetCapture(view_.Handle());
+    SetCursor(selectCursor_);
+}
+
+void ViewerWindow::OnShowBar(int32_t& option, bool& shown, HWND bar) {
+    option = !option;
+    shown = option != 0;
+    ShowWindow(bar, shown && !IsFullScreen() ? SW_SHOW : SW_HIDE);
+    Layout();
+    RefreshStates();
+}
+
+void ViewerWindow::OnShowMenuBar() {
+    options_.ViewerMenu = !options_.ViewerMenu;
+    if (!IsFullScreen()) SetMenu(hwnd_, options_.ViewerMenu ? menuBar_ : nullptr);
+    if (options_.AutoSizeWindow) AutoSize();
+    Layout();
+}
+
+void ViewerWindow::OnCloseAllCommand() {
+    CloseAll();
+    if (options_.AutoSizeWindow && !IsZoomed(hwnd_))
+        AutoSize();
+    else if (IsFullScreen())
+        LeaveFullScreen();
+}
+
 void ViewerWindow::RunDialogCommand(int command) {
     // No picture may change behind the dialog; the show goes on afterwards
     // while there is still more than one file to show.
-    const bool wasRunning = slideRunning_;
+    const bool wasRunning = slide_.Running();
     StopSlideShow();
     switch (command) {
-    case cmd::kAbout:
+    case IDM_ABOUT:
         AboutBox();
         break;
-    case cmd::kOptions:
-        if (!options_.DisableOptions) OptionsDialog();
+    case IDM_OPTIONS:
+        if (!options_.DisableOptions) NotAvailable(IDM_OPTIONS);
         break;
     default:
         NotAvailable(command);
         break;
     }
-    if (wasRunning && !slideRunning_ && list_.Count() > 1) StartSlideShow();
+    if (wasRunning && !slide_.Running() && list_.Count() > 1) StartSlideShow();
 }
 
 LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    // Older systems' wheel driver posts its own registered message: the
-    // delta alone in wParam, the keys read from the keyboard state.
     const UINT wheelRoll = WheelRollMessage();
-    if (wheelRoll && message == wheelRoll) {
-        const WORD keys = static_cast<WORD>((GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0) |
-                                            (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0));
-        return HandleMessage(WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(wParam))), lParam);
-    }
+    if (wheelRoll && message == wheelRoll) return OnWheelRoll(wParam, lParam);
     switch (message) {
     case WM_COMMAND:
         if (lParam == 0 || reinterpret_cast<HWND>(lParam) == toolBar_) {
@@ -472,170 +462,51 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         }
         break;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == cmd::kAlwaysOnTop || wParam == cmd::kAlwaysOnTop) {
-            options_.AlwaysOnTop = !options_.AlwaysOnTop;
-            SetTopmost(options_.AlwaysOnTop != 0);
-            CheckMenuItem(GetSystemMenu(frame_, FALSE), cmd::kAlwaysOnTop,
-                          MF_BYCOMMAND | (options_.AlwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
-            return 0;
-        }
-        if ((wParam & 0xFFF0) == SC_MAXIMIZE || ((wParam & 0xFFF0) == SC_RESTORE && !IsIconic(frame_)))
-            userResized_ = true;
+        if (OnSysCommand(wParam)) return 0;
         break;
     case WM_SIZING:
-        userResized_ = true;
+        zoom_.SetUserResized(true);
         break;
     case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED) {
-            StopSlideShow();
-            return 0;
-        }
-        if (toolBar_) SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
-        if (statusBar_) SendMessageA(statusBar_, WM_SIZE, 0, 0);
-        Layout();
-        if (userResized_ && !zoomLocked_) {
-            ComputeMaximumDecodeSize();
-            ApplyFit(true);
-        }
+        OnSize(wParam);
         return 0;
-    case WM_GETMINMAXINFO: {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        const bool bars = toolBarShown_ || statusBarShown_;
-        info->ptMinTrackSize.x = bars ? 455 : 330;
-        info->ptMinTrackSize.y = bars ? 150 : 100;
+    case WM_GETMINMAXINFO:
+        OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
-    }
     case WM_TIMER:
-        if (wParam == viewer_res::kSlideTimer) {
-            SlideTick();
-        } else if (wParam == viewer_res::kStartupTimer) {
-            KillTimer(frame_, viewer_res::kStartupTimer);
-            exitAfterDelete_ = false;
-            if (list_.Empty()) ShowWithoutPicture(true);
-        }
+        OnTimer(wParam);
         return 0;
     case WM_KEYDOWN:
-    case WM_KEYUP: {
-        const bool down = message == WM_KEYDOWN;
-        int arrow = -1;
-        switch (wParam) {
-        case VK_UP: case VK_NUMPAD8: arrow = 0; break;
-        case VK_DOWN: case VK_NUMPAD2: arrow = 1; break;
-        case VK_LEFT: case VK_NUMPAD4: arrow = 2; break;
-        case VK_RIGHT: case VK_NUMPAD6: arrow = 3; break;
-        case 'B':
-        case 'T': {
-            // Held, the bar shows; released without Shift it goes back to its
-            // option. Released with Shift (after Ctrl+Shift+B or T toggled
-            // the option) it stays as the command left it.
-            HWND bar = wParam == 'B' ? statusBar_ : toolBar_;
-            const bool option = wParam == 'B' ? statusBarShown_ : toolBarShown_;
-            if (bar && (down || GetKeyState(VK_SHIFT) >= 0)) {
-                ShowWindow(bar, down || (option && !IsFullScreen()) ? SW_SHOW : SW_HIDE);
-                Layout();
-            }
-            break;
-        }
-        case 'M':
-            // Once per press, not again for the key's auto-repeat.
-            if (down && !(lParam & (1 << 30))) {
-                if (!GetMenu(frame_)) SetMenu(frame_, menuBar_);
-                PostMessageA(frame_, WM_SYSCOMMAND, SC_KEYMENU, 0);
-            }
-            break;
-        case 'P':
-        case 'Z':
-            RefreshStatus();
-            break;
-        case VK_SHIFT: {
-            // Over the view, Shift shows the selection cursor; released, the
-            // view sets its own again.
-            POINT p;
-            GetCursorPos(&p);
-            if (view_.Window() && WindowFromPoint(p) == view_.Window()) {
-                if (down) {
-                    SetCursor(selectCursor_);
-                } else {
-                    ScreenToClient(view_.Window(), &p);
-                    SendMessageA(view_.Window(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
-                }
-            }
-            break;
-        }
-        }
-        if (arrow >= 0) arrows_[arrow] = down;
+    case WM_KEYUP:
+        OnKey(static_cast<UINT>(wParam), message == WM_KEYDOWN, lParam);
         return 0;
-    }
     case WM_EXITMENULOOP:
-        if (!options_.ViewerMenu || IsFullScreen()) SetMenu(frame_, nullptr);
-        if (statusBar_) SendMessageA(statusBar_, SB_SIMPLE, FALSE, 0);
+        OnMenuLoop(false);
         return 0;
     case WM_ENTERMENULOOP:
-        if (statusBar_) SendMessageA(statusBar_, SB_SIMPLE, TRUE, 0);
+        OnMenuLoop(true);
         return 0;
     case WM_MENUSELECT:
-        if (statusBar_) {
-            char text[256] = {};
-            if (!(HIWORD(wParam) & MF_POPUP)) LoadStringA(instance_, LOWORD(wParam), text, sizeof(text));
-            SendMessageA(statusBar_, SB_SETTEXTA, 255 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(text));
-        }
+        OnMenuSelect(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_INITMENUPOPUP:
-        RefreshStates();
-        EnableMenuItem(reinterpret_cast<HMENU>(wParam), cmd::kPaste,
-                       MF_BYCOMMAND | (IsClipboardFormatAvailable(CF_HDROP) ? MF_ENABLED : MF_GRAYED));
+        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
         return 0;
     case WM_KILLFOCUS:
-        arrows_[0] = arrows_[1] = arrows_[2] = arrows_[3] = false;
+        ClearArrows();
         break;
-    case WM_MOUSEWHEEL: {
-        const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-        const UINT keys = GET_KEYSTATE_WPARAM(wParam);
-        if (keys & MK_CONTROL)
-            OnCommand(delta > 0 ? cmd::kZoomIn : cmd::kZoomOut);
-        else if (keys & MK_SHIFT)
-            OnCommand(delta > 0 ? cmd::kPreviousPage : cmd::kNextPage);
-        else
-            OnCommand(delta > 0 ? cmd::kPreviousImage : cmd::kNextImage);
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam), GET_KEYSTATE_WPARAM(wParam));
         return 0;
-    }
     case WM_DROPFILES:
         DropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
-    case WM_CONTEXTMENU: {
-        POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        if (lParam == -1) {
-            RECT client;
-            GetClientRect(frame_, &client);
-            p = {client.right / 2, client.bottom / 2};
-            ClientToScreen(frame_, &p);
-        }
-        // With Shift or Ctrl the shell's own menu of the file is asked for;
-        // until the shell's menus are wired in it cannot be shown: a beep.
-        if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) {
-            MessageBeep(MB_OK);
-            return 0;
-        }
-        ShowContextMenu(p);
+    case WM_CONTEXTMENU:
+        OnContextMenu(lParam);
         return 0;
-    }
     case WM_NOTIFY: {
-        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->hwndFrom == view_.Window() && header->code == NM_DBLCLK && !options_.DisableBrowser) {
-            Browse(true);
-            return 0;
-        }
-        if (header->code == TTN_GETDISPINFOA && options_.ToolTips) {
-            auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
-            if (const int text = ToolTipStringId(static_cast<int>(header->idFrom))) {
-                info->hinst = instance_;
-                info->lpszText = MAKEINTRESOURCEA(text);
-            }
-            return 0;
-        }
-        if (header->hwndFrom == toolBar_ && header->code == TBN_GETINFOTIPA) return 0;
-        if (header->hwndFrom == toolBar_ && header->code == NM_CUSTOMDRAW)
-            return toolBarArt_.Draw(reinterpret_cast<NMTBCUSTOMDRAW*>(lParam));
+        LRESULT result = 0;
+        if (OnNotify(reinterpret_cast<NMHDR*>(lParam), &result)) return result;
         break;
     }
     case WM_DRAWITEM: {
@@ -647,55 +518,25 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         break;
     }
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && IsFullScreen() && options_.BlankCursor)
-            SetCursor(nullptr);
-        else if (LOWORD(wParam) == WA_INACTIVE)
-            view_.CancelSelection();
+        OnActivate(LOWORD(wParam) != WA_INACTIVE);
         break;
     case WM_MOUSEMOVE:
-        if (IsFullScreen() && options_.BlankCursor && GetFocus() == frame_ && IsRectEmpty(&selection_) &&
-            !(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL)))
-            SetCursor(nullptr);
-        else if (view_.SelectionMode() || GetKeyState(VK_SHIFT) < 0)
-            SetCursor(selectCursor_);
-        else
-            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        OnMouseMove(wParam);
         return 0;
     case WM_SYSCOLORCHANGE:
-        if (toolBar_) SendMessageA(toolBar_, message, wParam, lParam);
-        if (statusBar_) SendMessageA(statusBar_, message, wParam, lParam);
-        if (view_.Window()) SendMessageA(view_.Window(), message, wParam, lParam);
+        OnSysColorChange(wParam, lParam);
         break;
     case WM_DISPLAYCHANGE:
-        Reload();
-        if (IsFullScreen()) {
-            if (IsWindowVisible(frame_) && !IsIconic(frame_)) {
-                LeaveFullScreen();
-                EnterFullScreen();
-            } else {
-                displayChangePending_ = true;
-            }
-        }
-        if (readAhead_ && !readAhead_->IsLoading()) readAhead_->ReleaseAll();
+        OnDisplayChange();
         return 0;
     case WM_QUERYNEWPALETTE:
-    case WM_PALETTECHANGED: {
-        if (message == WM_PALETTECHANGED && reinterpret_cast<HWND>(wParam) == frame_) return 0;
-        ImageDocument* d = CurrentDocument();
-        HPALETTE palette = d ? static_cast<HPALETTE>(d->Palette(view_.CurrentFrame())) : nullptr;
-        if (!palette) return 0;
-        HDC dc = GetDC(frame_);
-        HPALETTE old = SelectPalette(dc, palette, message == WM_PALETTECHANGED);
-        const UINT changed = RealizePalette(dc);
-        SelectPalette(dc, old, TRUE);
-        ReleaseDC(frame_, dc);
-        if (changed) InvalidateRect(view_.Window(), nullptr, FALSE);
-        return changed ? TRUE : FALSE;
-    }
+        return OnPaletteChange(true);
+    case WM_PALETTECHANGED:
+        return reinterpret_cast<HWND>(wParam) == hwnd_ ? 0 : OnPaletteChange(false);
     // Around the picture (or with none) the frame's own client shows: the
     // middle button and a double click work there as over the picture.
     case WM_MBUTTONDOWN:
-        OnCommand(cmd::kFullScreen);
+        OnCommand(IDM_FULL_SCREEN);
         return 0;
     case WM_LBUTTONDBLCLK:
         if (!options_.DisableBrowser) Browse(true);
@@ -703,22 +544,241 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CLOSE:
         Escape();
         return 0;
-    case viewer_res::kFileIconMessage: {
-        FileIconAnswer answer = TakeFileIconAnswer(lParam);
-        ImageDocument* d = CurrentDocument();
-        if (!statusIcon_ && answer.icon && d && answer.path == d->FileName()) {
-            statusIcon_ = answer.icon;
-            statusIconPath_ = answer.path;
-            RefreshStatus();
-        } else if (answer.icon) {
-            DestroyIcon(answer.icon);
-        }
+    case kFileIconMessage:
+        OnFileIcon(TakeFileIconAnswer(lParam));
         return 0;
     }
-    case WM_NCDESTROY:
-        SetWindowLongPtrA(frame_, 0, 0);
-        frame_ = nullptr;
+    return DefaultProc(message, wParam, lParam);
+}
+
+// Older systems' wheel driver posts its own registered message: the delta
+// alone in wParam, the keys read from the keyboard state.
+LRESULT ViewerWindow::OnWheelRoll(WPARAM wParam, LPARAM lParam) {
+    const WORD keys = static_cast<WORD>((GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0) |
+                                        (GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0));
+    return HandleMessage(WM_MOUSEWHEEL, MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(wParam))), lParam);
+}
+
+bool ViewerWindow::OnSysCommand(WPARAM command) {
+    if ((command & 0xFFF0) == IDM_ALWAYS_ON_TOP || command == IDM_ALWAYS_ON_TOP) {
+        options_.AlwaysOnTop = !options_.AlwaysOnTop;
+        SetTopmost(options_.AlwaysOnTop != 0);
+        CheckMenuItem(GetSystemMenu(hwnd_, FALSE), IDM_ALWAYS_ON_TOP,
+                      MF_BYCOMMAND | (options_.AlwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
+        return true;
+    }
+    if ((command & 0xFFF0) == SC_MAXIMIZE || ((command & 0xFFF0) == SC_RESTORE && !IsIconic(hwnd_)))
+        zoom_.SetUserResized(true);
+    return false;
+}
+
+void ViewerWindow::OnSize(WPARAM type) {
+    if (type == SIZE_MINIMIZED) {
+        StopSlideShow();
+        return;
+    }
+    if (toolBar_) SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
+    if (statusBar_) SendMessageA(statusBar_, WM_SIZE, 0, 0);
+    Layout();
+    if (zoom_.UserResized() && !zoom_.Locked()) {
+        ComputeMaximumDecodeSize();
+        ApplyFit(true);
+    }
+}
+
+void ViewerWindow::OnGetMinMaxInfo(MINMAXINFO* info) {
+    const bool bars = toolBarShown_ || statusBarShown_;
+    info->ptMinTrackSize.x = bars ? 455 : 330;
+    info->ptMinTrackSize.y = bars ? 150 : 100;
+}
+
+void ViewerWindow::OnTimer(WPARAM id) {
+    if (id == timer::kSlideTimer) {
+        SlideTick();
+    } else if (id == timer::kStartupTimer) {
+        KillTimer(hwnd_, timer::kStartupTimer);
+        exitAfterDelete_ = false;
+        if (list_.Empty()) ShowWithoutPicture(true);
+    }
+}
+
+void ViewerWindow::OnKey(UINT key, bool down, LPARAM flags) {
+    int arrow = -1;
+    switch (key) {
+    case VK_UP: case VK_NUMPAD8: arrow = 0; break;
+    case VK_DOWN: case VK_NUMPAD2: arrow = 1; break;
+    case VK_LEFT: case VK_NUMPAD4: arrow = 2; break;
+    case VK_RIGHT: case VK_NUMPAD6: arrow = 3; break;
+    case 'B':
+    case 'T': {
+        // Held, the bar shows; released without Shift it goes back to its
+        // option. Released with Shift (after Ctrl+Shift+B or T toggled
+        // the option) it stays as the command left it.
+        HWND bar = key == 'B' ? statusBar_ : toolBar_;
+        const bool option = key == 'B' ? statusBarShown_ : toolBarShown_;
+        if (bar && (down || GetKeyState(VK_SHIFT) >= 0)) {
+            ShowWindow(bar, down || (option && !IsFullScreen()) ? SW_SHOW : SW_HIDE);
+            Layout();
+        }
         break;
     }
-    return DefWindowProcA(frame_, message, wParam, lParam);
+    case 'M':
+        // Once per press, not again for the key's auto-repeat.
+        if (down && !(flags & (1 << 30))) {
+            if (!GetMenu(hwnd_)) SetMenu(hwnd_, menuBar_);
+            PostMessageA(hwnd_, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        break;
+    case 'P':
+    case 'Z':
+        RefreshStatus();
+        break;
+    case VK_SHIFT: {
+        // Over the view, Shift shows the selection cursor; released, the
+        // view sets its own again.
+        POINT p;
+        GetCursorPos(&p);
+        if (view_.Handle() && WindowFromPoint(p) == view_.Handle()) {
+            if (down) {
+                SetCursor(selectCursor_);
+            } else {
+                ScreenToClient(view_.Handle(), &p);
+                SendMessageA(view_.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+            }
+        }
+        break;
+    }
+    }
+    if (arrow >= 0) arrows_[arrow] = down;
 }
+
+void ViewerWindow::ClearArrows() { arrows_[0] = arrows_[1] = arrows_[2] = arrows_[3] = false; }
+
+void ViewerWindow::OnMenuLoop(bool entering) {
+    if (!entering && (!options_.ViewerMenu || IsFullScreen())) SetMenu(hwnd_, nullptr);
+    if (statusBar_) SendMessageA(statusBar_, SB_SIMPLE, entering ? TRUE : FALSE, 0);
+}
+
+void ViewerWindow::OnMenuSelect(UINT item, UINT flags) {
+    if (!statusBar_) return;
+    char text[256] = {};
+    if (!(flags & MF_POPUP)) LoadStringA(instance_, item, text, sizeof(text));
+    SendMessageA(statusBar_, SB_SETTEXTA, 255 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(text));
+}
+
+void ViewerWindow::OnInitMenuPopup(HMENU menu) {
+    RefreshStates();
+    EnableMenuItem(menu, IDM_PASTE, MF_BYCOMMAND | (IsClipboardFormatAvailable(CF_HDROP) ? MF_ENABLED : MF_GRAYED));
+}
+
+void ViewerWindow::OnMouseWheel(int delta, UINT keys) {
+    if (keys & MK_CONTROL)
+        OnCommand(delta > 0 ? IDM_ZOOM_IN : IDM_ZOOM_OUT);
+    else if (keys & MK_SHIFT)
+        OnCommand(delta > 0 ? IDM_PREVIOUS_PAGE : IDM_NEXT_PAGE);
+    else
+        OnCommand(delta > 0 ? IDM_PREVIOUS_IMAGE : IDM_NEXT_IMAGE);
+}
+
+void ViewerWindow::OnContextMenu(LPARAM where) {
+    POINT p = {static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+    if (where == -1) {
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        p = {client.right / 2, client.bottom / 2};
+        ClientToScreen(hwnd_, &p);
+    }
+    // With Shift or Ctrl the shell's own menu of the file is asked for;
+    // until the shell's menus are wired in it cannot be shown: a beep.
+    if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    ShowContextMenu(p);
+}
+
+bool ViewerWindow::OnNotify(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    if (header->hwndFrom == view_.Handle() && header->code == NM_DBLCLK && !options_.DisableBrowser) {
+        Browse(true);
+        return true;
+    }
+    if (header->code == TTN_GETDISPINFOA && options_.ToolTips) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+        if (const int text = ToolTipStringId(static_cast<int>(header->idFrom))) {
+            info->hinst = instance_;
+            info->lpszText = MAKEINTRESOURCEA(text);
+        }
+        return true;
+    }
+    if (header->hwndFrom == toolBar_ && header->code == TBN_GETINFOTIPA) return true;
+    if (header->hwndFrom == toolBar_ && header->code == NM_CUSTOMDRAW) {
+        *result = toolBarArt_.Draw(reinterpret_cast<NMTBCUSTOMDRAW*>(header));
+        return true;
+    }
+    return false;
+}
+
+void ViewerWindow::OnActivate(bool active) {
+    if (active && IsFullScreen() && options_.BlankCursor)
+        SetCursor(nullptr);
+    else if (!active)
+        view_.CancelSelection();
+}
+
+void ViewerWindow::OnMouseMove(WPARAM keys) {
+    if (IsFullScreen() && options_.BlankCursor && GetFocus() == hwnd_ && zoom_.Selection().Empty() &&
+        !(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL)))
+        SetCursor(nullptr);
+    else if (view_.SelectionMode() || GetKeyState(VK_SHIFT) < 0)
+        SetCursor(selectCursor_);
+    else
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+void ViewerWindow::OnSysColorChange(WPARAM wParam, LPARAM lParam) {
+    for (HWND child : {toolBar_, statusBar_, view_.Handle()})
+        if (child) SendMessageA(child, WM_SYSCOLORCHANGE, wParam, lParam);
+}
+
+void ViewerWindow::OnDisplayChange() {
+    ReloadCurrent();
+    if (IsFullScreen()) {
+        if (IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) {
+            LeaveFullScreen();
+            EnterFullScreen();
+        } else {
+            displayChangePending_ = true;
+        }
+    }
+    if (loads_.ReadAhead() && !loads_.ReadAhead()->IsLoading()) loads_.ReadAhead()->ReleaseAll();
+}
+
+LRESULT ViewerWindow::OnPaletteChange(bool foreground) {
+    ImageDocument* d = CurrentDocument();
+    HPALETTE palette = d ? static_cast<HPALETTE>(d->Palette(view_.CurrentFrame())) : nullptr;
+    if (!palette) return 0;
+    UINT changed = 0;
+    {
+        ui::WindowDC dc(hwnd_);
+        HPALETTE old = SelectPalette(dc.get(), palette, foreground ? FALSE : TRUE);
+        changed = RealizePalette(dc.get());
+        SelectPalette(dc.get(), old, TRUE);
+    }
+    if (changed) InvalidateRect(view_.Handle(), nullptr, FALSE);
+    return changed ? TRUE : FALSE;
+}
+
+void ViewerWindow::OnFileIcon(FileIconAnswer answer) {
+    ui::Icon icon(answer.icon);
+    ImageDocument* d = CurrentDocument();
+    if (!statusIcon_ && icon && d && answer.path == d->FileName()) {
+        statusIcon_ = std::move(icon);
+        statusIconPath_ = answer.path;
+        RefreshStatus();
+    }
+}
+
+void ViewerWindow::ToggleFullScreenFromView() { OnCommand(IDM_FULL_SCREEN); }
+
+bool ViewerWindow::CursorBlanked() const { return IsFullScreen() && options_.BlankCursor; }

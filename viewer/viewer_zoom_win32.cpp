@@ -10,10 +10,10 @@
 #include <cmath>
 #include <utility>
 
-#include "app/options.h"
-#include "output/file_system.h"
-#include "output/window_helpers.h"
-#include "viewer/viewer_commands.h"
+#include "common/file_system.h"
+#include "common/options.h"
+#include "resources/resource.h"
+#include "ui/window_helpers.h"
 #include "viewer/viewer_window.h"
 #include "viewer/zoom_rules.h"
 
@@ -35,7 +35,7 @@ bool Windows95() { return GetPlatformId() == VER_PLATFORM_WIN32_WINDOWS; }
 SIZE ViewerWindow::AvailableArea(bool maximisedWhenAutoSized) const {
     if (IsFullScreen()) return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     // An auto-sized window grows to the picture, up to a maximised window's client.
-    if (maximisedWhenAutoSized && options_.AutoSizeWindow && !IsZoomed(frame_)) {
+    if (maximisedWhenAutoSized && options_.AutoSizeWindow && !IsZoomed(hwnd_)) {
         const int frameW = GetSystemMetrics(SM_CXFRAME);
         const int frameH = GetSystemMetrics(SM_CYFRAME);
         const int width = GetSystemMetrics(SM_CXMAXIMIZED) - 4 * frameW - 3;
@@ -45,7 +45,7 @@ SIZE ViewerWindow::AvailableArea(bool maximisedWhenAutoSized) const {
         return {std::max(1, width), std::max(1, height)};
     }
     RECT client;
-    GetClientRect(frame_, &client);
+    GetClientRect(hwnd_, &client);
     return {std::max<LONG>(1, client.right - 2),
             std::max<LONG>(1, client.bottom - 2 - BarHeight(toolBar_) - BarHeight(statusBar_))};
 }
@@ -53,9 +53,9 @@ SIZE ViewerWindow::AvailableArea(bool maximisedWhenAutoSized) const {
 void ViewerWindow::ComputeMaximumDecodeSize() {
     ImageDocument* d = CurrentDocument();
     SIZE max = {0, 0};
-    if (options_.AutoShrink && !zoomLocked_) max = AvailableArea();
-    if (d && zoomFactor_ < 1.0) {
-        const ZoomSize reduced = ReducedDecodeSize(zoomFactor_, {d->NativeWidth(), d->NativeHeight()});
+    if (options_.AutoShrink && !zoom_.Locked()) max = AvailableArea();
+    if (d && zoom_.Factor() < 1.0) {
+        const ZoomSize reduced = ReducedDecodeSize(zoom_.Factor(), {d->NativeWidth(), d->NativeHeight()});
         max = {reduced.width, reduced.height};
     }
     view_.SetMaximumSize(max.cx, max.cy);
@@ -66,13 +66,13 @@ void ViewerWindow::ApplyZoom() {
     if (d) {
         const ZoomSize full{d->NativeWidth(), d->NativeHeight()};
         const ZoomSize decoded{d->Width(), d->Height()};
-        view_.SetZoom(ViewPercent(zoomFactor_, full, decoded));
+        view_.SetZoom(ViewPercent(zoom_.Factor(), full, decoded));
         ZoomSize needed;
-        if (NeedsLargerDecode(zoomFactor_, full, decoded, &needed) &&
+        if (NeedsLargerDecode(zoom_.Factor(), full, decoded, &needed) &&
             (needed.width != view_.Request().maxWidth || needed.height != view_.Request().maxHeight)) {
             view_.SetMaximumSize(needed.width, needed.height);
-            Reload();
-            view_.SetZoom(ViewPercent(zoomFactor_, full, {d->Width(), d->Height()}));
+            ReloadCurrent();
+            view_.SetZoom(ViewPercent(zoom_.Factor(), full, {d->Width(), d->Height()}));
         }
     }
     Layout();
@@ -89,35 +89,35 @@ void ViewerWindow::ApplyFit(bool causedByUserResize, bool command) {
     // auto-sizing to a larger area would undo the user's size.
     const SIZE area = AvailableArea(!causedByUserResize);
     // The Fit command shrinks and enlarges; otherwise the options decide.
-    zoomFactor_ = BoundedFactor(FitFactor(zoomFactor_, full, {area.cx, area.cy}, command || options_.AutoShrink,
+    zoom_.SetFactor(BoundedFactor(FitFactor(zoom_.Factor(), full, {area.cx, area.cy}, command || options_.AutoShrink,
                                           command || options_.AutoZoom, Windows95()),
-                                full);
+                                full));
     // This fit answers the user's sizing; the sizes that follow (a zoom
     // step's auto-size) are the program's own.
-    userResized_ = false;
+    zoom_.SetUserResized(false);
     ApplyZoom();
-    if (command && options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(frame_)) AutoSize();
+    if (command && options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(hwnd_)) AutoSize();
 }
 
 void ViewerWindow::ZoomStep(bool in) {
-    const int percent = ShownPercent(zoomFactor_);
+    const int percent = ShownPercent(zoom_.Factor());
     SetZoomPercent(in ? ZoomInPercent(percent) : ZoomOutPercent(percent));
 }
 
 void ViewerWindow::SetZoomPercent(int percent) {
     ImageDocument* d = CurrentDocument();
-    zoomFactor_ = d ? BoundedFactor(percent / 100.0, {d->NativeWidth(), d->NativeHeight()}) : percent / 100.0;
+    zoom_.SetFactor(d ? BoundedFactor(percent / 100.0, {d->NativeWidth(), d->NativeHeight()}) : percent / 100.0);
     ApplyZoom();
-    if (options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(frame_))
+    if (options_.AutoSizeWindow && !IsFullScreen() && !IsZoomed(hwnd_))
         AutoSize();
     else
-        autoSized_ = false;
+        zoom_.SetAutoSized(false);
 }
 
 void ViewerWindow::AutoSize() {
-    if (!frame_) return;
+    if (!hwnd_) return;
     if (IsFullScreen()) LeaveFullScreen();
-    if (IsZoomed(frame_)) ShowWindow(frame_, SW_RESTORE);
+    if (IsZoomed(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
     const SIZE zoomed = view_.ZoomedSize();
     const int toolBar = toolBarShown_ ? BarHeight(toolBar_) + 2 : 0;
     const int status = statusBarShown_ ? BarHeight(statusBar_) : 0;
@@ -143,35 +143,35 @@ void ViewerWindow::AutoSize() {
     } else {
         WINDOWPLACEMENT now = {};
         now.length = sizeof(now);
-        GetWindowPlacement(frame_, &now);
+        GetWindowPlacement(hwnd_, &now);
         x = now.rcNormalPosition.left;
         y = now.rcNormalPosition.top;
     }
     x = std::max<int>(work.left, std::min<int>(x, work.right - width));
     y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
-    SetWindowPos(frame_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(frame_, SW_SHOWNA);
-    autoSized_ = true;
+    SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(hwnd_, SW_SHOWNA);
+    zoom_.SetAutoSized(true);
     Layout();
 }
 
 void ViewerWindow::EnterFullScreen() {
     if (IsFullScreen()) return;
-    if (!(autoSized_ && !IsZoomed(frame_))) {
+    if (!(zoom_.AutoSized() && !IsZoomed(hwnd_))) {
         fullScreenPlacement_.length = sizeof(fullScreenPlacement_);
-        fullScreenPlacementSaved_ = GetWindowPlacement(frame_, &fullScreenPlacement_) != FALSE;
+        fullScreenPlacementSaved_ = GetWindowPlacement(hwnd_, &fullScreenPlacement_) != FALSE;
     } else {
         fullScreenPlacementSaved_ = false;
     }
-    SetMenu(frame_, nullptr);
-    LONG style = GetWindowLongA(frame_, GWL_STYLE);
+    SetMenu(hwnd_, nullptr);
+    LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
     style &= ~(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
-    SetWindowLongA(frame_, GWL_STYLE, style);
+    SetWindowLongA(hwnd_, GWL_STYLE, style);
     if (toolBar_) ShowWindow(toolBar_, SW_HIDE);
     if (statusBar_) ShowWindow(statusBar_, SW_HIDE);
     view_.SetHideCursor(options_.BlankCursor != 0);
     const int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
-    SetWindowPos(frame_, nullptr, -fx, -fy, GetSystemMetrics(SM_CXSCREEN) + 2 * fx,
+    SetWindowPos(hwnd_, nullptr, -fx, -fy, GetSystemMetrics(SM_CXSCREEN) + 2 * fx,
                  GetSystemMetrics(SM_CYSCREEN) + 2 * fy, SWP_NOZORDER | SWP_FRAMECHANGED);
     options_.FullScreenMode = 1;
     Layout();
@@ -180,13 +180,13 @@ void ViewerWindow::EnterFullScreen() {
 
 void ViewerWindow::LeaveFullScreen(bool keepMode) {
     if (!IsFullScreen()) return;
-    LONG style = GetWindowLongA(frame_, GWL_STYLE);
+    LONG style = GetWindowLongA(hwnd_, GWL_STYLE);
     style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    SetWindowLongA(frame_, GWL_STYLE, style);
+    SetWindowLongA(hwnd_, GWL_STYLE, style);
     if (toolBar_) ShowWindow(toolBar_, options_.ViewerToolBar ? SW_SHOW : SW_HIDE);
     if (statusBar_) ShowWindow(statusBar_, options_.ViewerStatBar ? SW_SHOW : SW_HIDE);
     view_.SetHideCursor(false);
-    if (options_.ViewerMenu) SetMenu(frame_, menuBar_);
+    if (options_.ViewerMenu) SetMenu(hwnd_, menuBar_);
     if (fullScreenPlacementSaved_) {
         WINDOWPLACEMENT p = fullScreenPlacement_;
         if (p.showCmd != SW_SHOWMAXIMIZED) {
@@ -201,14 +201,14 @@ void ViewerWindow::LeaveFullScreen(bool keepMode) {
             n.bottom = n.top + h;
             p.showCmd = SW_SHOWNORMAL;
         }
-        SetWindowPlacement(frame_, &p);
+        SetWindowPlacement(hwnd_, &p);
     } else if (options_.AutoSizeWindow) {
-        SetWindowPos(frame_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
         AutoSize();
     } else {
-        RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, frame_, SW_SHOWNORMAL);
+        RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, hwnd_, SW_SHOWNORMAL);
     }
-    SetWindowPos(frame_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     SetTopmost(options_.AlwaysOnTop != 0);
     if (!keepMode) options_.FullScreenMode = 0;
     Layout();
@@ -220,7 +220,7 @@ void ViewerWindow::ToggleFullScreen() {
         LeaveFullScreen();
     else
         EnterFullScreen();
-    if (!zoomLocked_) ApplyFit(false);
+    if (!zoom_.Locked()) ApplyFit(false);
 }
 
 void ViewerWindow::ZoomToSelection(const RECT& r) {
@@ -238,17 +238,17 @@ void ViewerWindow::ZoomToSelection(const RECT& r) {
     if (oldWidth <= 0 || oldHeight <= 0) return;
     const double shareX = (r.left + r.right) / 2.0 / oldWidth;
     const double shareY = (r.top + r.bottom) / 2.0 / oldHeight;
-    zoomFactor_ = SelectionZoomFactor(zoomFactor_, {d->NativeWidth(), d->NativeHeight()}, {area.cx, area.cy},
-                                      {r.right - r.left, r.bottom - r.top}, Windows95());
+    zoom_.SetFactor(SelectionZoomFactor(zoom_.Factor(), {d->NativeWidth(), d->NativeHeight()}, {area.cx, area.cy},
+                                      {r.right - r.left, r.bottom - r.top}, Windows95()));
     // The view's percentage follows from the factor (and the decoded size).
     ApplyZoom();
     RECT client;
-    GetClientRect(view_.Window(), &client);
+    GetClientRect(view_.Handle(), &client);
     const auto [newWidth, newHeight] = zoomedSize();
     const int cx = static_cast<int>(shareX * newWidth);
     const int cy = static_cast<int>(shareY * newHeight);
     view_.ScrollBy(cx - client.right / 2 - view_.ScrollX(), cy - client.bottom / 2 - view_.ScrollY());
-    SetRectEmpty(&selection_);
+    zoom_.ClearSelection();
     Layout();
     RefreshStatus();
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/associations_dialog.h"
-#include "app/options.h"
 #include "app/shell_registration.h"
+#include "common/options.h"
 #include "tests/app/class_registry.h"
 #include "tests/app/program_driver.h"
 #include "tests/output/open_dialog_driver.h"

@@ -6,7 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/dde_execute.h"
-#include "app/string_list.h"
+#include "common/string_list.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "imagelib/image_kind.h"
+#include "resources/resource.h"
 #include "tests/app/program_driver.h"
-#include "viewer/viewer_commands.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST_P(CorpusProgram, EveryPictureIsShownOrReportsItsError) {
             }
             ++shown;
             if (i >= count) break;
-            PostMessageW(viewer, WM_COMMAND, cmd::kNextImage, 0);
+            PostMessageW(viewer, WM_COMMAND, IDM_NEXT_IMAGE, 0);
         }
         EXPECT_EQ(program.WaitForExit(0), static_cast<DWORD>(STILL_ACTIVE));
         EXPECT_EQ(program.Close(), 0u);

@@ -10,7 +10,7 @@
 #include "app/dde_client.h"
 #include "tests/app/program_driver.h"
 #include "tests/win32/harness/gui_harness.h"
-#include "viewer/viewer_commands.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -198,7 +198,7 @@ TEST_F(Dde, OpenOfNothingShowableKeepsTheList) {
     HWND viewer = program.WaitForViewer();
     ASSERT_TRUE(viewer);
     ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/3"), "1/3");
-    PostMessageA(viewer, WM_COMMAND, cmd::kNextImage, 0);
+    PostMessageA(viewer, WM_COMMAND, IDM_NEXT_IMAGE, 0);
     ASSERT_EQ(driver::WaitForStatus(viewer, 0, "2/3"), "2/3");
     ASSERT_TRUE(driver::WaitForTitle(viewer, "b.bmp"));
 

@@ -8,7 +8,7 @@
 
 #include "tests/app/program_driver.h"
 #include "tests/win32/harness/gui_harness.h"
-#include "viewer/viewer_commands.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(OpenDialogProgram, TypedNameAndEnterOpenIt) {
         ASSERT_TRUE(viewer);
         ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/1"), "1/1");
 
-        PostMessageA(viewer, WM_COMMAND, cmd::kOpen, 0);
+        PostMessageA(viewer, WM_COMMAND, IDM_OPEN, 0);
         HWND dialog = program.WaitForMessageBox();
         ASSERT_TRUE(dialog);
         EXPECT_EQ(gui::WindowText(dialog), "Open files");

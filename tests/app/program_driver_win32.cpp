@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/options.h"
+#include "common/options.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/win32/harness/gui_harness.h"

@@ -165,7 +165,8 @@ TEST_F(Routing, NamesInEveryScriptRelativeAndFull) {
 // work area, not off the screen.
 TEST_F(Routing, OversizedPlacementFillsTheWorkArea) {
     driver::SetSetting("AutoSizeWindow", 0);
-    WINDOWPLACEMENT stored = {sizeof(stored)};
+    WINDOWPLACEMENT stored{};
+    stored.length = sizeof(stored);
     stored.showCmd = SW_SHOWNORMAL;
     stored.rcNormalPosition = {-40000, -40000, 40000, 40000};
     driver::SetSettingBytes("ViewerWndPos", &stored, sizeof(stored));

@@ -180,11 +180,16 @@ TEST(ShellRegistration, BrowseVerbStartsTheProgramOnTheFolder) {
 
     ShellRegistration(kExe, Verbs(true, false, true, false)).ApplyBrowseVerb();
     for (const char* verb : kVerbs) EXPECT_FALSE(classreg::Exists(verb)) << verb;
-    classreg::Tree without = classreg::Dump("Directory\\shell");
-    classreg::Tree expected = directoryShell;
-    for (auto it = expected.begin(); it != expected.end();)
-        it = it->first.rfind(kVerbs[0], 0) == 0 ? expected.erase(it) : std::next(it);
-    EXPECT_TRUE(without == expected);
+    // Every other verb is as it was and nothing of ours is left. Keys that
+    // other programs of the test run add here meanwhile are not ours to judge.
+    const classreg::Tree without = classreg::Dump("Directory\\shell");
+    for (const auto& [path, values] : directoryShell) {
+        if (path.rfind(kVerbs[0], 0) == 0) continue;
+        auto it = without.find(path);
+        ASSERT_NE(it, without.end()) << path;
+        EXPECT_TRUE(it->second == values) << path;
+    }
+    for (const auto& entry : without) EXPECT_NE(entry.first.rfind(kVerbs[0], 0), 0u) << entry.first;
     RemoveDirectoryA(target.c_str());
 }
 

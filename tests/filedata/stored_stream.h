@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "filedata/handles_win32.h"
+#include "common/handles.h"
 
 // path: storage names from the root, then the stream's name.
 inline bool StoredStreamSize(const std::string& file, const std::vector<std::wstring>& path, ULONGLONG* size) {
@@ -18,17 +18,17 @@ inline bool StoredStreamSize(const std::string& file, const std::vector<std::wst
     wide.resize(static_cast<size_t>(
         MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, &wide[0], static_cast<int>(wide.size())) - 1));
     ComPtr<IStorage> root;
-    if (FAILED(StgOpenStorage(wide.c_str(), nullptr, mode, nullptr, 0, root.Receive()))) return false;
+    if (FAILED(StgOpenStorage(wide.c_str(), nullptr, mode, nullptr, 0, root.put()))) return false;
     std::vector<ComPtr<IStorage>> levels;
     IStorage* at = root.get();
     for (size_t i = 0; i + 1 < path.size(); ++i) {
         ComPtr<IStorage> next;
-        if (FAILED(at->OpenStorage(path[i].c_str(), nullptr, mode, nullptr, 0, next.Receive()))) return false;
+        if (FAILED(at->OpenStorage(path[i].c_str(), nullptr, mode, nullptr, 0, next.put()))) return false;
         at = next.get();
         levels.push_back(std::move(next));
     }
     ComPtr<IStream> stream;
-    if (FAILED(at->OpenStream(path.back().c_str(), nullptr, mode, 0, stream.Receive()))) return false;
+    if (FAILED(at->OpenStream(path.back().c_str(), nullptr, mode, 0, stream.put()))) return false;
     STATSTG stat{};
     if (FAILED(stream->Stat(&stat, STATFLAG_NONAME))) return false;
     *size = stat.cbSize.QuadPart;

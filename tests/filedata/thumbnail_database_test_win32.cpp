@@ -87,9 +87,9 @@ TEST_F(ThumbnailDatabaseTest, NewFileHoldsInfoLocalAndRemovable) {
     ASSERT_EQ(database_.CloseFile(), S_OK);
 
     ComPtr<IStorage> root;
-    ASSERT_EQ(StgOpenStorage(Wide(path_).c_str(), nullptr, kReadMode, nullptr, 0, root.Receive()), S_OK);
+    ASSERT_EQ(StgOpenStorage(Wide(path_).c_str(), nullptr, kReadMode, nullptr, 0, root.put()), S_OK);
     ComPtr<IEnumSTATSTG> elements;
-    ASSERT_EQ(root->EnumElements(0, nullptr, 0, elements.Receive()), S_OK);
+    ASSERT_EQ(root->EnumElements(0, nullptr, 0, elements.put()), S_OK);
     std::vector<std::pair<std::wstring, DWORD>> found;
     STATSTG stat{};
     while (elements->Next(1, &stat, nullptr) == S_OK) {
@@ -102,7 +102,7 @@ TEST_F(ThumbnailDatabaseTest, NewFileHoldsInfoLocalAndRemovable) {
     EXPECT_EQ(found[1], std::make_pair(std::wstring(L"Local"), DWORD{STGTY_STORAGE}));
     EXPECT_EQ(found[2], std::make_pair(std::wstring(L"Removable"), DWORD{STGTY_STORAGE}));
     ComPtr<IStream> info;
-    ASSERT_EQ(root->OpenStream(L"Info", nullptr, kReadMode, 0, info.Receive()), S_OK);
+    ASSERT_EQ(root->OpenStream(L"Info", nullptr, kReadMode, 0, info.put()), S_OK);
     uint8_t value[8] = {};
     ULONG read = 0;
     info->Read(value, sizeof value, &read);
@@ -111,9 +111,9 @@ TEST_F(ThumbnailDatabaseTest, NewFileHoldsInfoLocalAndRemovable) {
     EXPECT_EQ(value[1] | value[2] | value[3], 0);
 
     // Opening it again keeps it as it is.
-    info.Reset();
-    elements.Reset();
-    root.Reset();
+    info.reset();
+    elements.reset();
+    root.reset();
     ASSERT_EQ(database_.OpenFile(path_.c_str()), S_OK);
 }
 
@@ -328,11 +328,11 @@ TEST_F(ThumbnailDatabaseTest, GarbageStreamsAndIndexesFailQuietly) {
         // Foreign bytes where the index and a thumbnail belong.
         ComPtr<IStorage> root, local, drive, junk;
         const DWORD mode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
-        ASSERT_EQ(StgOpenStorage(Wide(path_).c_str(), nullptr, mode | STGM_TRANSACTED, nullptr, 0, root.Receive()),
+        ASSERT_EQ(StgOpenStorage(Wide(path_).c_str(), nullptr, mode | STGM_TRANSACTED, nullptr, 0, root.put()),
                   S_OK);
-        ASSERT_EQ(root->OpenStorage(L"Local", nullptr, mode, nullptr, 0, local.Receive()), S_OK);
-        ASSERT_EQ(local->OpenStorage(L"c|", nullptr, mode, nullptr, 0, drive.Receive()), S_OK);
-        ASSERT_EQ(drive->OpenStorage(L"junk", nullptr, mode, nullptr, 0, junk.Receive()), S_OK);
+        ASSERT_EQ(root->OpenStorage(L"Local", nullptr, mode, nullptr, 0, local.put()), S_OK);
+        ASSERT_EQ(local->OpenStorage(L"c|", nullptr, mode, nullptr, 0, drive.put()), S_OK);
+        ASSERT_EQ(drive->OpenStorage(L"junk", nullptr, mode, nullptr, 0, junk.put()), S_OK);
         const struct {
             const wchar_t* name;
             std::string bytes;
@@ -344,7 +344,7 @@ TEST_F(ThumbnailDatabaseTest, GarbageStreamsAndIndexesFailQuietly) {
         };
         for (const auto& s : streams) {
             ComPtr<IStream> stream;
-            ASSERT_EQ(junk->CreateStream(s.name, STGM_CREATE | mode, 0, 0, stream.Receive()), S_OK);
+            ASSERT_EQ(junk->CreateStream(s.name, STGM_CREATE | mode, 0, 0, stream.put()), S_OK);
             ULONG written = 0;
             stream->Write(s.bytes.data(), static_cast<ULONG>(s.bytes.size()), &written);
         }
@@ -384,11 +384,11 @@ TEST_F(ThumbnailDatabaseTest, FilesThatAreNotOursAreLeftAlone) {
     {
         ComPtr<IStorage> other;
         ASSERT_EQ(StgCreateDocfile(Wide(path_).c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
-                                   other.Receive()),
+                                   other.put()),
                   S_OK);
         ComPtr<IStream> stream;
         other->CreateStream(L"WordDocument", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
-                            stream.Receive());
+                            stream.put());
     }
     refused("another program's compound file");
 

@@ -19,15 +19,15 @@
 #include "imagelib/image_document.h"
 #include "output/convert_dialogs.h"
 #include "output/convert_files.h"
-#include "output/progress_dialog.h"
 #include "output/save_picture_as.h"
+#include "resources/resource.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/jpeg_fixtures.h"
 #include "tests/output/convert_test_support.h"
 #include "tests/output/open_dialog_driver.h"
-#include "resources/resource.h"
 #include "tests/win32/harness/gui_harness.h"
+#include "ui/progress_dialog.h"
 
 namespace {
 
@@ -251,9 +251,9 @@ private:
         while (!stop_) {
             HWND progressDialog = CurrentProgressDialog();
             if (progressDialog && IsWindow(progressDialog)) {
-                const std::string text = gui::WindowText(GetDlgItem(progressDialog, kProgressTextId));
+                const std::string text = gui::WindowText(GetDlgItem(progressDialog, IDC_PROGRESS_TEXT));
                 if (!text.empty() && (progress.empty() || progress.back() != text)) progress.push_back(text);
-                const LRESULT at = SendDlgItemMessageA(progressDialog, kProgressBarId, PBM_GETPOS, 0, 0);
+                const LRESULT at = SendDlgItemMessageA(progressDialog, IDC_PROGRESS_BAR, PBM_GETPOS, 0, 0);
                 if (cancelAt >= 0 && at >= cancelAt && !cancelled) {
                     cancelled = true;
                     PostMessageA(progressDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),

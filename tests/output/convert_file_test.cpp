@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "common/path_helpers.h"
 #include "imagelib/image_document.h"
 #include "output/convert_file.h"
 #include "output/full_depth_load.h"
-#include "output/path_helpers.h"
 #include "output/picture_output.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"

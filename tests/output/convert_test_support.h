@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "output/convert_options.h"
+#include "common/convert_options.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/path_helpers.h"
 #include "output/open_dialog.h"
-#include "output/path_helpers.h"
+#include "resources/resource.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/output/open_dialog_driver.h"
@@ -21,10 +22,6 @@
 
 namespace {
 
-constexpr int kFrameId = 107;
-constexpr int kWidthLabel = 109;
-constexpr int kHeightLabel = 110;
-constexpr int kPreviewBox = 115;
 
 // A folder of its own for each test: ctest runs them side by side.
 std::string ScratchFolder() {
@@ -57,7 +54,7 @@ HWND Panel(HWND dialog) {
     EnumChildWindows(
         dialog,
         [](HWND window, LPARAM param) -> BOOL {
-            if (GetDlgItem(window, kPreviewBox) && GetDlgItem(window, kFrameId)) {
+            if (GetDlgItem(window, IDC_PREVIEW_BOX) && GetDlgItem(window, IDC_PREVIEW_FRAME)) {
                 *reinterpret_cast<HWND*>(param) = window;
                 return FALSE;
             }
@@ -184,7 +181,7 @@ TEST(OpenDialog, ThreeSelectedInTheListComeBackReversedAndTheFirstIsPreviewed) {
                              if (reported.size() != 3) return false;
                              // The preview follows the first name the dialog lists.
                              const std::string expected = reported[0].substr(1, 2);
-                             previewWidth = gui::WindowText(GetDlgItem(Panel(d), kWidthLabel));
+                             previewWidth = gui::WindowText(GetDlgItem(Panel(d), IDC_PREVIEW_WIDTH));
                              return previewWidth == expected;
                          },
                          [](HWND d) { return Press(d, IDOK); }});
@@ -202,7 +199,7 @@ TEST(OpenDialog, CancelReturnsNothingAndKeepsTheBoxState) {
     DialogDriver driver(request.title.c_str(), {[](HWND d) {
                                                     HWND panel = Panel(d);
                                                     if (!panel) return false;
-                                                    SendMessageA(GetDlgItem(panel, kPreviewBox), BM_CLICK, 0, 0);
+                                                    SendMessageA(GetDlgItem(panel, IDC_PREVIEW_BOX), BM_CLICK, 0, 0);
                                                     return true;
                                                 },
                                                 [](HWND d) { return Press(d, IDCANCEL); }});
@@ -281,8 +278,8 @@ TEST(OpenDialog, SelectedPictureIsPreviewedAndTheBoxHidesIt) {
              HWND panel = Panel(d);
              HWND view = FindChildOfClass(panel, "ImageViewWndClass");
              if (!view || !IsWindowVisible(view)) return false;
-             width = gui::WindowText(GetDlgItem(panel, kWidthLabel));
-             height = gui::WindowText(GetDlgItem(panel, kHeightLabel));
+             width = gui::WindowText(GetDlgItem(panel, IDC_PREVIEW_WIDTH));
+             height = gui::WindowText(GetDlgItem(panel, IDC_PREVIEW_HEIGHT));
              RECT r;
              GetClientRect(view, &r);
              viewSize = {r.right, r.bottom};
@@ -292,8 +289,8 @@ TEST(OpenDialog, SelectedPictureIsPreviewedAndTheBoxHidesIt) {
          },
          [&](HWND d) {
              HWND panel = Panel(d);
-             SendMessageA(GetDlgItem(panel, kPreviewBox), BM_CLICK, 0, 0);
-             hiddenAfterClick = !IsWindowVisible(GetDlgItem(panel, kFrameId));
+             SendMessageA(GetDlgItem(panel, IDC_PREVIEW_BOX), BM_CLICK, 0, 0);
+             hiddenAfterClick = !IsWindowVisible(GetDlgItem(panel, IDC_PREVIEW_FRAME));
              return true;
          },
          [](HWND d) { return Press(d, IDOK); }});
@@ -323,7 +320,7 @@ TEST(OpenDialog, PreviewFollowsTheFolderShownAfterNavigating) {
                          [](HWND d) { return Press(d, IDOK); },
                          [](HWND d) { return SelectInList(d, {"inner.bmp"}); },
                          [&width](HWND d) {
-                             width = gui::WindowText(GetDlgItem(Panel(d), kWidthLabel));
+                             width = gui::WindowText(GetDlgItem(Panel(d), IDC_PREVIEW_WIDTH));
                              return width == "24";
                          },
                          [](HWND d) { return Press(d, IDOK); }});
@@ -346,7 +343,7 @@ TEST(OpenDialog, LargePictureIsDecodedToTheFrameInTheBackground) {
                         {[&frame](HWND d) {
                              // The frame as the template made it, before a picture resizes it.
                              RECT r;
-                             GetClientRect(GetDlgItem(Panel(d), kFrameId), &r);
+                             GetClientRect(GetDlgItem(Panel(d), IDC_PREVIEW_FRAME), &r);
                              frame = {r.right, r.bottom};
                              return SelectInList(d, {"large.bmp"});
                          },
@@ -354,7 +351,7 @@ TEST(OpenDialog, LargePictureIsDecodedToTheFrameInTheBackground) {
                              HWND panel = Panel(d);
                              HWND view = FindChildOfClass(panel, "ImageViewWndClass");
                              if (!view || !IsWindowVisible(view)) return false;
-                             width = gui::WindowText(GetDlgItem(panel, kWidthLabel));
+                             width = gui::WindowText(GetDlgItem(panel, IDC_PREVIEW_WIDTH));
                              return true;
                          },
                          [&](HWND d) {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "output/progress_dialog.h"
 #include "output/wallpaper.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/output/desktop_values.h"
 #include "tests/output/open_dialog_driver.h"
 #include "tests/win32/harness/gui_harness.h"
+#include "ui/progress_dialog.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "output/window_helpers.h"
+#include "common/options.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/jpeg_fixtures.h"
 #include "tests/win32/harness/gui_harness.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

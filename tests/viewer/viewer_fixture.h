@@ -16,12 +16,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/options.h"
-#include "output/file_system.h"
+#include "common/file_system.h"
+#include "common/options.h"
+#include "resources/resource.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/win32/harness/gui_harness.h"
-#include "viewer/viewer_commands.h"
+#include "viewer/viewer_timers.h"
 #include "viewer/viewer_window.h"
 
 namespace viewer_test {
@@ -231,7 +232,7 @@ protected:
     // One idle step that decodes one load step: a message waiting in the
     // queue ends the idle step's run of steps after the first.
     void IdleStepOnce() {
-        PostMessageA(viewer->Window(), WM_NULL, 0, 0);
+        PostMessageA(viewer->Handle(), WM_NULL, 0, 0);
         viewer->IdleStep();
         gui::PumpMessages(0);
     }
@@ -248,18 +249,18 @@ protected:
             if (i == 5) {
                 const auto* data = reinterpret_cast<const char*>(SendMessageA(bar, SB_GETTEXTA, p, 0));
                 ASSERT_NE(data, nullptr);
-                EXPECT_STREQ(data, viewer->StatusText(i));
+                EXPECT_STREQ(data, viewer->Status().Text(i));
             } else {
                 char text[300] = {};
                 SendMessageA(bar, SB_GETTEXTA, p, reinterpret_cast<LPARAM>(text));
-                EXPECT_STREQ(text, viewer->StatusText(i));
+                EXPECT_STREQ(text, viewer->Status().Text(i));
             }
             ++p;
         }
         EXPECT_EQ(SendMessageA(bar, SB_GETPARTS, 0, 0), p);
     }
     // The slide timer's tick, as the frame receives it.
-    void Tick() { SendMessageA(viewer->Window(), WM_TIMER, viewer_res::kSlideTimer, 0); }
+    void Tick() { SendMessageA(viewer->Handle(), WM_TIMER, timer::kSlideTimer, 0); }
     std::string Path(const char* name) const { return folder + "\\" + name; }
 
     Options options;

@@ -14,8 +14,8 @@ TEST_F(ViewerTest, HeldArrowKeysScrollFromTheIdleStep) {
     ASSERT_TRUE(Open({Path("big.bmp")}));
     ASSERT_TRUE(viewer->View().Scrollable());
     ASSERT_FALSE(viewer->IdleNeeded());
-    SendMessageA(viewer->Window(), WM_KEYDOWN, VK_RIGHT, 0);
-    SendMessageA(viewer->Window(), WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageA(viewer->Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageA(viewer->Handle(), WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_TRUE(viewer->IdleNeeded());
     for (int i = 0; i < 5; ++i) {
         viewer->IdleStep();
@@ -25,22 +25,22 @@ TEST_F(ViewerTest, HeldArrowKeysScrollFromTheIdleStep) {
     EXPECT_GT(x, 0);
     EXPECT_GT(y, 0);
     // Left and right together cancel out; releasing ends the scrolling.
-    SendMessageA(viewer->Window(), WM_KEYDOWN, VK_LEFT, 0);
-    SendMessageA(viewer->Window(), WM_KEYUP, VK_DOWN, 0);
+    SendMessageA(viewer->Handle(), WM_KEYDOWN, VK_LEFT, 0);
+    SendMessageA(viewer->Handle(), WM_KEYUP, VK_DOWN, 0);
     viewer->IdleStep();
     EXPECT_EQ(viewer->View().ScrollX(), x);
     EXPECT_EQ(viewer->View().ScrollY(), y);
-    SendMessageA(viewer->Window(), WM_KILLFOCUS, 0, 0);
+    SendMessageA(viewer->Handle(), WM_KILLFOCUS, 0, 0);
     EXPECT_FALSE(viewer->IdleNeeded());
 }
 
 TEST_F(ViewerTest, HeldBarKeysShowTheBarUntilReleasedWithoutShift) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
-    HWND frame = viewer->Window();
+    HWND frame = viewer->Handle();
     for (const WPARAM key : {WPARAM{'T'}, WPARAM{'B'}}) {
         SCOPED_TRACE(static_cast<char>(key));
         HWND bar = key == 'T' ? viewer->ToolBar() : viewer->StatusBar();
-        const int command = key == 'T' ? cmd::kShowToolBar : cmd::kShowStatusBar;
+        const int command = key == 'T' ? IDM_SHOW_TOOL_BAR : IDM_SHOW_STATUS_BAR;
         viewer->OnCommand(command);  // the option off
         ASSERT_FALSE(IsWindowVisible(bar));
         // Held alone: shown while down, back to the option when released.
@@ -64,17 +64,17 @@ TEST_F(ViewerTest, TheWheelMovesBetweenFilesAndZoomsWithControl) {
     ASSERT_TRUE(Open({Path("a.bmp"), Path("b.bmp")}));
     const WPARAM towardsUser = MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA));
     const WPARAM away = MAKEWPARAM(0, WHEEL_DELTA);
-    SendMessageA(viewer->Window(), WM_MOUSEWHEEL, towardsUser, 0);
+    SendMessageA(viewer->Handle(), WM_MOUSEWHEEL, towardsUser, 0);
     Settle();
     EXPECT_EQ(viewer->CurrentIndex(), 1);
-    SendMessageA(viewer->Window(), WM_MOUSEWHEEL, away, 0);
+    SendMessageA(viewer->Handle(), WM_MOUSEWHEEL, away, 0);
     Settle();
     EXPECT_EQ(viewer->CurrentIndex(), 0);
-    SendMessageA(viewer->Window(), WM_MOUSEWHEEL, away | MK_CONTROL, 0);
-    EXPECT_STREQ(viewer->StatusText(4), "150%");
+    SendMessageA(viewer->Handle(), WM_MOUSEWHEEL, away | MK_CONTROL, 0);
+    EXPECT_STREQ(viewer->Status().Text(4), "150%");
     ExpectBarShowsStatus();
-    SendMessageA(viewer->Window(), WM_MOUSEWHEEL, towardsUser | MK_CONTROL, 0);
-    EXPECT_STREQ(viewer->StatusText(4), "100%");
+    SendMessageA(viewer->Handle(), WM_MOUSEWHEEL, towardsUser | MK_CONTROL, 0);
+    EXPECT_STREQ(viewer->Status().Text(4), "100%");
     ExpectBarShowsStatus();
 }
 
@@ -82,13 +82,13 @@ TEST_F(ViewerTest, ADisplayChangeReloadsAndKeepsFullScreen) {
     ASSERT_TRUE(Open({Path("a.bmp"), Path("b.bmp")}));
     // The full-screen window covers other tests' captures.
     HoldScreen();
-    viewer->OnCommand(cmd::kFullScreen);
+    viewer->OnCommand(IDM_FULL_SCREEN);
     ASSERT_TRUE(viewer->IsFullScreen());
     ImageDocument* d = viewer->CurrentDocument();
-    ImageDocument* ahead = viewer->ReadAheadDocument();
+    ImageDocument* ahead = viewer->Loads().ReadAhead();
     ASSERT_NE(ahead, nullptr);
     ASSERT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
-    SendMessageA(viewer->Window(), WM_DISPLAYCHANGE, 32,
+    SendMessageA(viewer->Handle(), WM_DISPLAYCHANGE, 32,
                  MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
     EXPECT_TRUE(viewer->IsFullScreen());
     EXPECT_EQ(viewer->CurrentDocument(), d);
@@ -97,8 +97,8 @@ TEST_F(ViewerTest, ADisplayChangeReloadsAndKeepsFullScreen) {
     Settle();
     EXPECT_TRUE(d->MainBitmap() || d->SourceBitmap());
     EXPECT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
-    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u);
-    viewer->OnCommand(cmd::kFullScreen);
+    EXPECT_EQ(std::string(viewer->Status().Text(5)).rfind("Loaded in ", 0), 0u);
+    viewer->OnCommand(IDM_FULL_SCREEN);
     EXPECT_FALSE(viewer->IsFullScreen());
 }
 
@@ -106,16 +106,16 @@ TEST_F(ViewerTest, ClosingTheLastFileLeavesFullScreenAndEmptiesTheWindow) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
     // The full-screen window covers other tests' captures.
     HoldScreen();
-    viewer->OnCommand(cmd::kFullScreen);
+    viewer->OnCommand(IDM_FULL_SCREEN);
     ASSERT_TRUE(viewer->IsFullScreen());
-    viewer->OnCommand(cmd::kClose);
+    viewer->OnCommand(IDM_CLOSE);
     EXPECT_EQ(viewer->List().Count(), 0);
     EXPECT_FALSE(viewer->IsFullScreen());
     EXPECT_EQ(viewer->View().Document(), nullptr);
     RECT v;
-    GetClientRect(viewer->View().Window(), &v);
+    GetClientRect(viewer->View().Handle(), &v);
     EXPECT_EQ(v.right, 0);
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kClose));
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_CLOSE));
     // The mode stays: the next file opened is shown full screen again.
     EXPECT_EQ(options.FullScreenMode, 1);
     ASSERT_TRUE(Open({Path("b.bmp")}));
@@ -130,9 +130,9 @@ namespace {
 TEST_F(ViewerTest, TheMiddleButtonBesideThePictureTogglesFullScreen) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
     HoldScreen();
-    SendMessageA(viewer->Window(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(1, 1));
+    SendMessageA(viewer->Handle(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(1, 1));
     EXPECT_TRUE(viewer->IsFullScreen());
-    SendMessageA(viewer->Window(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(1, 1));
+    SendMessageA(viewer->Handle(), WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(1, 1));
     EXPECT_FALSE(viewer->IsFullScreen());
 }
 

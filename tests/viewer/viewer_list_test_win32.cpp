@@ -55,7 +55,7 @@ TEST_F(ViewerTest, SequenceFilesRoundTripThroughTheViewer) {
     EXPECT_EQ(ReadAll(seq), expected);
 
     const Names before = ListNames();
-    viewer->OnCommand(cmd::kCloseAll);
+    viewer->OnCommand(IDM_CLOSE_ALL);
     ASSERT_TRUE(Open({seq}));
     EXPECT_EQ(ListNames(), before);
     EXPECT_STREQ(viewer->SequenceFile(), seq.c_str());
@@ -94,19 +94,19 @@ TEST_F(ViewerTest, TrickySequenceLinesAreReadAndBadEntriesFailOnlyWhenShown) {
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
         if (i > 0) {
-            viewer->OnCommand(cmd::kNextImage);
+            viewer->OnCommand(IDM_NEXT_IMAGE);
             Settle();
         }
         ASSERT_EQ(viewer->CurrentIndex(), i);
         ImageDocument* d = viewer->CurrentDocument();
-        EXPECT_EQ(viewer->StatusText(0), std::to_string(i + 1) + "/6");
+        EXPECT_EQ(viewer->Status().Text(0), std::to_string(i + 1) + "/6");
         if (i < 4) {
             EXPECT_NE(d->LastError(), imgerr::kNone);
-            EXPECT_STREQ(viewer->StatusText(3), d->ErrorText());
-            EXPECT_STRNE(viewer->StatusText(3), "");
+            EXPECT_STREQ(viewer->Status().Text(3), d->ErrorText());
+            EXPECT_STRNE(viewer->Status().Text(3), "");
         } else {
             EXPECT_EQ(d->LastError(), imgerr::kNone);
-            EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u);
+            EXPECT_EQ(std::string(viewer->Status().Text(5)).rfind("Loaded in ", 0), 0u);
         }
     }
     EXPECT_EQ(viewer->List().Count(), 6);
@@ -134,15 +134,15 @@ TEST_F(ViewerTest, NamesThatAreNoPicturesStayInTheListWithTheirError) {
         SCOPED_TRACE(i);
         ImageDocument* d = viewer->CurrentDocument();
         EXPECT_NE(d->LastError(), imgerr::kNone);
-        EXPECT_STREQ(viewer->StatusText(3), d->ErrorText());
-        EXPECT_STREQ(viewer->StatusText(5), "");
-        EXPECT_TRUE(viewer->CommandEnabled(cmd::kNextImage));
-        viewer->OnCommand(cmd::kNextImage);
+        EXPECT_STREQ(viewer->Status().Text(3), d->ErrorText());
+        EXPECT_STREQ(viewer->Status().Text(5), "");
+        EXPECT_TRUE(viewer->CommandEnabled(IDM_NEXT_IMAGE));
+        viewer->OnCommand(IDM_NEXT_IMAGE);
         Settle();
     }
     EXPECT_EQ(CurrentName(), "c.bmp");
     EXPECT_EQ(viewer->List().Count(), 4);
-    viewer->OnCommand(cmd::kFirstImage);
+    viewer->OnCommand(IDM_FIRST_IMAGE);
     Settle();
     EXPECT_EQ(CurrentName(), "notes.txt");
 }
@@ -158,11 +158,11 @@ TEST_F(ViewerTest, ReloadDecodesAFileThatFailedAgain) {
     ImageDocument* d = viewer->CurrentDocument();
     ASSERT_NE(d->LastError(), imgerr::kNone);
     ASSERT_TRUE(d->MainBitmap());
-    viewer->OnCommand(cmd::kReload);
+    viewer->OnCommand(IDM_RELOAD);
     Settle();
     EXPECT_TRUE(d->MainBitmap());
     EXPECT_NE(d->LastError(), imgerr::kNone);
-    EXPECT_STREQ(viewer->StatusText(3), d->ErrorText());
+    EXPECT_STREQ(viewer->Status().Text(3), d->ErrorText());
 }
 
 TEST_F(ViewerTest, OverlongAndOddNamesAreHandled) {
@@ -193,28 +193,28 @@ TEST_F(ViewerTest, PositionTextCountsFramesAndPages) {
     WriteFileBytes(Path("pages.tif"), MakeTiff(tiff));
 
     ASSERT_TRUE(Open({Path("anim.gif"), Path("pages.tif")}));
-    EXPECT_STREQ(viewer->StatusText(0), "1/2 [3 frames]");
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kNextPage));  // GIFs have no page commands
+    EXPECT_STREQ(viewer->Status().Text(0), "1/2 [3 frames]");
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_NEXT_PAGE));  // GIFs have no page commands
     // The animation plays once its frames are decoded.
     EXPECT_TRUE(gui::PumpUntil([&] { return viewer->View().CurrentFrame() == 2; }, 3000));
 
-    viewer->OnCommand(cmd::kNextImage);
+    viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
-    EXPECT_STREQ(viewer->StatusText(0), "2/2 [page 1/2]");
-    EXPECT_TRUE(viewer->CommandEnabled(cmd::kNextPage));
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kPreviousPage));
-    EXPECT_TRUE(viewer->CommandEnabled(cmd::kLastPage));
-    viewer->OnCommand(cmd::kNextPage);
+    EXPECT_STREQ(viewer->Status().Text(0), "2/2 [page 1/2]");
+    EXPECT_TRUE(viewer->CommandEnabled(IDM_NEXT_PAGE));
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_PREVIOUS_PAGE));
+    EXPECT_TRUE(viewer->CommandEnabled(IDM_LAST_PAGE));
+    viewer->OnCommand(IDM_NEXT_PAGE);
     Settle();
-    EXPECT_STREQ(viewer->StatusText(0), "2/2 [page 2/2]");
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kNextPage));
-    EXPECT_TRUE(viewer->CommandEnabled(cmd::kPreviousPage));
-    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u);
+    EXPECT_STREQ(viewer->Status().Text(0), "2/2 [page 2/2]");
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_NEXT_PAGE));
+    EXPECT_TRUE(viewer->CommandEnabled(IDM_PREVIOUS_PAGE));
+    EXPECT_EQ(std::string(viewer->Status().Text(5)).rfind("Loaded in ", 0), 0u);
 }
 
 TEST_F(ViewerTest, CommandsOfLaterWorkSayTheyAreNotAvailable) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
-    for (int command : {cmd::kPrint, cmd::kCopyTo, cmd::kSaveAs}) {
+    for (int command : {IDM_PRINT, IDM_COPY_TO, IDM_RENAME}) {
         SCOPED_TRACE(command);
         DialogWatcher watcher;
         viewer->OnCommand(command);
@@ -304,7 +304,7 @@ TEST_F(ViewerTest, SaveSequenceCommandAsksForTheFileAndWritesTheList) {
     const std::string seq = Path("chosen.qis");
     {
         SaveDialogDriver driver(seq);
-        viewer->OnCommand(cmd::kSaveSequence);
+        viewer->OnCommand(IDM_SAVE_SEQUENCE);
         ASSERT_TRUE(driver.Answered());
         EXPECT_EQ(driver.title, gui::Utf8(gui::LoadResourceString(165)));
         EXPECT_EQ(driver.filter, "Image Sequences (*.QIS)");
@@ -317,7 +317,7 @@ TEST_F(ViewerTest, SaveSequenceCommandAsksForTheFileAndWritesTheList) {
     const std::string again = Path("again.qis");
     {
         SaveDialogDriver driver(again);
-        viewer->OnCommand(cmd::kSaveSequence);
+        viewer->OnCommand(IDM_SAVE_SEQUENCE);
         ASSERT_TRUE(driver.Answered());
         EXPECT_NE(driver.initialName.find("chosen"), std::string::npos) << driver.initialName;
     }

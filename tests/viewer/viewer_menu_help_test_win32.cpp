@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/win32/harness/gui_harness.h"
-#include "viewer/viewer_commands.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void ForEachCommand(HMENU menu, const std::string& path, Check check) {
 }
 
 TEST(ViewerMenuHelp, EveryMenuCommandHasAHelpLine) {
-    for (int resource : {viewer_res::kMenuBar, viewer_res::kContextMenu}) {
+    for (int resource : {IDR_VIEWER_MENU, IDR_VIEWER_CONTEXT_MENU}) {
         HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource));
         ASSERT_TRUE(menu) << resource;
         int commands = 0;

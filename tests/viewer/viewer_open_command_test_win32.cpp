@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "output/file_system.h"
+#include "common/file_system.h"
+#include "common/options.h"
+#include "resources/resource.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/output/open_dialog_driver.h"
-#include "viewer/viewer_commands.h"
 #include "viewer/viewer_window.h"
 
 namespace {
@@ -66,7 +66,7 @@ TEST(ViewerOpenCommand, ChosenFilesGoAfterTheCurrentOneAndTheDialogStateIsKept) 
                                        },
                                        [](HWND d) { return TypeNames(d, "\"x.bmp\" \"y.bmp\""); },
                                        [](HWND d) { return Press(d, IDOK); }});
-    viewer->OnCommand(cmd::kOpen);
+    viewer->OnCommand(IDM_OPEN);
     EXPECT_TRUE(driver.Finished());
 
     ASSERT_EQ(viewer->List().Count(), 4);

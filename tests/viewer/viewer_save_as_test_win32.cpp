@@ -22,7 +22,7 @@ TEST_F(ViewerTest, SaveAsUnderAnotherNameShowsTheWrittenFileNext) {
                                 TypeNames(dialog, target);
                                 return Press(dialog, IDOK);
                             }});
-        viewer->OnCommand(cmd::kSaveAs);
+        viewer->OnCommand(IDM_SAVE_AS);
         EXPECT_TRUE(driver.Finished());
     }
     Settle();

@@ -36,11 +36,11 @@ protected:
         ImageDocument* small = viewer->CurrentDocument();
         for (int i = 0; i < 1000 && small->IsLoading(); ++i) IdleStepOnce();
         ASSERT_FALSE(small->IsLoading());
-        *ahead = viewer->ReadAheadDocument();
+        *ahead = viewer->Loads().ReadAhead();
         ASSERT_NE(*ahead, nullptr);
         ASSERT_TRUE((*ahead)->IsLoading());  // begun once the shown picture was complete
-        viewer->OnCommand(cmd::kSlideShow);
-        ASSERT_TRUE(viewer->SlideShowRunning());
+        viewer->OnCommand(IDM_SLIDE_SHOW);
+        ASSERT_TRUE(viewer->SlideShow().Running());
     }
 };
 
@@ -66,27 +66,27 @@ TEST_F(SlideShowTest, ForwardAndBackwardWithAndWithoutWrap) {
         options.SSSequenceMode = c.mode;
         options.SSWrap = c.wrap;
         OpenFive(c.start);
-        viewer->OnCommand(cmd::kSlideShow);
-        ASSERT_TRUE(viewer->SlideShowRunning());
-        EXPECT_TRUE(viewer->CommandChecked(cmd::kSlideShow));
+        viewer->OnCommand(IDM_SLIDE_SHOW);
+        ASSERT_TRUE(viewer->SlideShow().Running());
+        EXPECT_TRUE(viewer->CommandChecked(IDM_SLIDE_SHOW));
         for (int expected : c.visits) {
-            ASSERT_TRUE(viewer->SlideShowRunning());
+            ASSERT_TRUE(viewer->SlideShow().Running());
             Tick();
             Settle();
             EXPECT_EQ(viewer->CurrentIndex(), expected);
         }
-        EXPECT_EQ(viewer->SlideShowRunning(), c.runningAtEnd);
-        if (viewer->SlideShowRunning()) viewer->OnCommand(cmd::kSlideShow);
-        EXPECT_FALSE(viewer->SlideShowRunning());
+        EXPECT_EQ(viewer->SlideShow().Running(), c.runningAtEnd);
+        if (viewer->SlideShow().Running()) viewer->OnCommand(IDM_SLIDE_SHOW);
+        EXPECT_FALSE(viewer->SlideShow().Running());
     }
 }
 
 TEST_F(SlideShowTest, RandomOrderVisitsEveryFileOnceAndStopsWithoutWrap) {
     options.SSSequenceMode = direction::kRandom;
     OpenFive(3);
-    viewer->OnCommand(cmd::kSlideShow);
-    ASSERT_TRUE(viewer->SlideShowRunning());
-    const SlideOrder& order = viewer->Order();
+    viewer->OnCommand(IDM_SLIDE_SHOW);
+    ASSERT_TRUE(viewer->SlideShow().Running());
+    const SlideOrder& order = viewer->SlideShow().Order();
     ASSERT_TRUE(order.HasRandomOrder());
     EXPECT_EQ(order.RandomEntry(0), 3);
     EXPECT_EQ(order.RandomPosition(3), 0);
@@ -100,21 +100,21 @@ TEST_F(SlideShowTest, RandomOrderVisitsEveryFileOnceAndStopsWithoutWrap) {
     EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4}));
 
     std::vector<int> shown = {viewer->CurrentIndex()};
-    while (viewer->SlideShowRunning() && shown.size() < 10) {
+    while (viewer->SlideShow().Running() && shown.size() < 10) {
         Tick();
         Settle();
         shown.push_back(viewer->CurrentIndex());
     }
     // The show follows the order and stops on its last position.
     EXPECT_EQ(shown, entries);
-    EXPECT_FALSE(viewer->SlideShowRunning());
+    EXPECT_FALSE(viewer->SlideShow().Running());
 }
 
 TEST_F(SlideShowTest, RandomWithWrapComesBackToTheStart) {
     options.SSSequenceMode = direction::kRandom;
     options.SSWrap = 1;
     OpenFive(1);
-    viewer->OnCommand(cmd::kSlideShow);
+    viewer->OnCommand(IDM_SLIDE_SHOW);
     std::vector<int> seen;
     for (int i = 0; i < 5; ++i) {
         Tick();
@@ -124,56 +124,56 @@ TEST_F(SlideShowTest, RandomWithWrapComesBackToTheStart) {
     EXPECT_EQ(seen.back(), 1);
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_TRUE(viewer->SlideShowRunning());
+    EXPECT_TRUE(viewer->SlideShow().Running());
 }
 
 TEST_F(SlideShowTest, SlideNextAndPreviousFollowTheSequenceMode) {
     options.SSSequenceMode = direction::kBackward;
     OpenFive(2);
-    viewer->OnCommand(cmd::kSlideNext);  // backward is "next" here
+    viewer->OnCommand(IDM_SLIDE_NEXT);  // backward is "next" here
     Settle();
     EXPECT_EQ(viewer->CurrentIndex(), 1);
-    viewer->OnCommand(cmd::kSlidePrevious);
-    viewer->OnCommand(cmd::kSlidePrevious);
+    viewer->OnCommand(IDM_SLIDE_PREVIOUS);
+    viewer->OnCommand(IDM_SLIDE_PREVIOUS);
     Settle();
     EXPECT_EQ(viewer->CurrentIndex(), 3);
-    EXPECT_FALSE(viewer->SlideShowRunning());
+    EXPECT_FALSE(viewer->SlideShow().Running());
 
     // Random without wrap and no order yet: slide previous has nowhere to go.
     options.SSSequenceMode = direction::kRandom;
     OpenFive(2);
-    viewer->OnCommand(cmd::kSlidePrevious);
+    viewer->OnCommand(IDM_SLIDE_PREVIOUS);
     EXPECT_EQ(viewer->CurrentIndex(), 2);
-    viewer->OnCommand(cmd::kSlideNext);
+    viewer->OnCommand(IDM_SLIDE_NEXT);
     Settle();
     EXPECT_NE(viewer->CurrentIndex(), 2);
-    EXPECT_EQ(viewer->Order().RandomPosition(viewer->CurrentIndex()), 1);
+    EXPECT_EQ(viewer->SlideShow().Order().RandomPosition(viewer->CurrentIndex()), 1);
 }
 
 TEST_F(SlideShowTest, DirectNavigationAndMinimisingStopTheShow) {
     OpenFive(0);
-    viewer->OnCommand(cmd::kSlideShow);
-    ASSERT_TRUE(viewer->SlideShowRunning());
-    viewer->OnCommand(cmd::kLastImage);
+    viewer->OnCommand(IDM_SLIDE_SHOW);
+    ASSERT_TRUE(viewer->SlideShow().Running());
+    viewer->OnCommand(IDM_LAST_IMAGE);
     Settle();
-    EXPECT_FALSE(viewer->SlideShowRunning());
+    EXPECT_FALSE(viewer->SlideShow().Running());
     EXPECT_EQ(viewer->CurrentIndex(), 4);
     // At the last file the read-ahead looks backwards.
-    ASSERT_NE(viewer->ReadAheadDocument(), nullptr);
-    EXPECT_STREQ(FileNamePart(viewer->ReadAheadDocument()->FileName()), "d.bmp");
+    ASSERT_NE(viewer->Loads().ReadAhead(), nullptr);
+    EXPECT_STREQ(FileNamePart(viewer->Loads().ReadAhead()->FileName()), "d.bmp");
 
-    viewer->OnCommand(cmd::kSlideShow);
-    ASSERT_TRUE(viewer->SlideShowRunning());
-    ShowWindow(viewer->Window(), SW_MINIMIZE);
+    viewer->OnCommand(IDM_SLIDE_SHOW);
+    ASSERT_TRUE(viewer->SlideShow().Running());
+    ShowWindow(viewer->Handle(), SW_MINIMIZE);
     gui::PumpMessages(50);
-    EXPECT_FALSE(viewer->SlideShowRunning());
+    EXPECT_FALSE(viewer->SlideShow().Running());
 }
 
 TEST_F(SlideShowTest, TheNextPictureIsDecodedBeforeTheMove) {
     OpenFive(0);
-    viewer->OnCommand(cmd::kSlideShow);
+    viewer->OnCommand(IDM_SLIDE_SHOW);
     Settle();
-    ImageDocument* ahead = viewer->ReadAheadDocument();
+    ImageDocument* ahead = viewer->Loads().ReadAhead();
     ASSERT_NE(ahead, nullptr);
     EXPECT_STREQ(FileNamePart(ahead->FileName()), "b.bmp");
     EXPECT_FALSE(ahead->IsLoading());
@@ -183,7 +183,7 @@ TEST_F(SlideShowTest, TheNextPictureIsDecodedBeforeTheMove) {
     EXPECT_EQ(viewer->CurrentDocument(), ahead);
     EXPECT_FALSE(ahead->IsLoading());
     EXPECT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
-    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u) << viewer->StatusText(5);
+    EXPECT_EQ(std::string(viewer->Status().Text(5)).rfind("Loaded in ", 0), 0u) << viewer->Status().Text(5);
     // Every other document has let its pictures go.
     ImageDocument* first = viewer->List().At(0);
     EXPECT_FALSE(first->MainBitmap() || first->SourceBitmap());
@@ -195,7 +195,7 @@ TEST_F(SlideShowTest, AutoFlipReadyHoldsThePictureUntilTheReadAheadIsComplete) {
     ASSERT_NO_FATAL_FAILURE(StartWhileReadingAhead("big.bmp", &ahead));
     ImageDocument* small = viewer->CurrentDocument();
     Tick();
-    EXPECT_TRUE(viewer->WaitingForReadAhead());
+    EXPECT_TRUE(viewer->SlideShow().WaitingForReadAhead());
     EXPECT_EQ(viewer->CurrentDocument(), small);
     IdleStepOnce();
     IdleStepOnce();
@@ -209,10 +209,10 @@ TEST_F(SlideShowTest, AutoFlipReadyHoldsThePictureUntilTheReadAheadIsComplete) {
     EXPECT_GT(steps, 1);
     // The step that completed the read-ahead made the move.
     EXPECT_EQ(viewer->CurrentDocument(), ahead);
-    EXPECT_FALSE(viewer->WaitingForReadAhead());
+    EXPECT_FALSE(viewer->SlideShow().WaitingForReadAhead());
     EXPECT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());
     // The end of a sequence without wrap.
-    EXPECT_FALSE(viewer->SlideShowRunning());
+    EXPECT_FALSE(viewer->SlideShow().Running());
 }
 
 // A read-ahead that fails part-way still ends the wait: the show moves on
@@ -227,10 +227,10 @@ TEST_F(SlideShowTest, AutoFlipReadyMovesOnWhenTheReadAheadFails) {
     ASSERT_NO_FATAL_FAILURE(StartWhileReadingAhead("cut.bmp", &ahead));
     ImageDocument* small = viewer->CurrentDocument();
     Tick();
-    ASSERT_TRUE(viewer->WaitingForReadAhead());
+    ASSERT_TRUE(viewer->SlideShow().WaitingForReadAhead());
     for (int i = 0; i < 10000 && viewer->CurrentDocument() == small; ++i) IdleStepOnce();
     EXPECT_EQ(viewer->CurrentDocument(), ahead);
-    EXPECT_FALSE(viewer->WaitingForReadAhead());
+    EXPECT_FALSE(viewer->SlideShow().WaitingForReadAhead());
 }
 
 TEST_F(SlideShowTest, WithoutAutoFlipReadyTheTickMovesAtOnce) {
@@ -238,7 +238,7 @@ TEST_F(SlideShowTest, WithoutAutoFlipReadyTheTickMovesAtOnce) {
     ImageDocument* ahead = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartWhileReadingAhead("big.bmp", &ahead));
     Tick();
-    EXPECT_FALSE(viewer->WaitingForReadAhead());
+    EXPECT_FALSE(viewer->SlideShow().WaitingForReadAhead());
     EXPECT_EQ(viewer->CurrentDocument(), ahead);
     Settle();
     EXPECT_TRUE(ahead->MainBitmap() || ahead->SourceBitmap());

@@ -102,7 +102,7 @@ protected:
                 if (page && page->height > 0 && d->UpdatedRect().bottom >= page->height * 9 / 10 &&
                     d->Progress() < 5000)
                     trace.wholeHeightEarly = true;
-                if (std::string(viewer->StatusText(5)) == "Loading...") trace.loadingText = true;
+                if (std::string(viewer->Status().Text(5)) == "Loading...") trace.loadingText = true;
             }
         }
         return trace;
@@ -123,7 +123,7 @@ TEST_F(ViewerStepsTest, AProgressiveJpegShowsWholeBeforeItsLastPass) {
     EXPECT_TRUE(trace.wholeHeightEarly);
     EXPECT_TRUE(trace.loadingText);
     EXPECT_EQ(viewer->CurrentDocument()->LastError(), imgerr::kNone);
-    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u) << viewer->StatusText(5);
+    EXPECT_EQ(std::string(viewer->Status().Text(5)).rfind("Loaded in ", 0), 0u) << viewer->Status().Text(5);
     EXPECT_FALSE(viewer->IdleNeeded());
 }
 
@@ -165,7 +165,7 @@ TEST_F(ViewerStepsTest, ScreenshotOfAPhoto) {
     f.height = 400;
     WriteFileBytes(Path("photo.jpg"), MakeJpeg(f));
     ASSERT_TRUE(Open({Path("photo.jpg")}));
-    const gui::Screenshot shot = viewer_test::PrintClient(viewer->View().Window());
+    const gui::Screenshot shot = viewer_test::PrintClient(viewer->View().Handle());
     ASSERT_EQ(shot.width, 600);
     HDC screen = GetDC(nullptr);
     const bool trueColour = GetDeviceCaps(screen, BITSPIXEL) > 8;
@@ -182,9 +182,9 @@ TEST_F(ViewerStepsTest, ScreenshotOfAPhoto) {
     }
     // The kept picture comes from the screen, as a user would see it.
     HoldScreen();
-    SetWindowPos(viewer->Window(), HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE);
+    SetWindowPos(viewer->Handle(), HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE);
     Settle();
-    EXPECT_TRUE(gui::SaveScreenshot(viewer->Window(), gui::ScreenshotPath("viewer_photo.bmp")));
+    EXPECT_TRUE(gui::SaveScreenshot(viewer->Handle(), gui::ScreenshotPath("viewer_photo.bmp")));
 }
 
 // Runs on a display of 256 colours only (the 8-bit Xvfb session).
@@ -206,12 +206,12 @@ TEST_F(ViewerStepsTest, PaletteImageOnAnEightBitDisplay) {
     WriteFileBytes(Path("palette.gif"), MakeGif(spec));
     ASSERT_TRUE(Open({Path("palette.gif")}));
     HoldScreen();
-    SetWindowPos(viewer->Window(), HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE);
+    SetWindowPos(viewer->Handle(), HWND_TOPMOST, 40, 40, 0, 0, SWP_NOSIZE);
     Settle();
     ImageDocument* d = viewer->CurrentDocument();
     ASSERT_NE(d->Palette(), nullptr);
-    SetForegroundWindow(viewer->Window());
-    RedrawWindow(viewer->View().Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    SetForegroundWindow(viewer->Handle());
+    RedrawWindow(viewer->View().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     gui::PumpMessages(50);
     const std::vector<RgbTriple> table = GifTestTable(64);
     // Painting realised the picture's palette: every colour of it is in the
@@ -231,7 +231,7 @@ TEST_F(ViewerStepsTest, PaletteImageOnAnEightBitDisplay) {
     }
     EXPECT_EQ(inSystem, 64);
     // And the drawing goes through it: every sampled pixel has its colour.
-    const gui::Screenshot drawn = viewer_test::PrintClient(viewer->View().Window());
+    const gui::Screenshot drawn = viewer_test::PrintClient(viewer->View().Handle());
     ASSERT_EQ(drawn.width, 256);
     int exact = 0, samples = 0;
     for (int y = 5; y < 128; y += 17) {
@@ -245,7 +245,7 @@ TEST_F(ViewerStepsTest, PaletteImageOnAnEightBitDisplay) {
     EXPECT_EQ(exact, samples);
     // The kept picture is the screen as displayed. (Wine 8 on an 8-bit Xvfb
     // shows few of the realised colours: its shared X colour map.)
-    EXPECT_TRUE(gui::WriteBmp(CaptureThroughSystemPalette(viewer->Window()), gui::ScreenshotPath("viewer_palette_8bit.bmp")));
+    EXPECT_TRUE(gui::WriteBmp(CaptureThroughSystemPalette(viewer->Handle()), gui::ScreenshotPath("viewer_palette_8bit.bmp")));
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
-#include "output/command_tips.h"
-#include "output/file_system.h"
+#include "common/file_system.h"
+#include "common/options.h"
+#include "resources/resource.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "tests/win32/harness/gui_harness.h"
-#include "viewer/viewer_commands.h"
+#include "ui/command_tips.h"
 #include "viewer/viewer_window.h"
 
 namespace {
@@ -28,26 +28,26 @@ TEST_F(ViewerTest, PatternOpensMatchesInNameOrderAndNavigates) {
     ASSERT_TRUE(Open({folder + "\\*.bmp"}));
     ASSERT_EQ(viewer->List().Count(), 6);
     EXPECT_EQ(CurrentName(), "a.bmp");
-    EXPECT_STREQ(viewer->StatusText(0), "1/6");
-    EXPECT_NE(std::string(viewer->StatusText(3)).find("x16M bmp"), std::string::npos) << viewer->StatusText(3);
-    EXPECT_EQ(std::string(viewer->StatusText(5)).rfind("Loaded in ", 0), 0u) << viewer->StatusText(5);
-    EXPECT_TRUE(IsWindowVisible(viewer->Window()));
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kPreviousImage));
-    viewer->OnCommand(cmd::kNextImage);
+    EXPECT_STREQ(viewer->Status().Text(0), "1/6");
+    EXPECT_NE(std::string(viewer->Status().Text(3)).find("x16M bmp"), std::string::npos) << viewer->Status().Text(3);
+    EXPECT_EQ(std::string(viewer->Status().Text(5)).rfind("Loaded in ", 0), 0u) << viewer->Status().Text(5);
+    EXPECT_TRUE(IsWindowVisible(viewer->Handle()));
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_PREVIOUS_IMAGE));
+    viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
     EXPECT_EQ(CurrentName(), "b.bmp");
-    EXPECT_STREQ(viewer->StatusText(0), "2/6");
+    EXPECT_STREQ(viewer->Status().Text(0), "2/6");
     ExpectBarShowsStatus();
-    viewer->OnCommand(cmd::kLastImage);
+    viewer->OnCommand(IDM_LAST_IMAGE);
     Settle();
     EXPECT_EQ(CurrentName(), "e.bmp");
     ExpectBarShowsStatus();
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kNextImage));
-    viewer->OnCommand(cmd::kFirstImage);
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_NEXT_IMAGE));
+    viewer->OnCommand(IDM_FIRST_IMAGE);
     Settle();
     EXPECT_EQ(CurrentName(), "a.bmp");
     char title[256];
-    GetWindowTextA(viewer->Window(), title, sizeof(title));
+    GetWindowTextA(viewer->Handle(), title, sizeof(title));
     EXPECT_EQ(std::string(title), "a.bmp - Pixora 32 v2.3");
     ExpectBarShowsStatus();
 }
@@ -56,7 +56,7 @@ TEST_F(ViewerTest, ExpandFolderShowsTheNamedFileAmongItsImages) {
     ASSERT_TRUE(Open({folder + "\\c.bmp"}, 0, placement::kReplace, openflag::kExpandFolder));
     EXPECT_EQ(viewer->List().Count(), 6);  // the text file stays out
     EXPECT_EQ(CurrentName(), "c.bmp");
-    EXPECT_STREQ(viewer->StatusText(0), "4/6");
+    EXPECT_STREQ(viewer->Status().Text(0), "4/6");
 }
 
 TEST_F(ViewerTest, PlacementModesAndDuplicates) {
@@ -78,46 +78,46 @@ TEST_F(ViewerTest, BrokenFileStaysInTheListWithItsError) {
     WriteFileBytes(folder + "\\broken.bmp", {'B', 'M', 1, 2, 3});
     ASSERT_TRUE(Open({folder + "\\broken.bmp", folder + "\\a.bmp"}));
     EXPECT_EQ(viewer->List().Count(), 2);
-    EXPECT_FALSE(std::string(viewer->StatusText(3)).empty());
-    viewer->OnCommand(cmd::kNextImage);
+    EXPECT_FALSE(std::string(viewer->Status().Text(3)).empty());
+    viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
     EXPECT_EQ(CurrentName(), "a.bmp");
 }
 
 TEST_F(ViewerTest, ZoomStepsAndFit) {
     ASSERT_TRUE(Open({folder + "\\a.bmp"}));
-    EXPECT_STREQ(viewer->StatusText(4), "100%");
-    viewer->OnCommand(cmd::kZoomIn);
-    EXPECT_STREQ(viewer->StatusText(4), "150%");
-    viewer->OnCommand(cmd::kZoomOut);
-    viewer->OnCommand(cmd::kZoomOut);
-    EXPECT_STREQ(viewer->StatusText(4), "70%");
-    viewer->OnCommand(cmd::kActualSize);
-    viewer->OnCommand(cmd::kLockZoom);
-    EXPECT_STREQ(viewer->StatusText(4), "*100%");
-    viewer->OnCommand(cmd::kLockZoom);
+    EXPECT_STREQ(viewer->Status().Text(4), "100%");
+    viewer->OnCommand(IDM_ZOOM_IN);
+    EXPECT_STREQ(viewer->Status().Text(4), "150%");
+    viewer->OnCommand(IDM_ZOOM_OUT);
+    viewer->OnCommand(IDM_ZOOM_OUT);
+    EXPECT_STREQ(viewer->Status().Text(4), "70%");
+    viewer->OnCommand(IDM_ACTUAL_SIZE);
+    viewer->OnCommand(IDM_LOCK_ZOOM);
+    EXPECT_STREQ(viewer->Status().Text(4), "*100%");
+    viewer->OnCommand(IDM_LOCK_ZOOM);
     // A big picture shrinks to the window with AutoShrink.
     options.AutoShrink = 1;
     ASSERT_TRUE(Open({folder + "\\big.bmp"}));
-    EXPECT_LT(viewer->ZoomFactor(), 1.0);
+    EXPECT_LT(viewer->Zoom().Factor(), 1.0);
     RECT client;
-    GetClientRect(viewer->View().Window(), &client);
-    EXPECT_LE(client.right, 1600 * viewer->ZoomFactor() + 2);
+    GetClientRect(viewer->View().Handle(), &client);
+    EXPECT_LE(client.right, 1600 * viewer->Zoom().Factor() + 2);
 }
 
 TEST_F(ViewerTest, CloseCurrentAndCloseAll) {
     ASSERT_TRUE(Open({folder + "\\*.bmp"}));
-    viewer->OnCommand(cmd::kClose);
+    viewer->OnCommand(IDM_CLOSE);
     Settle();
     EXPECT_EQ(viewer->List().Count(), 5);
     EXPECT_EQ(CurrentName(), "b.bmp");
-    viewer->OnCommand(cmd::kCloseAll);
+    viewer->OnCommand(IDM_CLOSE_ALL);
     EXPECT_EQ(viewer->List().Count(), 0);
     char none[64] = {};
     LoadStringA(GetModuleHandleA(nullptr), 163, none, sizeof(none));
-    EXPECT_STREQ(viewer->StatusText(0), none);
+    EXPECT_STREQ(viewer->Status().Text(0), none);
     char title[256];
-    GetWindowTextA(viewer->Window(), title, sizeof(title));
+    GetWindowTextA(viewer->Handle(), title, sizeof(title));
     EXPECT_STREQ(title, "Pixora 32 v2.3");
 }
 
@@ -134,21 +134,21 @@ TEST_F(ViewerTest, SlideShowForwardWithoutWrapStopsAtTheEnd) {
     options.SSDelayMS = 50;
     options.SSWrap = 0;
     ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp", folder + "\\c.bmp"}));
-    viewer->OnCommand(cmd::kSlideShow);
-    EXPECT_TRUE(viewer->SlideShowRunning());
+    viewer->OnCommand(IDM_SLIDE_SHOW);
+    EXPECT_TRUE(viewer->SlideShow().Running());
     const DWORD start = GetTickCount();
-    while (viewer->SlideShowRunning() && GetTickCount() - start < 5000) Settle(100);
-    EXPECT_FALSE(viewer->SlideShowRunning());
+    while (viewer->SlideShow().Running() && GetTickCount() - start < 5000) Settle(100);
+    EXPECT_FALSE(viewer->SlideShow().Running());
     EXPECT_EQ(CurrentName(), "c.bmp");
 }
 
 TEST_F(ViewerTest, ReadAheadIsDecodedBeforeItIsShown) {
     ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp"}));
-    ImageDocument* ahead = viewer->ReadAheadDocument();
+    ImageDocument* ahead = viewer->Loads().ReadAhead();
     ASSERT_NE(ahead, nullptr);
     EXPECT_STREQ(FileNamePart(ahead->FileName()), "b.bmp");
     EXPECT_TRUE(ahead->MainBitmap() != nullptr);
-    viewer->OnCommand(cmd::kNextImage);
+    viewer->OnCommand(IDM_NEXT_IMAGE);
     EXPECT_EQ(viewer->CurrentDocument(), ahead);
     EXPECT_FALSE(ahead->IsLoading());
 }
@@ -157,28 +157,28 @@ TEST_F(ViewerTest, FullScreenInAndOutWithScreenshots) {
     ASSERT_TRUE(Open({folder + "\\*.bmp"}));
     // Other tests' windows may share the screen: stay in front for the pictures.
     HoldScreen();
-    SetWindowPos(viewer->Window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    viewer->OnCommand(cmd::kNextImage);
+    SetWindowPos(viewer->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
-    EXPECT_TRUE(gui::SaveScreenshot(viewer->Window(), gui::ScreenshotPath("viewer_window.bmp")));
-    viewer->OnCommand(cmd::kFullScreen);
+    EXPECT_TRUE(gui::SaveScreenshot(viewer->Handle(), gui::ScreenshotPath("viewer_window.bmp")));
+    viewer->OnCommand(IDM_FULL_SCREEN);
     Settle();
     EXPECT_TRUE(viewer->IsFullScreen());
     RECT r;
-    GetWindowRect(viewer->Window(), &r);
+    GetWindowRect(viewer->Handle(), &r);
     EXPECT_LE(r.left, 0);
     EXPECT_GE(r.right, GetSystemMetrics(SM_CXSCREEN));
     RECT v;
-    GetWindowRect(viewer->View().Window(), &v);
+    GetWindowRect(viewer->View().Handle(), &v);
     EXPECT_EQ(v.right - v.left, 64);
     EXPECT_EQ(v.bottom - v.top, 48);
-    EXPECT_TRUE(IsWindowVisible(viewer->View().Window()));
+    EXPECT_TRUE(IsWindowVisible(viewer->View().Handle()));
     // The frame's border lies outside the screen: capture the screen itself.
     EXPECT_TRUE(gui::SaveScreenshot(GetDesktopWindow(), gui::ScreenshotPath("viewer_full_screen.bmp")));
-    viewer->OnCommand(cmd::kFullScreen);
+    viewer->OnCommand(IDM_FULL_SCREEN);
     Settle();
     EXPECT_FALSE(viewer->IsFullScreen());
-    EXPECT_TRUE(GetWindowLongA(viewer->Window(), GWL_STYLE) & WS_CAPTION);
+    EXPECT_TRUE(GetWindowLongA(viewer->Handle(), GWL_STYLE) & WS_CAPTION);
 }
 
 }  // namespace
@@ -187,9 +187,9 @@ TEST_F(ViewerTest, FullScreenInAndOutWithScreenshots) {
 // disabled ones etched in the button greys, a checked one on the half-tone.
 TEST_F(ViewerTest, ToolBarDrawsEnabledDisabledAndCheckedButtons) {
     ASSERT_TRUE(Open({folder + "\\*.bmp"}));
-    ASSERT_FALSE(viewer->CommandEnabled(cmd::kPreviousImage));
-    viewer->OnCommand(cmd::kSlideShow);
-    ASSERT_TRUE(viewer->CommandChecked(cmd::kSlideShow));
+    ASSERT_FALSE(viewer->CommandEnabled(IDM_PREVIOUS_IMAGE));
+    viewer->OnCommand(IDM_SLIDE_SHOW);
+    ASSERT_TRUE(viewer->CommandChecked(IDM_SLIDE_SHOW));
     HWND bar = viewer->ToolBar();
     const gui::Screenshot shot = viewer_test::PrintClient(bar);
     ASSERT_GT(shot.width, 0);
@@ -214,12 +214,12 @@ TEST_F(ViewerTest, ToolBarDrawsEnabledDisabledAndCheckedButtons) {
             }
         return found;
     };
-    const Found previous = inside(cmd::kPreviousImage);
+    const Found previous = inside(IDM_PREVIOUS_IMAGE);
     EXPECT_EQ(previous.other, 0);
     EXPECT_GT(previous.shadow, 0);
-    const Found next = inside(cmd::kNextImage);
+    const Found next = inside(IDM_NEXT_IMAGE);
     EXPECT_GT(next.other, 0);
-    const Found slide = inside(cmd::kSlideShow);
+    const Found slide = inside(IDM_SLIDE_SHOW);
     EXPECT_GT(slide.highlight, 10);
     EXPECT_GT(slide.other, 0);
     // The bar's own background is the button face, not the frame's black.
@@ -228,7 +228,7 @@ TEST_F(ViewerTest, ToolBarDrawsEnabledDisabledAndCheckedButtons) {
     SendMessageA(bar, TB_GETITEMRECT, buttons - 1, reinterpret_cast<LPARAM>(&last));
     ASSERT_LT(last.right + 4, shot.width);
     EXPECT_EQ(shot.At(last.right + 3, (last.top + last.bottom) / 2), face);
-    viewer->OnCommand(cmd::kSlideShow);
+    viewer->OnCommand(IDM_SLIDE_SHOW);
 }
 
 // The file-name part gets the file's small shell icon, asked for once the
@@ -262,11 +262,11 @@ protected:
 // external-programs submenus that the wallpaper switch takes.
 TEST_F(LockedDownViewerTest, ToolsMenuLosesOptionsAndBothSubmenus) {
     ASSERT_TRUE(Open({folder + "\\*.bmp"}));
-    HMENU tools = GetSubMenu(GetMenu(viewer->Window()), 4);
+    HMENU tools = GetSubMenu(GetMenu(viewer->Handle()), 4);
     ASSERT_TRUE(tools);
     EXPECT_EQ(GetMenuItemCount(tools), 0);
-    EXPECT_EQ(GetMenuState(GetMenu(viewer->Window()), cmd::kWallpaperCentred, MF_BYCOMMAND), static_cast<UINT>(-1));
-    EXPECT_EQ(GetMenuState(GetMenu(viewer->Window()), cmd::kOpenDefault, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(GetMenu(viewer->Handle()), IDM_WALLPAPER_CENTRED, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(GetMenu(viewer->Handle()), IDM_OPEN_DEFAULT, MF_BYCOMMAND), static_cast<UINT>(-1));
 }
 
 // The tool bar asks the frame for its tips: each button's text comes from the
@@ -278,13 +278,13 @@ TEST_F(ViewerTest, ToolBarTipsComeFromTheStringTable) {
         info.hdr.hwndFrom = viewer->ToolBar();
         info.hdr.idFrom = static_cast<UINT_PTR>(command);
         info.hdr.code = TTN_GETDISPINFOA;
-        SendMessageA(viewer->Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageA(viewer->Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
         if (!info.hinst || IS_INTRESOURCE(info.lpszText) == FALSE) return std::string();
         return gui::Utf8(gui::LoadResourceString(static_cast<UINT>(reinterpret_cast<UINT_PTR>(info.lpszText))));
     };
-    EXPECT_EQ(tip(cmd::kNextImage), "下一张图片");
-    EXPECT_EQ(tip(cmd::kOptions), "选项");
-    EXPECT_EQ(tip(cmd::kDelete), "删除");
-    EXPECT_EQ(ToolTipStringId(cmd::kDelete), ToolTipStringId(20105));
-    EXPECT_EQ(tip(cmd::kNextImage + 100000), "");
+    EXPECT_EQ(tip(IDM_NEXT_IMAGE), "下一张图片");
+    EXPECT_EQ(tip(IDM_OPTIONS), "选项");
+    EXPECT_EQ(tip(IDM_DELETE), "删除");
+    EXPECT_EQ(ToolTipStringId(IDM_DELETE), ToolTipStringId(20105));
+    EXPECT_EQ(tip(IDM_NEXT_IMAGE + 100000), "");
 }

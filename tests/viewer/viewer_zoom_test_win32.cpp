@@ -27,18 +27,18 @@ protected:
     void SetFitArea(int width, int height) {
         RECT client;
         for (int i = 0; i < 3; ++i) {
-            GetClientRect(viewer->Window(), &client);
+            GetClientRect(viewer->Handle(), &client);
             RECT window;
-            GetWindowRect(viewer->Window(), &window);
+            GetWindowRect(viewer->Handle(), &window);
             const int w = window.right - window.left + (width + 2 - client.right);
             const int h = window.bottom - window.top + (height + 2 - client.bottom);
-            SetWindowPos(viewer->Window(), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(viewer->Handle(), nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        GetClientRect(viewer->Window(), &client);
+        GetClientRect(viewer->Handle(), &client);
         ASSERT_EQ(client.right, width + 2);
         ASSERT_EQ(client.bottom, height + 2);
     }
-    std::string Percent() { return viewer->StatusText(4); }
+    std::string Percent() { return viewer->Status().Text(4); }
     // A 4000 × 3000 photo written as photo.jpg: fitted into 800 × 600 it
     // shows at 20 %.
     void WritePhoto() {
@@ -54,24 +54,24 @@ TEST_F(ViewerZoomTest, StepsFollowTheTableAndStopAtItsEnds) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
     std::vector<std::string> in, out;
     for (int i = 0; i < 10; ++i) {
-        viewer->OnCommand(cmd::kZoomIn);
+        viewer->OnCommand(IDM_ZOOM_IN);
         in.push_back(Percent());
     }
     EXPECT_EQ(in, (std::vector<std::string>{"150%", "200%", "300%", "500%", "700%", "1000%", "2000%", "3000%",
                                             "5000%", "5000%"}));
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kZoomIn));
-    viewer->OnCommand(cmd::kActualSize);
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_ZOOM_IN));
+    viewer->OnCommand(IDM_ACTUAL_SIZE);
     EXPECT_EQ(Percent(), "100%");
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kActualSize));
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_ACTUAL_SIZE));
     for (int i = 0; i < 10; ++i) {
-        viewer->OnCommand(cmd::kZoomOut);
+        viewer->OnCommand(IDM_ZOOM_OUT);
         out.push_back(Percent());
     }
     EXPECT_EQ(out, (std::vector<std::string>{"70%", "50%", "30%", "20%", "15%", "10%", "7%", "5%", "5%", "5%"}));
-    EXPECT_FALSE(viewer->CommandEnabled(cmd::kZoomOut));
+    EXPECT_FALSE(viewer->CommandEnabled(IDM_ZOOM_OUT));
     // The view follows: 80 pixels at 5 % are 4 pixels wide.
     RECT v;
-    GetClientRect(viewer->View().Window(), &v);
+    GetClientRect(viewer->View().Handle(), &v);
     EXPECT_EQ(v.right, 4);
 }
 
@@ -98,7 +98,7 @@ TEST_F(ViewerZoomTest, FitExamples) {
     options.AutoShrink = 0;
     options.AutoZoom = 0;
     ASSERT_TRUE(Open({Path("photo.jpg")}));
-    viewer->OnCommand(cmd::kFit);
+    viewer->OnCommand(IDM_FIT);
     Settle();
     EXPECT_EQ(Percent(), "20%");
 }
@@ -115,14 +115,14 @@ TEST_F(ViewerZoomTest, AReducedDecodeIsDecodedAgainWhenZoomedBeyondIt) {
     EXPECT_GE(reduced, 800);
     // The view shows the reduced picture at the matching percentage.
     EXPECT_EQ(viewer->View().Zoom(), 800 * 100 / reduced);
-    viewer->OnCommand(cmd::kZoomIn);
+    viewer->OnCommand(IDM_ZOOM_IN);
     Settle();
     EXPECT_EQ(Percent(), "30%");
     EXPECT_GE(d->Width(), 1200);
     EXPECT_EQ(viewer->View().Zoom(), static_cast<int>(1200.0 * 100 / d->Width() + 0.5));
     // Smaller again: the larger decode is kept.
     const int larger = d->Width();
-    viewer->OnCommand(cmd::kZoomOut);
+    viewer->OnCommand(IDM_ZOOM_OUT);
     Settle();
     EXPECT_EQ(d->Width(), larger);
 }
@@ -130,15 +130,15 @@ TEST_F(ViewerZoomTest, AReducedDecodeIsDecodedAgainWhenZoomedBeyondIt) {
 TEST_F(ViewerZoomTest, LockedZoomCarriesOverToTheNextFile) {
     SetFitArea(800, 600);
     ASSERT_TRUE(Open({Path("a.bmp"), Path("b.bmp")}));
-    viewer->OnCommand(cmd::kZoomIn);
-    viewer->OnCommand(cmd::kZoomIn);
-    viewer->OnCommand(cmd::kLockZoom);
+    viewer->OnCommand(IDM_ZOOM_IN);
+    viewer->OnCommand(IDM_ZOOM_IN);
+    viewer->OnCommand(IDM_LOCK_ZOOM);
     EXPECT_EQ(Percent(), "*200%");
-    viewer->OnCommand(cmd::kNextImage);
+    viewer->OnCommand(IDM_NEXT_IMAGE);
     Settle();
     EXPECT_EQ(Percent(), "*200%");
-    viewer->OnCommand(cmd::kLockZoom);
-    viewer->OnCommand(cmd::kPreviousImage);
+    viewer->OnCommand(IDM_LOCK_ZOOM);
+    viewer->OnCommand(IDM_PREVIOUS_IMAGE);
     Settle();
     EXPECT_EQ(Percent(), "100%");
 }
@@ -152,7 +152,7 @@ using viewer_test::ViewerTest;
 class ViewerSelectionTest : public ViewerTest {
 protected:
     void Drag(POINT from, POINT to, WPARAM keys = 0) {
-        HWND view = viewer->View().Window();
+        HWND view = viewer->View().Handle();
         SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(from.x, from.y));
         SendMessageA(view, WM_MOUSEMOVE, MK_LBUTTON | keys, MAKELPARAM(to.x, to.y));
         SendMessageA(view, WM_LBUTTONUP, keys, MAKELPARAM(to.x, to.y));
@@ -170,36 +170,36 @@ TEST_F(ViewerSelectionTest, ABandWithShiftIsKeptInTenThousandthsAndRemovedOnRequ
     ASSERT_TRUE(Open({Path("big.bmp")}));  // 1600 × 1200 at 100 %: scrollable
     ASSERT_TRUE(viewer->View().Scrollable());
     Drag({100, 60}, {260, 180}, MK_SHIFT);
-    const RECT& s = viewer->Selection();
+    const UnitRect& s = viewer->Zoom().Selection();
     EXPECT_EQ(s.left, 100 * 10000 / 1600);
     EXPECT_EQ(s.top, 60 * 10000 / 1200);
     EXPECT_EQ(s.right, 260 * 10000 / 1600);
     EXPECT_EQ(s.bottom, 180 * 10000 / 1200);
     // A tiny band is no selection and leaves the kept one alone.
     Drag({300, 300}, {301, 301}, MK_SHIFT);
-    EXPECT_FALSE(IsRectEmpty(&viewer->Selection()));
-    viewer->OnCommand(cmd::kRemoveSelection);
-    EXPECT_TRUE(IsRectEmpty(&viewer->Selection()));
+    EXPECT_FALSE(viewer->Zoom().Selection().Empty());
+    viewer->OnCommand(IDM_REMOVE_SELECTION);
+    EXPECT_TRUE(viewer->Zoom().Selection().Empty());
 }
 
 TEST_F(ViewerSelectionTest, ZoomToSelectionFillsTheAreaWithTheBand) {
     ASSERT_TRUE(Open({Path("big.bmp")}));
-    viewer->OnCommand(cmd::kZoomToSelection);
+    viewer->OnCommand(IDM_ZOOM_TO_SELECTION);
     EXPECT_TRUE(viewer->View().SelectionMode());
     Drag({100, 100}, {200, 175});
     RECT client;
-    GetClientRect(viewer->Window(), &client);
+    GetClientRect(viewer->Handle(), &client);
     const double w = client.right - 2;
     const double h = client.bottom - 2 - BarHeight(viewer->ToolBar()) - BarHeight(viewer->StatusBar());
     const double factor = std::min(w / 101, h / 76);
-    EXPECT_NEAR(viewer->ZoomFactor(), factor, 1e-9);
+    EXPECT_NEAR(viewer->Zoom().Factor(), factor, 1e-9);
     EXPECT_EQ(viewer->View().Zoom(), static_cast<int>(factor * 100));
-    EXPECT_EQ(viewer->StatusText(4), std::to_string(static_cast<int>(factor * 100 + 0.5)) + "%");
-    EXPECT_TRUE(IsRectEmpty(&viewer->Selection()));
+    EXPECT_EQ(viewer->Status().Text(4), std::to_string(static_cast<int>(factor * 100 + 0.5)) + "%");
+    EXPECT_TRUE(viewer->Zoom().Selection().Empty());
     EXPECT_FALSE(viewer->View().SelectionMode());
     // The band's centre is now in the middle of the view.
     RECT view;
-    GetClientRect(viewer->View().Window(), &view);
+    GetClientRect(viewer->View().Handle(), &view);
     const double scale = viewer->View().Zoom() / 100.0;
     EXPECT_NEAR(viewer->View().ScrollX() + view.right / 2, 150 * scale, 2);
     EXPECT_NEAR(viewer->View().ScrollY() + view.bottom / 2, 137.5 * scale, 2);
@@ -215,7 +215,7 @@ using viewer_test::SolidBmp;
 // with no bars and no menu.
 class ViewerMouseZoomTest : public ViewerZoomTest {
 protected:
-    HWND View() { return viewer->View().Window(); }
+    HWND View() { return viewer->View().Handle(); }
     void Press(POINT p, WPARAM keys = 0) { SendMessageA(View(), WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(p.x, p.y)); }
     void MoveTo(POINT p, WPARAM keys = MK_LBUTTON) { SendMessageA(View(), WM_MOUSEMOVE, keys, MAKELPARAM(p.x, p.y)); }
     void Release(POINT p, WPARAM keys = 0) { SendMessageA(View(), WM_LBUTTONUP, keys, MAKELPARAM(p.x, p.y)); }
@@ -241,7 +241,7 @@ protected:
     }
     // What the user's sizing of the frame does: the client becomes width × height.
     void UserResize(int width, int height) {
-        HWND frame = viewer->Window();
+        HWND frame = viewer->Handle();
         RECT window, client;
         GetWindowRect(frame, &window);
         GetClientRect(frame, &client);
@@ -274,16 +274,16 @@ TEST_F(ViewerAutoSizeZoomTest, AUserResizeFitsTheWindowAsSizedAndLaterAutoSizing
     // The decode size allows for the window growing to a maximised one's client.
     EXPECT_GT(before.maxWidth, 600);
     UserResize(402, 302);
-    EXPECT_DOUBLE_EQ(viewer->ZoomFactor(), 400.0 / 600);
+    EXPECT_DOUBLE_EQ(viewer->Zoom().Factor(), 400.0 / 600);
     EXPECT_EQ(Percent(), "67%");
     // The maximum decode size is still the area the window may grow to.
     EXPECT_EQ(viewer->View().Request().maxWidth, before.maxWidth);
     EXPECT_EQ(viewer->View().Request().maxHeight, before.maxHeight);
     // Each step auto-sizes the window; at 30 % the window's smallest size is
     // wider than the picture, and a fit of it would not give 30 %.
-    viewer->OnCommand(cmd::kZoomOut);
+    viewer->OnCommand(IDM_ZOOM_OUT);
     EXPECT_EQ(Percent(), "50%");
-    viewer->OnCommand(cmd::kZoomOut);
+    viewer->OnCommand(IDM_ZOOM_OUT);
     EXPECT_EQ(Percent(), "30%");
     Settle();
     EXPECT_EQ(Percent(), "30%");
@@ -302,9 +302,9 @@ TEST_F(ViewerMouseZoomTest, ZoomToSelectionCentresTheBandAfterDecodingAgainAtALa
     // The band's centre, (400, 275) in the view, is this picture pixel.
     const double zoom = viewer->View().Zoom() / 100.0;
     const double wantX = 400 / zoom * 4000 / reduced, wantY = 275 / zoom * 3000 / d->Height();
-    viewer->OnCommand(cmd::kZoomToSelection);
+    viewer->OnCommand(IDM_ZOOM_TO_SELECTION);
     Band({300, 200}, {500, 350});
-    EXPECT_NEAR(viewer->ZoomFactor(), 0.2 * std::min(800.0 / 201, 600.0 / 151), 1e-9);
+    EXPECT_NEAR(viewer->Zoom().Factor(), 0.2 * std::min(800.0 / 201, 600.0 / 151), 1e-9);
     EXPECT_GT(d->Width(), reduced);
     Settle();
     double x, y;
@@ -317,11 +317,11 @@ TEST_F(ViewerMouseZoomTest, AClickInAKeptSelectionOfAScrolledViewCentresIt) {
     ASSERT_TRUE(Open({Path("big.bmp")}));  // 1600 × 1200 at 100 %
     ScrollTo(300, 200);
     Band({100, 60}, {260, 180}, MK_SHIFT);  // picture pixels 400..560 × 260..380
-    ASSERT_FALSE(IsRectEmpty(&viewer->Selection()));
+    ASSERT_FALSE(viewer->Zoom().Selection().Empty());
     Press({150, 100});
     Release({150, 100});
-    EXPECT_TRUE(IsRectEmpty(&viewer->Selection()));
-    EXPECT_GT(viewer->ZoomFactor(), 1.0);
+    EXPECT_TRUE(viewer->Zoom().Selection().Empty());
+    EXPECT_GT(viewer->Zoom().Factor(), 1.0);
     double x, y;
     PointAtViewCentre(&x, &y);
     EXPECT_NEAR(x, 480, 2);
@@ -335,9 +335,9 @@ TEST_F(ViewerMouseZoomTest, RepeatedZoomsToASelectionStopAtTheLargestZoomAndStil
         RECT client;
         GetClientRect(View(), &client);
         const POINT centre = {client.right / 2, client.bottom / 2};
-        viewer->OnCommand(cmd::kZoomToSelection);
+        viewer->OnCommand(IDM_ZOOM_TO_SELECTION);
         Band(centre, {centre.x + 3, centre.y + 3});
-        EXPECT_EQ(viewer->ZoomFactor(), i == 0 ? 100.0 : kMaxZoomFactor);
+        EXPECT_EQ(viewer->Zoom().Factor(), i == 0 ? 100.0 : kMaxZoomFactor);
     }
     EXPECT_EQ(viewer->View().Zoom(), 10000);
     EXPECT_EQ(Percent(), "10000%");
@@ -352,7 +352,7 @@ TEST_F(ViewerMouseZoomTest, APanFollowsTheMouseOutsideTheViewOverTheSelectionAnd
     SetFocus(View());
     ScrollTo(100, 100);
     Band({0, 0}, {160, 120}, MK_SHIFT);  // on screen 0..160 × 0..120 at the start of each pan
-    ASSERT_FALSE(IsRectEmpty(&viewer->Selection()));
+    ASSERT_FALSE(viewer->Zoom().Selection().Empty());
     struct Case {
         const char* name;
         POINT to;
@@ -375,7 +375,7 @@ TEST_F(ViewerMouseZoomTest, APanFollowsTheMouseOutsideTheViewOverTheSelectionAnd
         EXPECT_EQ(GetCapture(), nullptr);
     }
     // Panning over it leaves the selection in place.
-    EXPECT_FALSE(IsRectEmpty(&viewer->Selection()));
+    EXPECT_FALSE(viewer->Zoom().Selection().Empty());
 }
 
 // Records the context menus the frame is asked for instead of opening them.
@@ -394,7 +394,7 @@ TEST_F(ViewerMouseZoomTest, ARightClickWithTheLeftButtonHeldTogglesFullScreenWit
     HoldScreen();
     g_contextMenus = 0;
     g_frameProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(viewer->Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountContextMenus)));
+        SetWindowLongPtrA(viewer->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountContextMenus)));
     const POINT p = {10, 10};
     const LPARAM at = MAKELPARAM(p.x, p.y);
     Press(p);
@@ -408,8 +408,8 @@ TEST_F(ViewerMouseZoomTest, ARightClickWithTheLeftButtonHeldTogglesFullScreenWit
     SendMessageA(View(), WM_RBUTTONUP, 0, at);
     EXPECT_EQ(g_contextMenus, 1);
     EXPECT_TRUE(viewer->IsFullScreen());
-    SetWindowLongPtrA(viewer->Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
-    viewer->OnCommand(cmd::kFullScreen);
+    SetWindowLongPtrA(viewer->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+    viewer->OnCommand(IDM_FULL_SCREEN);
     EXPECT_FALSE(viewer->IsFullScreen());
 }
 
@@ -423,7 +423,7 @@ TEST_F(ViewerMouseZoomTest, TheCursorAsksForShiftLikeAMouseMove) {
     POINT centre = {client.right / 2, client.bottom / 2};
     ClientToScreen(View(), &centre);
     ASSERT_TRUE(SetCursorPos(centre.x, centre.y));
-    HCURSOR select = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(viewer_res::kSelectCursor));
+    HCURSOR select = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_SELECT_CURSOR));
     if (!select) select = LoadCursorA(nullptr, IDC_CROSS);
     for (const bool shift : {true, false, true}) {
         SCOPED_TRACE(shift ? "Shift held" : "no Shift");

@@ -11,8 +11,8 @@
 #include "imagelib/image_document.h"
 #include "output/full_depth_load.h"
 #include "output/picture_output.h"
-#include "tools/pixora-image/commands.h"
 #include "tools/pixora-image/arguments.h"
+#include "tools/pixora-image/commands.h"
 
 namespace {
 

@@ -1,0 +1,9 @@
+// The screen's depth and screen-compatible copies of bitmaps.
+#pragma once
+
+#include <windows.h>
+
+// The screen depth, 25+ as 24 and 15 as 16; 0 without a screen context.
+int ScreenBitsPerPixel();
+// A new screen-compatible bitmap holding that rectangle of bitmap.
+HBITMAP CopyBitmapRect(HBITMAP bitmap, int x, int y, int width, int height);
