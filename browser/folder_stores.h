@@ -17,6 +17,9 @@ struct FolderStoreSettings {
     bool cacheImgDim = false;     // CacheImgDim
 };
 
+struct Options;
+FolderStoreSettings FolderStoreSettingsFrom(const Options& options);
+
 class FolderStores : public FolderData {
 public:
     // database may be null or closed: no record set is then opened.

@@ -4,12 +4,21 @@
 
 #include "browser/stored_image_info.h"
 #include "filedata/description_file.h"
+#include "common/options.h"
 #include "common/path_helpers.h"
 
 std::string DescriptionPathOf(const std::string& folder) {
     char path[kMaxPath];
     if (!JoinPath(path, sizeof(path), folder.c_str(), kDescriptionFileName)) return std::string();
     return path;
+}
+
+FolderStoreSettings FolderStoreSettingsFrom(const Options& options) {
+    FolderStoreSettings settings;
+    settings.oemConvertDesc = options.OemConvertDesc != 0;
+    settings.hiddenDesc = options.HiddenDesc != 0;
+    settings.cacheImgDim = options.CacheImgDim != 0;
+    return settings;
 }
 
 FolderStores::FolderStores(ThumbnailDatabase* database, const FolderStoreSettings& settings)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct Options;
+
 struct WorkerSettings {
     int viewStyle = 3;           // LVStyle; 4 is the thumbnail view
     bool useSysIcons = true;     // UseSysIcons
@@ -28,6 +30,10 @@ struct WorkerSettings {
     // Diffusion in place of optimized palettes + diffusion for previews.
     int PreviewDither() const { return dither8Preview == 4 ? 2 : dither8Preview; }
 };
+
+// The options' values; ownerDrawn says whether the list view draws
+// thumbnails itself (a property of the control, not an option).
+WorkerSettings WorkerSettingsFrom(const Options& options, bool ownerDrawn);
 
 constexpr int kImageColumn = 4;
 constexpr int kSortByImage = 4;
