@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "browser/item_platform.h"
+#include "browser/stored_image_info.h"
 #include "browser/text_compare.h"
+#include "filedata/thumbnail_index.h"
 
 bool FileItem::IsSequenceFile() const { return CompareNoCase(NameExtension(name), "qis") == 0; }
 
@@ -43,9 +45,7 @@ std::string FileItem::FullPath(const std::string& folder, bool resolveShortcut) 
     return path;
 }
 
-uint32_t FileItem::DatabaseStamp() const {
-    return static_cast<uint32_t>(size) + static_cast<uint32_t>(lastWrite) + static_cast<uint32_t>(lastWrite >> 32);
-}
+uint32_t FileItem::DatabaseStamp() const { return FileStamp(static_cast<uint32_t>(size), lastWrite); }
 
 std::unique_ptr<FileItem> MakeDriveItem(const std::string& root) {
     auto item = std::make_unique<FileItem>();
@@ -61,7 +61,9 @@ const char* NameExtension(const char* name) {
 }
 
 uint32_t InfoStamp(const FileItem& item, uint16_t dosDate, uint16_t dosTime) {
-    return static_cast<uint32_t>(item.colourClass) + static_cast<uint32_t>(item.height) +
-           static_cast<uint32_t>(item.width) + static_cast<uint32_t>(item.kind) + static_cast<uint32_t>(item.size) +
-           dosDate + dosTime + 1u;
+    FileFacts facts;
+    facts.size = static_cast<uint32_t>(item.size);
+    facts.dosDate = dosDate;
+    facts.dosTime = dosTime;
+    return ImageInfoSum(CachedInfoOf(item), facts);
 }

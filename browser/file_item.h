@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "filedata/description_record.h"
 #include "imagelib/image.h"
 
 enum class FileItemType : int32_t {
@@ -25,13 +26,8 @@ constexpr int32_t kByExtension = 255;  // an image by its name, contents not pro
 constexpr uint32_t kAttributeHidden = 0x2;
 constexpr uint32_t kAttributeDirectory = 0x10;
 
-// The item's line of the folder's description file. extra holds the tagged
-// sections raw, from their first 0x04 byte on.
-struct ItemDescription {
-    std::string name;
-    std::string text;
-    std::string extra;
-};
+// The item's line of the folder's description file (its sections raw).
+using ItemDescription = DescriptionRecord;
 
 struct FileItem {
     FileItemType type = FileItemType::File;
@@ -90,10 +86,9 @@ std::unique_ptr<FileItem> MakeDriveItem(const std::string& root);
 const char* NameExtension(const char* name);
 inline const char* NameExtension(const std::string& name) { return NameExtension(name.c_str()); }
 
-// The check value of the image information cached in the description file:
-// colourClass + height + width + kind + size (low 32 bits) + the MS-DOS date
-// and time of lastWrite + 1, 32-bit wrap-around. Its low 8 bits are the
-// record's check byte.
+// The check value of the image information cached in the description file
+// (ImageInfoSum of the item's information and file facts); its low 8 bits
+// are the record's check byte.
 uint32_t InfoStamp(const FileItem& item, uint16_t dosDate, uint16_t dosTime);
 // The same with lastWrite converted by the system (Windows only).
 uint32_t InfoStamp(const FileItem& item);

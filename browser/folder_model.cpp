@@ -3,8 +3,6 @@
 #include "browser/text_compare.h"
 #include "imagelib/image_kind.h"
 
-const char kDescriptionFileName[] = "descript.ion";
-
 void FolderModel::SplitRequest(const std::string& absolute, std::string* folder, std::string* filter) {
     const size_t slash = absolute.find_last_of("\\/");
     const size_t start = slash == std::string::npos ? 0 : slash + 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "browser/file_list.h"
+#include "filedata/description_table.h"  // kDescriptionFileName
 
 // Where a folder load reaches the folder's descriptions and the thumbnail
 // database. The browser plugs the description file and the database in here;
@@ -72,6 +73,3 @@ private:
     bool writable_ = false;
     uint64_t descriptionTime_ = 0;
 };
-
-// The folder's descriptions file, never probed as an image.
-extern const char kDescriptionFileName[];  // "descript.ion"

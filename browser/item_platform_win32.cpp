@@ -7,6 +7,7 @@
 #include "browser/file_types.h"
 #include "browser/item_platform.h"
 #include "browser/shell_types.h"
+#include "browser/stored_image_info.h"
 #include "common/file_system.h"
 #include "imagelib/image_kind_platform.h"
 
@@ -57,10 +58,6 @@ bool ShortcutTarget(const std::string& path, std::string* target) {
 }  // namespace itemplatform
 
 uint32_t InfoStamp(const FileItem& item) {
-    FILETIME time;
-    time.dwLowDateTime = static_cast<DWORD>(item.lastWrite);
-    time.dwHighDateTime = static_cast<DWORD>(item.lastWrite >> 32);
-    WORD dosDate = 0, dosTime = 0;
-    if (!FileTimeToDosDateTime(&time, &dosDate, &dosTime)) dosDate = dosTime = 0;
-    return InfoStamp(item, dosDate, dosTime);
+    const FileFacts facts = FactsOf(item);
+    return InfoStamp(item, facts.dosDate, facts.dosTime);
 }

@@ -1,28 +1,34 @@
-// A plain file's image information as the thumbnail database keeps it, one
-// record per file of the folder: what loading a folder takes from a record
-// and what leaving it puts back.
+// A file's image information as the folder's stores keep it: the thumbnail
+// database's record of each plain file, and the image section of the item's
+// line in the description file. What loading a folder takes from them and
+// what leaving it puts back.
 #pragma once
 
 #include <cstdint>
 
+#include "filedata/description_record.h"
+#include "filedata/thumbnail_index.h"
+
 struct FileItem;
-
-struct StoredImageInfo {
-    uint32_t stamp = 0;  // FileItem::DatabaseStamp() when stored
-    uint8_t flags = 0;   // kContainerFlag for a shortcut to a folder
-    uint8_t kind = 0;    // the low 8 bits of the item's kind
-    bool hasImage = false;
-    uint8_t colourClass = 0;
-    uint16_t width = 0;
-    uint16_t height = 0;
-
-    static constexpr uint8_t kContainerFlag = 128;
-};
 
 // Takes kind (read back as a signed byte, so a stored 255 returns as -1) and,
 // with image data, colour class and size from a record whose stamp matches
 // the item. False, the item unchanged, when the record is stale or has no
 // image data: the file's stored thumbnail is then to be removed.
-bool TakeStoredImageInfo(FileItem& item, const StoredImageInfo& record);
-// The record of a plain file: image data only when its kind is 0 or more.
-StoredImageInfo StoredImageInfoOf(const FileItem& item);
+bool TakeStoredImageInfo(FileItem& item, const ThumbnailEntry& record);
+// The record of a plain file: its name, description text, stamp, container
+// flag, kind in 8 bits, and image data only when its kind is 0 or more.
+ThumbnailEntry StoredImageInfoOf(const FileItem& item);
+
+// The item's image information in the description file's terms.
+CachedImageInfo CachedInfoOf(const FileItem& item);
+// The item's size and last-write time as the check byte covers them
+// (Windows only: the MS-DOS time comes from the system).
+FileFacts FactsOf(const FileItem& item);
+// Applies the image section of the item's description against facts: a
+// valid record sets kind, size and colour class; a stale one sets the kind
+// to unknown so the header is read again; none changes nothing.
+void TakeCachedImageInfo(FileItem& item, const FileFacts& facts);
+// Before the descriptions are written: the item's description carries the
+// image section when cacheImgDim is on and its kind is -1 to 15, else none.
+void PutCachedImageInfo(FileItem& item, bool cacheImgDim, const FileFacts& facts);

@@ -61,14 +61,17 @@ bool FindSection(const std::string& sections, char key, std::string* payload) {
     return true;
 }
 
-uint8_t ImageInfoCheck(const ImageInfo& info, const FileFacts& file) {
-    uint32_t sum = static_cast<uint32_t>(info.colorClass) + static_cast<uint32_t>(info.height) +
-                   static_cast<uint32_t>(info.width) + static_cast<uint32_t>(info.kind) + file.size +
-                   file.dosDate + file.dosTime + 1u;
-    return static_cast<uint8_t>(sum & 0xFF);
+uint32_t ImageInfoSum(const CachedImageInfo& info, const FileFacts& file) {
+    return static_cast<uint32_t>(info.colorClass) + static_cast<uint32_t>(info.height) +
+           static_cast<uint32_t>(info.width) + static_cast<uint32_t>(info.kind) + file.size + file.dosDate +
+           file.dosTime + 1u;
 }
 
-std::string FormatImageInfo(const ImageInfo& info, const FileFacts& file) {
+uint8_t ImageInfoCheck(const CachedImageInfo& info, const FileFacts& file) {
+    return static_cast<uint8_t>(ImageInfoSum(info, file) & 0xFF);
+}
+
+std::string FormatImageInfo(const CachedImageInfo& info, const FileFacts& file) {
     char text[64];
     std::snprintf(text, sizeof text, "%1x%04x%04x%02x%02x", static_cast<unsigned>(info.kind + 1),
                   static_cast<unsigned>(info.width), static_cast<unsigned>(info.height),
@@ -76,12 +79,12 @@ std::string FormatImageInfo(const ImageInfo& info, const FileFacts& file) {
     return text;
 }
 
-void UpdateImageInfo(DescriptionRecord* record, bool cacheImgDim, const ImageInfo& info, const FileFacts& file) {
+void UpdateImageInfo(DescriptionRecord* record, bool cacheImgDim, const CachedImageInfo& info, const FileFacts& file) {
     const bool keep = cacheImgDim && info.kind >= kImageInfoMinKind && info.kind <= kImageInfoMaxKind;
     SetSection(&record->sections, kImageInfoKey, keep ? FormatImageInfo(info, file).c_str() : nullptr);
 }
 
-ImageInfoState ReadImageInfo(const std::string& sections, const FileFacts& file, ImageInfo* info) {
+ImageInfoState ReadImageInfo(const std::string& sections, const FileFacts& file, CachedImageInfo* info) {
     std::string payload;
     if (!FindSection(sections, kImageInfoKey, &payload) || payload.size() != kImageInfoLength) {
         return ImageInfoState::Missing;
@@ -91,7 +94,7 @@ ImageInfoState ReadImageInfo(const std::string& sections, const FileFacts& file,
     for (long field : fields) {
         if (field < 0) return ImageInfoState::Missing;
     }
-    ImageInfo parsed;
+    CachedImageInfo parsed;
     parsed.kind = static_cast<int>(fields[0]) - 1;
     parsed.width = static_cast<int>(fields[1]);
     parsed.height = static_cast<int>(fields[2]);

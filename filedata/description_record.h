@@ -33,7 +33,7 @@ void SetSection(std::string* sections, char key, const char* payload);
 bool FindSection(const std::string& sections, char key, std::string* payload);
 
 // What the image-information section records.
-struct ImageInfo {
+struct CachedImageInfo {
     int kind = -2;
     int width = 0;
     int height = 0;
@@ -48,17 +48,20 @@ struct FileFacts {
     uint16_t dosTime = 0;
 };
 
-// Low 8 bits of colour class + height + width + kind + size + date + time + 1.
-uint8_t ImageInfoCheck(const ImageInfo& info, const FileFacts& file);
+// Colour class + height + width + kind + size + date + time + 1, 32-bit
+// wrap-around.
+uint32_t ImageInfoSum(const CachedImageInfo& info, const FileFacts& file);
+// The record's check byte: the low 8 bits of ImageInfoSum.
+uint8_t ImageInfoCheck(const CachedImageInfo& info, const FileFacts& file);
 // "%1x%04x%04x%02x%02x" of kind + 1, width, height, colour class and the
 // check byte: 13 characters, more when a field overflows its width (such a
 // record is written but never read back).
-std::string FormatImageInfo(const ImageInfo& info, const FileFacts& file);
+std::string FormatImageInfo(const CachedImageInfo& info, const FileFacts& file);
 
 // Before a folder's file is written: with cacheImgDim and a kind of −1 to 15
 // the record carries the image section for info (a record holding only it
 // still gets its line); otherwise any image section is removed.
-void UpdateImageInfo(DescriptionRecord* record, bool cacheImgDim, const ImageInfo& info, const FileFacts& file);
+void UpdateImageInfo(DescriptionRecord* record, bool cacheImgDim, const CachedImageInfo& info, const FileFacts& file);
 
 enum class ImageInfoState {
     Missing,  // no section, or not exactly 13 hexadecimal characters: ignored
@@ -67,4 +70,4 @@ enum class ImageInfoState {
 };
 // Reads the image-information section of sections against the file's
 // current facts; info is filled only when Valid.
-ImageInfoState ReadImageInfo(const std::string& sections, const FileFacts& file, ImageInfo* info);
+ImageInfoState ReadImageInfo(const std::string& sections, const FileFacts& file, CachedImageInfo* info);

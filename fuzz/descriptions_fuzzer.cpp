@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FileFacts facts{static_cast<uint32_t>(size), 0x5A21, 0x6000};
     std::vector<DescriptionRecord> transferred;
     table.ForEach([&](DescriptionRecord& r) {
-        ImageInfo info;
+        CachedImageInfo info;
         ReadImageInfo(r.sections, facts, &info);
         SetSection(&r.sections, kImageInfoKey, FormatImageInfo(info, facts).c_str());
         transferred.push_back(TransferredRecord(r, r.name.c_str(), false));

@@ -17,18 +17,12 @@
 #include <vector>
 
 #include "browser/file_list.h"
+#include "tests/browser/bench_clock_win32.h"
 
 namespace {
 
 constexpr int kFiles = 100000;
 constexpr int kRounds = 5;
-
-double NowMs() {
-    LARGE_INTEGER frequency, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return now.QuadPart * 1000.0 / frequency.QuadPart;
-}
 
 // Resident memory of the process.
 double ResidentBytes() {

@@ -234,14 +234,14 @@ TEST_F(DescriptionFileTest, ImageInfoLineFollowsTheFilesSizeAndTime) {
 
     DescriptionTable table;
     DescriptionRecord record{"shot.jpg", "", ""};
-    SetSection(&record.sections, kImageInfoKey, FormatImageInfo(ImageInfo{0, 320, 200, 24}, facts).c_str());
+    SetSection(&record.sections, kImageInfoKey, FormatImageInfo(CachedImageInfo{0, 320, 200, 24}, facts).c_str());
     table.Add(record);
     ASSERT_TRUE(DescriptionFile::WriteFolder(table, path_.c_str(), false, false));
     EXPECT_EQ(Bytes(path_).rfind("shot.jpg \x04" "A1014000c818", 0), 0u);
 
     DescriptionTable back;
     ASSERT_TRUE(DescriptionFile::ReadFolder(path_.c_str(), false, &back));
-    ImageInfo info;
+    CachedImageInfo info;
     EXPECT_EQ(ReadImageInfo(back.Find("shot.jpg")->sections, facts, &info), ImageInfoState::Valid);
     EXPECT_EQ(info.width, 320);
 

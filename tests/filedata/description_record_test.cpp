@@ -51,21 +51,21 @@ TEST(DescriptionRecord, SetSectionReplacesRemovesAndAppends) {
 }
 
 TEST(DescriptionRecord, ImageInfoFormatAndCheckByte) {
-    const ImageInfo info{0, 640, 480, 24};
+    const CachedImageInfo info{0, 640, 480, 24};
     const FileFacts file{1000, 0x5A21, 0x6000};
     // 24 + 480 + 640 + 0 + 1000 + 0x5A21 + 0x6000 + 1 = 0xC282 → 0x82.
     EXPECT_EQ(ImageInfoCheck(info, file), 0x82);
     EXPECT_EQ(FormatImageInfo(info, file), "1028001e01882");
-    EXPECT_EQ(FormatImageInfo(ImageInfo{-1, 0, 0, 0}, file).size(), kImageInfoLength);
+    EXPECT_EQ(FormatImageInfo(CachedImageInfo{-1, 0, 0, 0}, file).size(), kImageInfoLength);
 }
 
 TEST(DescriptionRecord, ImageInfoReadsBackOnlyWhenValidAndCurrent) {
     const FileFacts file{123456, 0x5A21, 0x6000};
-    const ImageInfo info{7, 1024, 768, 16};
+    const CachedImageInfo info{7, 1024, 768, 16};
     std::string sections;
     SetSection(&sections, kImageInfoKey, FormatImageInfo(info, file).c_str());
 
-    ImageInfo back;
+    CachedImageInfo back;
     ASSERT_EQ(ReadImageInfo(sections, file, &back), ImageInfoState::Valid);
     EXPECT_EQ(back.kind, 7);
     EXPECT_EQ(back.width, 1024);
@@ -79,7 +79,7 @@ TEST(DescriptionRecord, ImageInfoReadsBackOnlyWhenValidAndCurrent) {
     }
     // Kind 15 writes a 14-character record, which is never read.
     std::string fourteen;
-    SetSection(&fourteen, kImageInfoKey, FormatImageInfo(ImageInfo{15, 1, 1, 1}, file).c_str());
+    SetSection(&fourteen, kImageInfoKey, FormatImageInfo(CachedImageInfo{15, 1, 1, 1}, file).c_str());
     EXPECT_EQ(ReadImageInfo(fourteen, file, &back), ImageInfoState::Missing);
     for (const char* bad : {"\x04" "A", "\x04" "A10280g1e01846", "\x04" "A1028001e0184", "\x04" "B10280001e01846",
                             "\x04" "A 0280001e0184"}) {
@@ -101,17 +101,17 @@ TEST(DescriptionRecord, ImageSectionKeptOnlyForKnownKindsWithTheSetting) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + (c.cacheImgDim ? " cached" : " not cached"));
         DescriptionRecord record{"a.jpg", "", "\x04" "A0000000000000"};
-        UpdateImageInfo(&record, c.cacheImgDim, ImageInfo{c.kind, 640, 480, 24}, file);
+        UpdateImageInfo(&record, c.cacheImgDim, CachedImageInfo{c.kind, 640, 480, 24}, file);
         std::string payload;
         EXPECT_EQ(FindSection(record.sections, kImageInfoKey, &payload), c.kept);
         if (c.kept) {
-            EXPECT_EQ(payload, FormatImageInfo(ImageInfo{c.kind, 640, 480, 24}, file));
+            EXPECT_EQ(payload, FormatImageInfo(CachedImageInfo{c.kind, 640, 480, 24}, file));
         }
         // A record without text keeps its line through the section alone.
         EXPECT_EQ(record.IsEmpty(), !c.kept);
     }
     DescriptionRecord other{"b.jpg", "text", "\x04" "Kother"};
-    UpdateImageInfo(&other, true, ImageInfo{0, 1, 1, 1}, file);
+    UpdateImageInfo(&other, true, CachedImageInfo{0, 1, 1, 1}, file);
     EXPECT_EQ(other.sections.rfind("\x04" "Kother\x04" "A", 0), 0u);
 }
 

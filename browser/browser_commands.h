@@ -1,0 +1,13 @@
+// The browser's command ids and private window messages. WM_APP + 1 is the
+// viewer's (viewer/viewer_commands.h); the browser's start above it.
+#pragma once
+
+#include <windows.h>
+
+constexpr int kStopProcessing = 20157;   // Esc; status-bar menu 115
+constexpr int kStartProcessing = 20296;  // Pause; status-bar menu 115
+
+// Posted by the thumbnail worker at the end of a pass that was not stopped:
+// wParam the column id to refit or -1, lParam 1 when the list must be
+// filled again.
+constexpr UINT kWorkerFinishedMessage = WM_APP + 2;
