@@ -25,6 +25,9 @@ namespace {
 
 // The user ended the transfer in the shell's own dialogs.
 constexpr DWORD kShellAborted = ERROR_CANCELLED;
+// The shell reported success but the folder did not arrive whole.
+constexpr DWORD kFolderIncomplete = 0x20000001;
+const char kFolderIncompleteText[] = "Not every file of the folder arrived; what did not is still at its source.";
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -69,6 +72,29 @@ INT_PTR CALLBACK ProgressProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
     return FALSE;
 }
 
+// Every file below source has a counterpart of the same size below target.
+bool TreeArrived(const std::string& source, const std::string& target) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(JoinFolder(source, "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return true;
+    bool whole = true;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string there = JoinFolder(target, name);
+        WIN32_FILE_ATTRIBUTE_DATA facts;
+        if (!GetFileAttributesExA(there.c_str(), GetFileExInfoStandard, &facts)) {
+            whole = false;
+        } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            whole = TreeArrived(JoinFolder(source, name), there);
+        } else {
+            whole = facts.nFileSizeLow == data.nFileSizeLow && facts.nFileSizeHigh == data.nFileSizeHigh;
+        }
+    } while (whole && FindNextFileA(find, &data));
+    FindClose(find);
+    return whole;
+}
+
 // A folder copied or moved by the shell: into the destination when the
 // target keeps the name and exists, else to the target path itself.
 DWORD ShellTransferFolder(TransferOperation operation, const std::string& source, const std::string& target,
@@ -87,7 +113,11 @@ DWORD ShellTransferFolder(TransferOperation operation, const std::string& source
     if (op.hNameMappings) SHFreeNameMappings(op.hNameMappings);
     if (result != 0) return static_cast<DWORD>(result);
     if (op.fAnyOperationsAborted) return kShellAborted;
-    return Exists(target) ? 0 : ERROR_PATH_NOT_FOUND;
+    // The shell can report success for a folder some of whose files it
+    // could not transfer: what it says is checked against the disk.
+    if (!Exists(target)) return ERROR_PATH_NOT_FOUND;
+    if (operation == TransferOperation::Move) return Exists(source) ? kFolderIncomplete : 0;
+    return TreeArrived(source, target) ? 0 : kFolderIncomplete;
 }
 
 // One run of names that share a folder.
@@ -289,7 +319,8 @@ TransferRun::Outcome TransferRun::Perform(const std::string& source, const std::
 // so that the caller repeats the attempt.
 TransferRun::Outcome TransferRun::ReportError(const std::string& target, DWORD error) {
     if (progress_) ShowWindow(progress_, SW_SHOWNOACTIVATE);
-    const std::string text = "\"" + NameOfPath(target) + "\": " + SystemText(error);
+    const std::string text =
+        "\"" + NameOfPath(target) + "\": " + (error == kFolderIncomplete ? kFolderIncompleteText : SystemText(error));
     switch (MessageBoxA(progress_ ? progress_ : request_.owner, text.c_str(), kProgramCaption,
                         MB_ABORTRETRYIGNORE | MB_DEFBUTTON2 | MB_ICONEXCLAMATION)) {
     case IDRETRY:
