@@ -69,7 +69,10 @@ INT_PTR OverwriteDialog::HandleMessage(HWND dialog, UINT message, WPARAM wParam)
     switch (message) {
     case WM_INITDIALOG:
         OnInit(dialog);
-        return TRUE;
+        // Replace has the focus: the name box taking it would make rename
+        // the default button.
+        SetFocus(GetDlgItem(dialog, IDC_OVERWRITE_REPLACE));
+        return FALSE;
     case WM_DESTROY:
         DropPreviews();
         return FALSE;

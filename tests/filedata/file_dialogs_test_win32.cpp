@@ -89,7 +89,12 @@ TEST_F(FileDialogsTest, OverwriteAnsweredEachWay) {
         int asked = 0;
         std::string suggested;
         std::vector<StepDriver::Step> steps;
+        auto about = [](HWND dialog, const char* name) {
+            const std::string target = gui::WindowText(GetDlgItem(dialog, IDC_OVERWRITE_TARGET_NAME));
+            return target.size() >= 5 && target.compare(target.size() - 5, 5, name) == 0;
+        };
         steps.push_back(OnDialog(kOverwriteCaption, IDC_OVERWRITE_NEW_NAME, [&](HWND dialog) {
+            if (!about(dialog, "a.txt")) return false;
             ++asked;
             suggested = gui::WindowText(GetDlgItem(dialog, IDC_OVERWRITE_NEW_NAME));
             return true;
@@ -114,8 +119,8 @@ TEST_F(FileDialogsTest, OverwriteAnsweredEachWay) {
             break;
         }
         if (c.asked == 2) {
-            steps.push_back([&] { return !FindDialog(kOverwriteCaption); });
-            steps.push_back(OnDialog(kOverwriteCaption, IDC_OVERWRITE_REPLACE, [&](HWND) {
+            steps.push_back(OnDialog(kOverwriteCaption, IDC_OVERWRITE_REPLACE, [&](HWND dialog) {
+                if (!about(dialog, "b.txt")) return false;
                 ++asked;
                 gui::PressKey(VK_RETURN);
                 return true;
@@ -339,13 +344,12 @@ TEST_F(FileDialogsTest, DeleteToTheRecycleBinOrForGood) {
     EXPECT_FALSE(DescriptionFile::ReadOne(Src("gone.jpg").c_str(), true, &text));
     EXPECT_TRUE(DescriptionFile::ReadOne(Src("kept.jpg").c_str(), true, &text));
 
+    // Wine names the Linux home folder as a Windows path (\??\Z:\home\...).
     char home[MAX_PATH] = {};
-    if (!GetEnvironmentVariableA("HOME", home, sizeof home) || GetDriveTypeA("Z:\\") == DRIVE_NO_ROOT_DIR)
-        GTEST_SKIP() << "the trash folder cannot be reached";
-    std::string trash = std::string("Z:") + home + "/.local/share/Trash";
-    for (char& c : trash) {
-        if (c == '/') c = '\\';
-    }
+    if (!GetEnvironmentVariableA("WINEHOMEDIR", home, sizeof home)) GTEST_SKIP() << "no Linux home folder";
+    std::string trash = home;
+    if (trash.rfind("\\??\\", 0) == 0) trash.erase(0, 4);
+    trash += "\\.local\\share\\Trash";
     EXPECT_EQ(Bytes(trash + "\\files\\" + name), "to the bin");
     EXPECT_TRUE(Exists(trash + "\\info\\" + name + ".trashinfo"));
     DeleteFileA((trash + "\\files\\" + name).c_str());
