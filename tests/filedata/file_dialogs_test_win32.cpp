@@ -164,6 +164,9 @@ TEST_F(FileDialogsTest, RenameToATakenNameKeepsTheDialogOpen) {
 TEST_F(FileDialogsTest, ImagesGetThePictureDialogAndItsChoicesAreKept) {
     gui::ScreenLock screen;
     BmpLayout layout;
+    layout.width = 4;
+    layout.height = 2;
+    layout.pixels.assign(2 * 12, 0x80);  // rows of 4 × 3 bytes
     const std::vector<uint8_t> bmp = BuildBmp(layout);
     Put(Src("p.bmp"), std::string(bmp.begin(), bmp.end()));
     Put(Dst("p.bmp"), std::string(bmp.begin(), bmp.end()) + "x");
@@ -197,7 +200,7 @@ TEST_F(FileDialogsTest, ImagesGetThePictureDialogAndItsChoicesAreKept) {
     EXPECT_TRUE(fittedChecked);
     EXPECT_FALSE(unisonEnabledBefore);
     EXPECT_TRUE(unisonEnabledAfter);
-    EXPECT_NE(sourceImage.find(" x "), std::string::npos) << sourceImage;
+    EXPECT_EQ(sourceImage, "4 x 2");
     EXPECT_EQ(options_.MCShowImages, 2);
     EXPECT_EQ(options_.MCScrollUnison, 0);
 }

@@ -18,6 +18,7 @@
 
 #include "app/options.h"
 #include "filedata/file_operations.h"
+#include "filedata/transfer_rules.h"
 
 namespace fileops_test {
 
