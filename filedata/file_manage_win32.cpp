@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "app/string_list.h"
 #include "filedata/description_file.h"
+#include "filedata/dialog_proc.h"
 #include "filedata/file_operations.h"
 #include "filedata/handles_win32.h"
 #include "filedata/thumbnail_database.h"
@@ -69,14 +70,10 @@ public:
         if (GetFileTitleA(fileName.c_str(), title, sizeof title) != 0) lstrcpynA(title, fileName.c_str(), sizeof title);
         shown_ = title;
     }
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        auto* self = reinterpret_cast<RenameFileDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-        return self ? self->HandleMessage(dialog, message, wParam) : FALSE;
-    }
     const std::string& NewName() const { return newName_; }
 
 private:
+    friend INT_PTR CALLBACK DialogProc<RenameFileDialog>(HWND, UINT, WPARAM, LPARAM);
     INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam) {
         switch (message) {
         case WM_INITDIALOG:
@@ -153,7 +150,7 @@ void ForgetDeletedItems(const FileOpsHost& host, const std::string& folder, cons
 
 bool RenameDialog(const FileOpsHost& host, HWND owner, const std::string& fileName, std::string* newName) {
     RenameFileDialog dialog(fileName);
-    if (DialogBoxParamA(host.instance, MAKEINTRESOURCEA(IDD_RENAME_FILE), owner, RenameFileDialog::Proc,
+    if (DialogBoxParamA(host.instance, MAKEINTRESOURCEA(IDD_RENAME_FILE), owner, DialogProc<RenameFileDialog>,
                         reinterpret_cast<LPARAM>(&dialog)) != IDOK)
         return false;
     *newName = dialog.NewName();

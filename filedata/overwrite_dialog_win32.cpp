@@ -1,4 +1,5 @@
 #include "filedata/overwrite_dialog.h"
+#include "filedata/dialog_proc.h"
 
 #include "app/options.h"
 #include "filedata/transfer_rules.h"
@@ -38,11 +39,11 @@ public:
         targetIsImage_ = ProbeFile(target.c_str(), &targetInfo_);
     }
 
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     bool WithImages() const { return sourceIsImage_ || targetIsImage_; }
     const std::string& NewName() const { return newName_; }
 
 private:
+    friend INT_PTR CALLBACK DialogProc<OverwriteDialog>(HWND, UINT, WPARAM, LPARAM);
     INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam);
     void OnInit(HWND dialog);
     void OnRename(HWND dialog);
@@ -58,12 +59,6 @@ private:
     bool sourceIsImage_ = false, targetIsImage_ = false;
     HWND previews_[2] = {};
 };
-
-INT_PTR CALLBACK OverwriteDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    auto* self = reinterpret_cast<OverwriteDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    return self ? self->HandleMessage(dialog, message, wParam) : FALSE;
-}
 
 INT_PTR OverwriteDialog::HandleMessage(HWND dialog, UINT message, WPARAM wParam) {
     switch (message) {
@@ -179,7 +174,7 @@ OverwriteAnswer AskOverwrite(const FileOpsHost& host, HWND owner, const std::str
                              const std::string& target, std::string* newName) {
     OverwriteDialog dialog(host, source, target, *newName);
     const int id = dialog.WithImages() ? IDD_OVERWRITE_IMAGES : IDD_OVERWRITE;
-    const INT_PTR answer = DialogBoxParamA(host.instance, MAKEINTRESOURCEA(id), owner, OverwriteDialog::Proc,
+    const INT_PTR answer = DialogBoxParamA(host.instance, MAKEINTRESOURCEA(id), owner, DialogProc<OverwriteDialog>,
                                            reinterpret_cast<LPARAM>(&dialog));
     switch (answer) {
     case IDC_OVERWRITE_REPLACE:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "filedata/dialog_proc.h"
 #include "app/string_list.h"
 #include "filedata/file_operations.h"
 #include "filedata/transfer_rules.h"
@@ -88,11 +89,11 @@ public:
                    const StringList& names, DestinationHistory* history)
         : host_(host), operation_(operation), sourceFolder_(sourceFolder), names_(names), history_(history) {}
 
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     std::string destination;
     std::string newName;
 
 private:
+    friend INT_PTR CALLBACK DialogProc<TransferDialog>(HWND, UINT, WPARAM, LPARAM);
     INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam);
     void OnInit(HWND dialog);
     void FillHistory(HWND dialog, const std::string& text);
@@ -109,12 +110,6 @@ private:
     const StringList& names_;
     DestinationHistory* history_;
 };
-
-INT_PTR CALLBACK TransferDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    auto* self = reinterpret_cast<TransferDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    return self ? self->HandleMessage(dialog, message, wParam) : FALSE;
-}
 
 INT_PTR TransferDialog::HandleMessage(HWND dialog, UINT message, WPARAM wParam) {
     switch (message) {
@@ -300,7 +295,7 @@ bool ShowTransferDialog(const FileOpsHost& host, HWND owner, TransferOperation o
                         const std::string& sourceFolder, const StringList& names, DestinationHistory* history,
                         std::string* destination, std::string* newName) {
     TransferDialog dialog(host, operation, sourceFolder, names, history);
-    if (DialogBoxParamA(host.instance, MAKEINTRESOURCEA(IDD_TRANSFER_DESTINATION), owner, TransferDialog::Proc,
+    if (DialogBoxParamA(host.instance, MAKEINTRESOURCEA(IDD_TRANSFER_DESTINATION), owner, DialogProc<TransferDialog>,
                         reinterpret_cast<LPARAM>(&dialog)) != IDOK)
         return false;
     *destination = dialog.destination;

@@ -138,3 +138,10 @@ bool PathInside(const std::string& path, const std::string& folder) {
     if (p == f) return true;
     return p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '\\';
 }
+
+DeleteMode ChooseDeleteMode(bool confirmDelete, bool noRecycle, bool ctrlHeld, bool shiftHeld) {
+    DeleteMode mode;
+    mode.confirm = confirmDelete && !ctrlHeld;
+    mode.noRecycle = noRecycle || shiftHeld;
+    return mode;
+}

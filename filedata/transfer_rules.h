@@ -71,3 +71,11 @@ std::string FolderOfPath(const std::string& path);
 bool SamePath(const std::string& a, const std::string& b);
 // True when path lies inside folder (or is folder).
 bool PathInside(const std::string& path, const std::string& folder);
+
+// How a delete command goes: asked first when the setting says so and Ctrl
+// is not held; to the recycle bin unless the setting or Shift says not.
+struct DeleteMode {
+    bool confirm = true;
+    bool noRecycle = false;
+};
+DeleteMode ChooseDeleteMode(bool confirmDelete, bool noRecycle, bool ctrlHeld, bool shiftHeld);

@@ -60,7 +60,6 @@ StepDriver::Step PressOn(const std::string& caption, int controlId, WORD key) {
 }
 
 TEST_F(FileDialogsTest, OverwriteAnsweredEachWay) {
-    gui::ScreenLock screen;
     enum Answer { kReplace, kSkip, kReplaceAll, kCancel, kRename };
     struct Case {
         const char* name;
@@ -134,12 +133,13 @@ TEST_F(FileDialogsTest, OverwriteAnsweredEachWay) {
         EXPECT_EQ(Bytes(Dst("a.txt")), c.aAfter);
         EXPECT_EQ(Bytes(Dst("b.txt")), c.bAfter);
         EXPECT_EQ(Exists(Dst("renamed.txt")), c.renamedAfter != nullptr);
-        if (c.renamedAfter) EXPECT_EQ(Bytes(Dst("renamed.txt")), c.renamedAfter);
+        if (c.renamedAfter) {
+            EXPECT_EQ(Bytes(Dst("renamed.txt")), c.renamedAfter);
+        }
     }
 }
 
 TEST_F(FileDialogsTest, RenameToATakenNameKeepsTheDialogOpen) {
-    gui::ScreenLock screen;
     Put(Src("a.txt"), "new a");
     Put(Dst("a.txt"), "old a");
     Put(Dst("b.txt"), "old b");
@@ -162,7 +162,6 @@ TEST_F(FileDialogsTest, RenameToATakenNameKeepsTheDialogOpen) {
 }
 
 TEST_F(FileDialogsTest, ImagesGetThePictureDialogAndItsChoicesAreKept) {
-    gui::ScreenLock screen;
     BmpLayout layout;
     layout.width = 4;
     layout.height = 2;
@@ -206,7 +205,6 @@ TEST_F(FileDialogsTest, ImagesGetThePictureDialogAndItsChoicesAreKept) {
 }
 
 TEST_F(FileDialogsTest, DestinationDialogChecksTheFolderAndKeepsTheHistory) {
-    gui::ScreenLock screen;
     StringList names;
     names.Add("a.jpg");
     DestinationHistory history;
@@ -279,7 +277,6 @@ TEST_F(FileDialogsTest, ProbeNeverTouchesAFileOfItsName) {
 }
 
 TEST_F(FileDialogsTest, RenameDialogChecksTheTypedName) {
-    gui::ScreenLock screen;
     bool okEnabledAtFirst = true;
     std::string shown, badText;
     StepDriver driver({OnDialog(kRenameCaption, IDC_RENAME_NAME,
@@ -317,7 +314,6 @@ TEST_F(FileDialogsTest, RenameCarriesDescriptionAndRefusesATakenName) {
     EXPECT_EQ(text, "the sea");
     EXPECT_FALSE(DescriptionFile::ReadOne(Src("a.jpg").c_str(), true, &text));
 
-    gui::ScreenLock screen;
     std::string caption;
     StepDriver driver({[&] {
         HWND box = FindDialog(kRenameCaption, IDOK);

@@ -32,8 +32,7 @@ protected:
     // Copies name from src into folder through the engine, answering the
     // error box with Abort; the box's text.
     std::string CopyAborted(const std::string& name, const std::string& folder, bool* finished) {
-        gui::ScreenLock screen;
-        StringList names;
+            StringList names;
         names.Add(name.c_str());
         TransferRequest request;
         request.operation = TransferOperation::Copy;

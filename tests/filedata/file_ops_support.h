@@ -19,8 +19,12 @@
 #include "app/options.h"
 #include "filedata/file_operations.h"
 #include "filedata/transfer_rules.h"
+#include "tests/filedata/user_input.h"
+#include "tests/win32/harness/gui_harness.h"
 
 namespace fileops_test {
+
+using namespace user_input;
 
 inline bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -58,7 +62,9 @@ inline std::vector<std::string> Listing(const std::string& folder) {
 }
 
 // A scratch folder with "src" and "dst" in it, removed afterwards; options
-// at their defaults with the engine's host around them.
+// at their defaults with the engine's host around them. The screen is held
+// for the whole test: every transfer shows (and activates) its progress
+// dialog, which would take the focus from other tests' dialogs.
 class FileOpsTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -83,54 +89,11 @@ protected:
     std::string Src(const std::string& name) const { return src_ + "\\" + name; }
     std::string Dst(const std::string& name) const { return dst_ + "\\" + name; }
 
+    gui::ScreenLock screen_;
     std::string root_, src_, dst_;
     Options options_;
     FileOpsHost host_;
 };
-
-// --- user input -----------------------------------------------------------
-
-inline void SendInputs(std::vector<INPUT> inputs) {
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-// The whole text as one batch of Unicode key events, replacing the selection.
-inline void Type(const std::wstring& text) {
-    std::vector<INPUT> inputs;
-    for (wchar_t c : text) {
-        INPUT in = {};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wScan = c;
-        in.ki.dwFlags = KEYEVENTF_UNICODE;
-        inputs.push_back(in);
-        in.ki.dwFlags |= KEYEVENTF_KEYUP;
-        inputs.push_back(in);
-    }
-    SendInputs(inputs);
-}
-
-// A left click near the left end of a control, its middle in height.
-inline void ClickOn(HWND control) {
-    RECT r;
-    GetWindowRect(control, &r);
-    const int x = (r.left + 8) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    const int y = ((r.top + r.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    std::vector<INPUT> in(3);
-    for (INPUT& i : in) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = x;
-        i.mi.dy = y;
-    }
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    SendInputs(in);
-}
-
-inline bool Front(HWND window) {
-    SetForegroundWindow(window);
-    return GetForegroundWindow() == window;
-}
 
 // --- the driver -------------------------------------------------------------
 

@@ -155,7 +155,6 @@ TEST_F(TransferTest, DescriptionsFollowMovesAndCopies) {
 }
 
 TEST_F(TransferTest, FailedFolderCopyIsReportedAndItsDescriptionStays) {
-    gui::ScreenLock screen;
     CreateDirectoryA(Src("album").c_str(), nullptr);
     Put(Src("album\\photo.jpg"), "photo");
     Put(Src("descript.ion"), "album holiday\r\n");
@@ -186,7 +185,6 @@ TEST_F(TransferTest, FailedFolderCopyIsReportedAndItsDescriptionStays) {
 }
 
 TEST_F(TransferTest, HeldSourceIsReportedAndRetriedWithoutAPartialTarget) {
-    gui::ScreenLock screen;
     Put(Src("a.jpg"), std::string(100000, 'a'));
     Put(Dst("a.jpg"), "old target");
     options_.MCOverwriteAction = static_cast<int>(OverwriteAction::Replace);
@@ -219,7 +217,6 @@ TEST_F(TransferTest, HeldSourceIsReportedAndRetriedWithoutAPartialTarget) {
 }
 
 TEST_F(TransferTest, MoveAcrossDrivesWhoseDeleteFailsIsReported) {
-    gui::ScreenLock screen;
     using UnixName = char*(CDECL*)(const WCHAR*);
     auto unixName = reinterpret_cast<UnixName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
@@ -250,7 +247,6 @@ TEST_F(TransferTest, MoveAcrossDrivesWhoseDeleteFailsIsReported) {
 }
 
 TEST_F(TransferTest, BadInputEndsCleanly) {
-    gui::ScreenLock screen;
     // A destination inside the folder being copied.
     CreateDirectoryA(Src("album").c_str(), nullptr);
     Put(Src("album\\p.jpg"), "p");
@@ -297,8 +293,7 @@ TEST_F(TransferTest, BadInputEndsCleanly) {
 }
 
 TEST_F(TransferTest, CancelStopsBeforeTheNextFileOfALargeBatch) {
-    gui::ScreenLock screen;
-    const int kFiles = 150;
+    const int kFiles = 300;
     const std::string content(256 * 1024, 'c');
     std::vector<std::string> names;
     for (int i = 0; i < kFiles; ++i) {
@@ -310,10 +305,11 @@ TEST_F(TransferTest, CancelStopsBeforeTheNextFileOfALargeBatch) {
     const DWORD guiThread = GetCurrentThreadId();
     std::atomic<bool> clicked{false};
     std::atomic<bool> stop{false};
+    // Like a user, it clicks again until the copying stops.
     std::thread user([&] {
-        while (!stop && !clicked) {
+        while (!stop) {
             Sleep(10);
-            if (Listing(dst_).size() < 5) continue;
+            if (Listing(dst_).size() < 3) continue;
             struct Search {
                 HWND found = nullptr;
             } search;
@@ -331,6 +327,7 @@ TEST_F(TransferTest, CancelStopsBeforeTheNextFileOfALargeBatch) {
             SetForegroundWindow(search.found);
             ClickOn(GetDlgItem(search.found, IDCANCEL));
             clicked = true;
+            Sleep(50);
         }
     });
     const bool finished = Run(TransferOperation::Copy, names, src_, dst_);

@@ -123,6 +123,22 @@ TEST(CheckNewFileName, EmptyDotAndForbiddenCharacters) {
     EXPECT_EQ(CompleteRenamedName("sea", "README", "README"), "sea");
 }
 
+TEST(ChooseDeleteMode, CtrlSkipsTheQuestionShiftTheRecycleBin) {
+    const struct {
+        bool confirmDelete, noRecycle, ctrl, shift, confirm, direct;
+    } cases[] = {
+        {true, false, false, false, true, false},  {true, false, true, false, false, false},
+        {true, false, false, true, true, true},    {false, false, false, false, false, false},
+        {true, true, false, false, true, true},    {false, true, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.confirmDelete << c.noRecycle << c.ctrl << c.shift);
+        const DeleteMode mode = ChooseDeleteMode(c.confirmDelete, c.noRecycle, c.ctrl, c.shift);
+        EXPECT_EQ(mode.confirm, c.confirm);
+        EXPECT_EQ(mode.noRecycle, c.direct);
+    }
+}
+
 TEST(TransferPaths, SameInsideJoin) {
     EXPECT_TRUE(SamePath("C:\\Photos\\", "c:\\photos"));
     EXPECT_TRUE(SamePath("C:\\", "c:"));
