@@ -204,6 +204,94 @@ TEST_F(FileDialogsTest, ImagesGetThePictureDialogAndItsChoicesAreKept) {
     EXPECT_EQ(options_.MCScrollUnison, 0);
 }
 
+// The host's previews: plain static children that note what they show.
+struct PreviewLog {
+    std::vector<std::pair<std::string, int>> made;  // path, mode
+    static HWND Create(void* context, HWND dialog, const RECT& rect, const char* path, int mode) {
+        static_cast<PreviewLog*>(context)->made.emplace_back(path, mode);
+        return CreateWindowExA(0, "Static", "preview", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, rect.left, rect.top,
+                               rect.right - rect.left, rect.bottom - rect.top, dialog, nullptr, nullptr, nullptr);
+    }
+};
+
+TEST_F(FileDialogsTest, PreviewsComeFromTheHostAndFollowTheDisplayChoice) {
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.pixels.assign(8, 0x40);
+    const std::vector<uint8_t> bmp = BuildBmp(layout);
+    Put(Src("p.bmp"), std::string(bmp.begin(), bmp.end()));
+    Put(Dst("p.bmp"), "not an image");
+    options_.MCOverwriteAction = static_cast<int>(OverwriteAction::Ask);
+    options_.MCShowImages = 1;
+    PreviewLog log;
+    host_.preview = {&PreviewLog::Create, &log};
+    auto previews = [](HWND dialog) {
+        int n = 0;
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (gui::WindowText(child) == "preview") ++n;
+        }
+        return n;
+    };
+    int atFirst = -1, withNone = -1, withFull = -1;
+    StepDriver driver({OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
+                                [&](HWND d) {
+                                    atFirst = previews(d);
+                                    return true;
+                                }),
+                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_NO_IMAGES),
+                       OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
+                                [&](HWND d) {
+                                    withNone = previews(d);
+                                    return IsDlgButtonChecked(d, IDC_OVERWRITE_NO_IMAGES) == BST_CHECKED;
+                                }),
+                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_FULL),
+                       OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
+                                [&](HWND d) {
+                                    withFull = previews(d);
+                                    return IsDlgButtonChecked(d, IDC_OVERWRITE_FULL) == BST_CHECKED;
+                                }),
+                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP)});
+    EXPECT_TRUE(Copy({"p.bmp"}));
+    EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
+    // Only the image gets a preview: the target is not one.
+    EXPECT_EQ(atFirst, 1);
+    EXPECT_EQ(withNone, 0);
+    EXPECT_EQ(withFull, 1);
+    const std::vector<std::pair<std::string, int>> expected = {{Src("p.bmp"), 1}, {Src("p.bmp"), 2}};
+    EXPECT_EQ(log.made, expected);
+    EXPECT_EQ(Bytes(Dst("p.bmp")), "not an image");
+}
+
+TEST_F(FileDialogsTest, ReplaceAllHoldsForOneFolderRunOnly) {
+    Put(Src("a.txt"), "new a");
+    Put(Src("b.txt"), "new b");
+    Put(root_ + "\\c.txt", "new c");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) Put(Dst(name), "old");
+    options_.MCOverwriteAction = static_cast<int>(OverwriteAction::Ask);
+    std::vector<std::string> askedAbout;
+    auto answer = [&](int button) {
+        return OnDialog(kOverwriteCaption, button, [&, button](HWND d) {
+            const std::string target = gui::WindowText(GetDlgItem(d, IDC_OVERWRITE_TARGET_NAME));
+            if (!askedAbout.empty() && askedAbout.back() == target) return false;
+            askedAbout.push_back(target);
+            ClickOn(GetDlgItem(d, button));
+            return true;
+        });
+    };
+    StepDriver driver({answer(IDC_OVERWRITE_REPLACE_ALL), answer(IDC_OVERWRITE_REPLACE)});
+    StringList names;
+    for (const std::string& path : {Src("a.txt"), Src("b.txt"), root_ + "\\c.txt"}) names.Add(path.c_str());
+    TransferRequest request;
+    request.operation = TransferOperation::Copy;
+    request.destinationFolder = dst_;
+    request.names = &names;
+    EXPECT_TRUE(Transfer(host_, request));
+    EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
+    EXPECT_EQ(askedAbout, (std::vector<std::string>{Dst("a.txt"), Dst("c.txt")}));
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) EXPECT_EQ(Bytes(Dst(name)), std::string("new ") + name[0]);
+}
+
 TEST_F(FileDialogsTest, DestinationDialogChecksTheFolderAndKeepsTheHistory) {
     StringList names;
     names.Add("a.jpg");
