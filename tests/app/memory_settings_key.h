@@ -13,7 +13,7 @@ public:
     bool Query(const char* name, void* data, uint32_t* size) override {
         auto it = values_.find(name);
         if (it == values_.end() || it->second.size() > *size) return false;
-        std::memcpy(data, it->second.data(), it->second.size());
+        if (!it->second.empty()) std::memcpy(data, it->second.data(), it->second.size());
         *size = static_cast<uint32_t>(it->second.size());
         return true;
     }
