@@ -136,7 +136,7 @@ public:
     bool Run();
 
 private:
-    enum class Outcome { Done, Skipped, Ended };
+    enum class Outcome { Done, Skipped, Retry, Ended };
 
     Outcome TransferOne(size_t index);
     // Repeats while the user asks to retry; Done, Skipped (ignored) or Ended.
@@ -192,7 +192,11 @@ bool TransferRun::Run() {
             break;
         }
         ShowProgress(i);
-        ended = TransferOne(i) == Outcome::Ended;
+        Outcome outcome;
+        do {
+            outcome = TransferOne(i);
+        } while (outcome == Outcome::Retry);
+        ended = outcome == Outcome::Ended;
         if (progress_) SendDlgItemMessageA(progress_, IDC_PROGRESS_FILES_BAR, PBM_SETPOS, i + 1, 0);
     }
     Finish();
@@ -247,7 +251,8 @@ TransferRun::Outcome TransferRun::TransferOne(size_t index) {
     c.skipIdentical = options && options->MCOverwriteSkip;
     if (c.targetExists && c.checking && c.skipIdentical) c.identical = FilesIdentical(source.c_str(), target.c_str());
     bool replacing = c.targetExists;
-    switch (DecideOverwrite(c)) {
+    const OverwriteStep step = DecideOverwrite(c);
+    switch (step) {
     case OverwriteStep::Transfer:
         break;
     case OverwriteStep::Skip:
@@ -259,14 +264,14 @@ TransferRun::Outcome TransferRun::TransferOne(size_t index) {
         for (;;) {
             if (DeleteFileA(source.c_str())) break;
             const Outcome outcome = ReportError(source, GetLastError());
-            if (outcome != Outcome::Done) return outcome;
+            if (outcome != Outcome::Retry) return outcome;
         }
         Followed(index, targetName);
         return Outcome::Done;
     case OverwriteStep::TransferRenamed:
     case OverwriteStep::Ask: {
         const std::string free = AutoRenameTarget(target, separator, Exists, MAX_PATH - 1);
-        if (DecideOverwrite(c) == OverwriteStep::TransferRenamed) {
+        if (step == OverwriteStep::TransferRenamed) {
             if (free.empty()) return ReportError(target, ERROR_FILENAME_EXCED_RANGE);
             target = free;
             replacing = false;
@@ -311,12 +316,12 @@ TransferRun::Outcome TransferRun::Perform(const std::string& source, const std::
         }
         if (error == 0) return Outcome::Done;
         const Outcome answer = ReportError(target, error);
-        if (answer != Outcome::Done) return answer;  // Done here means retry
+        if (answer != Outcome::Retry) return answer;
     }
 }
 
-// Abort ends the transfer, Ignore skips the file; Retry comes back as Done
-// so that the caller repeats the attempt.
+// Abort ends the transfer, Ignore skips the file, Retry has the caller
+// repeat the attempt.
 TransferRun::Outcome TransferRun::ReportError(const std::string& target, DWORD error) {
     if (progress_) ShowWindow(progress_, SW_SHOWNOACTIVATE);
     const std::string text =
@@ -324,7 +329,7 @@ TransferRun::Outcome TransferRun::ReportError(const std::string& target, DWORD e
     switch (MessageBoxA(progress_ ? progress_ : request_.owner, text.c_str(), kProgramCaption,
                         MB_ABORTRETRYIGNORE | MB_DEFBUTTON2 | MB_ICONEXCLAMATION)) {
     case IDRETRY:
-        return Outcome::Done;
+        return Outcome::Retry;
     case IDIGNORE:
         return Outcome::Skipped;
     default:
