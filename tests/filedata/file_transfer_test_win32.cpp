@@ -13,6 +13,8 @@
 
 #include "app/string_list.h"
 #include "filedata/description_file.h"
+#include "filedata/thumbnail_database.h"
+#include "imagelib/image.h"
 #include "filedata/transfer_rules.h"
 #include "resources/resource.h"
 #include "tests/filedata/file_ops_support.h"
@@ -343,6 +345,65 @@ TEST_F(TransferTest, CancelStopsBeforeTheNextFileOfALargeBatch) {
         EXPECT_EQ(name[0], 'f');  // no temporary copy left
         EXPECT_EQ(Bytes(Dst(name)).size(), content.size());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TransferTest, ThumbnailStreamsFollowMovesRenamesAndDeletes) {
+    // Storage element names are short: the files live in a folder whose
+    // path fits them.
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string here = std::string(temp) + "pxt" + std::to_string(GetCurrentProcessId());
+    RemoveTree(here);
+    CreateDirectoryA(here.c_str(), nullptr);
+    auto In = [&](const char* name) { return here + "\\" + name; };
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        ThumbnailDatabase database;
+        ASSERT_EQ(database.OpenFile((root_ + "\\db.qid").c_str()), S_OK);
+        std::unique_ptr<ThumbnailFolder> folder;
+        ASSERT_EQ(database.OpenFolder(here.c_str(), &folder), S_OK);
+        Image picture;
+        ASSERT_TRUE(picture.FromPixels(8, 8, 24, nullptr, 1.0, nullptr, 0));
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+            Put(In(name), name);
+            ASSERT_EQ(folder->WriteThumbnail(name, picture, 0), S_OK);
+        }
+        auto stored = [&](const char* name) {
+            Image back;
+            ThumbnailRead box;  // smaller than the stored picture: never refused for its size
+            box.width = 4;
+            box.height = 4;
+            return SUCCEEDED(folder->ReadThumbnail(name, box, &back));
+        };
+
+        ASSERT_TRUE(stored("b.jpg"));
+
+        StringList names;
+        names.Add("a.jpg");
+        TransferRequest request;
+        request.operation = TransferOperation::Move;
+        request.sourceFolder = here;
+        request.destinationFolder = dst_;
+        request.names = &names;
+        request.sourceThumbnails = folder.get();
+        ASSERT_TRUE(Transfer(host_, request));
+        ASSERT_TRUE(RenameItem(host_, nullptr, here, "b.jpg", "d.jpg", folder.get()));
+        ASSERT_TRUE(DeleteItems(nullptr, {In("c.jpg")}, false, true));
+        ForgetDeletedItems(host_, here, {"c.jpg"}, folder.get());
+
+        EXPECT_FALSE(stored("a.jpg"));
+        EXPECT_FALSE(stored("b.jpg"));
+        EXPECT_TRUE(stored("d.jpg"));
+        EXPECT_FALSE(stored("c.jpg"));
+        folder->Close();
+        database.CloseFile();
+    }
+    CoUninitialize();
+    RemoveTree(here);
 }
 
 }  // namespace
