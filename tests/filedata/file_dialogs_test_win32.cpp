@@ -339,6 +339,38 @@ TEST_F(FileDialogsTest, DestinationDialogChecksTheFolderAndKeepsTheHistory) {
     ASSERT_EQ(history.Count(), 3u);
     EXPECT_EQ(history.Shown(0), wanted);
 
+    // A double-click on a destination in the list takes it.
+    CreateDirectoryA((root_ + "\\recent").c_str(), nullptr);
+    StepDriver again({OnDialog(kCopyCaption, IDC_TRANSFER_DESTINATION, [](HWND d) {
+        HWND list = FindWindowExA(GetDlgItem(d, IDC_TRANSFER_DESTINATION), nullptr, "ComboLBox", nullptr);
+        RECT item;
+        if (!list || SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item)) == LB_ERR) return false;
+        gui::SaveScreenshot(d, gui::ScreenshotPath("transfer_destination.bmp"));
+        MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&item), 2);
+        const int x = (item.left + 10) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+        const int y = ((item.top + item.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+        std::vector<INPUT> clicks(5);
+        for (INPUT& i : clicks) {
+            i.type = INPUT_MOUSE;
+            i.mi.dx = x;
+            i.mi.dy = y;
+            i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+        }
+        clicks[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+        clicks[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+        clicks[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+        clicks[3].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+        clicks[4].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+        SendInputs(clicks);
+        return true;
+    })});
+    ASSERT_TRUE(ShowTransferDialog(host_, nullptr, TransferOperation::Copy, src_, names, &history, &destination,
+                                   &newName));
+    EXPECT_TRUE(again.Finished());
+    EXPECT_EQ(destination, root_ + "\\recent");  // shown second, after the one just used
+    EXPECT_EQ(history.Shown(0), root_ + "\\recent");
+    EXPECT_EQ(newName, "");
+
     // The history goes to "Item0" … in list order; stale numbers go.
     const std::string key = "Software\\Tessel Works\\Pixora32-fileops-test-" + std::to_string(GetCurrentProcessId());
     DestinationHistory many;
