@@ -57,7 +57,9 @@ TEST(DescriptionDialog, TypedTextIsReturnedForOneFile) {
 TEST(DescriptionDialog, SeveralFilesOfferApplyToAllAndLineBreaksGo) {
     gui::ScreenLock screen;
     DialogDriver driver(kCaption, {[](HWND d) { return Front(d); },
-                                   [](HWND) {
+                                   [](HWND d) {
+                                       // Other tests' windows may take the front between steps.
+                                       if (!Front(d)) return false;
                                        Type(L"first");
                                        // Ctrl+Enter breaks the line in a multi-line edit.
                                        SendInputs({KeyInput(VK_CONTROL, false), KeyInput(VK_RETURN, false),
@@ -67,12 +69,18 @@ TEST(DescriptionDialog, SeveralFilesOfferApplyToAllAndLineBreaksGo) {
                                    },
                                    [](HWND d) { return EditText(d) == L"first\r\nsecond"; },
                                    [](HWND d) {
+                                       // Clicked again until it shows checked: a click that
+                                       // landed on another window is repeated.
                                        HWND box = GetDlgItem(d, IDC_DESCRIBE_ALL);
+                                       if (IsDlgButtonChecked(d, IDC_DESCRIBE_ALL) == BST_CHECKED) return true;
                                        if (!IsWindowVisible(box) || !Front(d)) return false;
+                                       RECT r;
+                                       GetWindowRect(box, &r);
+                                       if (WindowFromPoint({r.left + 8, (r.top + r.bottom) / 2}) != box) return false;
                                        ClickOn(box);
-                                       return true;
+                                       gui::PumpMessages(150);  // the click arrives before the next look
+                                       return IsDlgButtonChecked(d, IDC_DESCRIBE_ALL) == BST_CHECKED;
                                    },
-                                   [](HWND d) { return IsDlgButtonChecked(d, IDC_DESCRIBE_ALL) == BST_CHECKED; },
                                    [](HWND d) {
                                        gui::SaveScreenshot(d, gui::ScreenshotPath("description_dialog_several.bmp"));
                                        return true;

@@ -75,6 +75,43 @@ TEST_F(FileOpsMounts, ReadOnlyDestinationIsRefusedAndKeepsItsFiles) {
     EXPECT_EQ(Bytes(Src("kept.txt")), "new text");
 }
 
+TEST_F(FileOpsMounts, DestinationDialogSaysWhyItCannotWrite) {
+    const std::string folder = Folder("PIXORA_READONLY_DIR");
+    if (folder.empty()) GTEST_SKIP() << "no read-only mount";
+    const char copyCaption[] = "\xe5\xa4\x8d\xe5\x88\xb6\xe6\x96\x87\xe4\xbb\xb6";  // 复制文件
+    StringList names;
+    names.Add("a.jpg");
+    DestinationHistory history;
+    history.Append(folder);
+    std::string boxText;
+    bool stillOpen = false;
+    StepDriver driver({OnDialog(copyCaption, IDC_TRANSFER_DESTINATION,
+                                [](HWND) {
+                                    gui::PressKey(VK_RETURN);
+                                    return true;
+                                }),
+                       OnDialog(kProgramCaption, IDRETRY,
+                                [&](HWND box) {
+                                    boxText = BoxText(box);
+                                    gui::PressKey(VK_ESCAPE);  // Cancel: back to the dialog
+                                    return true;
+                                }),
+                       OnDialog(copyCaption, IDC_TRANSFER_DESTINATION, [&](HWND) {
+                           stillOpen = true;
+                           gui::PressKey(VK_ESCAPE);
+                           return true;
+                       })});
+    std::string destination, newName;
+    EXPECT_FALSE(ShowTransferDialog(host_, nullptr, TransferOperation::Copy, src_, names, &history, &destination,
+                                    &newName));
+    EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
+    EXPECT_TRUE(stillOpen);
+    std::wstring head = gui::LoadResourceString(IDS_CANNOT_WRITE_TO);
+    head.replace(head.find(L"%s"), 2, gui::Wide(folder));
+    EXPECT_EQ(gui::Wide(boxText), head + gui::LoadResourceString(IDS_WRITE_ACCESS_DENIED));
+    EXPECT_TRUE(destination.empty());
+}
+
 TEST_F(FileOpsMounts, FullDiskRefusesTheCopyUpFrontAndKeepsTheOldTarget) {
     const std::string folder = Folder("PIXORA_FULL_DIR");
     if (folder.empty()) GTEST_SKIP() << "no full mount";
