@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -92,14 +93,15 @@ bool IsRootPath(const char* path) {
     return AfterFourthBackslash(path) == n;
 }
 
-bool MakeUniqueFileName(const char* path, char* out, size_t outSize, char separator) {
+std::string NextFreeName(const std::string& path, char separator,
+                         const std::function<bool(const std::string&)>& taken, size_t maxLength) {
     if (separator == 0) separator = '_';
     std::string current = path;
-    const size_t namePos = static_cast<size_t>(FileNamePart(path) - path);
-    const std::string ext = ExtensionPart(path);
+    const size_t namePos = static_cast<size_t>(FileNamePart(path.c_str()) - path.c_str());
+    const std::string ext = ExtensionPart(path.c_str());
     // Bounded: each round yields a new number, and a name that no longer
-    // fits the path limit ends the search.
-    for (int round = 0; round < 100000 && FileReadable(current.c_str()); ++round) {
+    // fits the length limit ends the search.
+    for (int round = 0; round < 100000 && taken(current); ++round) {
         size_t stem = current.size() - ext.size();
         size_t digits = stem;
         while (digits > namePos && current[digits - 1] >= '0' && current[digits - 1] <= '9') --digits;
@@ -112,13 +114,19 @@ bool MakeUniqueFileName(const char* path, char* out, size_t outSize, char separa
         char suffix[32];
         std::snprintf(suffix, sizeof(suffix), "%c%lld", separator, n + 1);
         current = current.substr(0, cut) + suffix + ext;
-        if (current.size() >= kMaxPath) break;
+        if (current.size() > maxLength) return std::string();
     }
-    if (FileReadable(current.c_str())) {
+    return taken(current) ? std::string() : current;
+}
+
+bool MakeUniqueFileName(const char* path, char* out, size_t outSize, char separator) {
+    const std::string free =
+        NextFreeName(path, separator, [](const std::string& p) { return FileReadable(p.c_str()); }, kMaxPath - 1);
+    if (free.empty()) {
         if (outSize) out[0] = 0;
         return false;
     }
-    return CopyOut(current, out, outSize);
+    return CopyOut(free, out, outSize);
 }
 
 bool FileReadable(const char* path) {

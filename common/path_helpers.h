@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 constexpr size_t kMaxPath = 260;
 
@@ -34,6 +36,11 @@ bool IsRootPath(const char* path);
 // The first path, trying name_2, name_3 … (or counting on from a number
 // after the separator), for which no readable file exists.
 bool MakeUniqueFileName(const char* path, char* out, size_t outSize, char separator = 0);
+
+// The counting rule of MakeUniqueFileName with its own test of a taken
+// name; empty when no free name of at most maxLength characters was found.
+std::string NextFreeName(const std::string& path, char separator,
+                         const std::function<bool(const std::string&)>& taken, size_t maxLength);
 
 // True when a file of that name exists and can be opened for reading.
 bool FileReadable(const char* path);

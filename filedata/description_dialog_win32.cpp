@@ -1,4 +1,5 @@
 #include "filedata/description_dialog.h"
+#include "filedata/dialog_proc.h"
 
 #include <commdlg.h>
 
@@ -16,10 +17,10 @@ public:
     DescriptionDialog(const char* filePath, const std::string& text, bool severalFiles)
         : filePath_(filePath), text_(text), severalFiles_(severalFiles) {}
 
-    static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     const DescriptionDialogResult& Result() const { return result_; }
 
 private:
+    friend INT_PTR CALLBACK DialogProc<DescriptionDialog>(HWND, UINT, WPARAM, LPARAM);
     INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam);
     void OnInit(HWND dialog);
     void OnOk(HWND dialog);
@@ -29,12 +30,6 @@ private:
     bool severalFiles_;
     DescriptionDialogResult result_;
 };
-
-INT_PTR CALLBACK DescriptionDialog::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    auto* self = reinterpret_cast<DescriptionDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    return self ? self->HandleMessage(dialog, message, wParam) : FALSE;
-}
 
 INT_PTR DescriptionDialog::HandleMessage(HWND dialog, UINT message, WPARAM wParam) {
     switch (message) {
@@ -79,7 +74,7 @@ void DescriptionDialog::OnOk(HWND dialog) {
 bool ShowDescriptionDialog(HINSTANCE instance, HWND owner, const char* filePath, const std::string& text,
                            bool severalFiles, DescriptionDialogResult* result) {
     DescriptionDialog dialog(filePath, text, severalFiles);
-    const INT_PTR answer = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_DESCRIBE), owner, DescriptionDialog::Proc,
+    const INT_PTR answer = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_DESCRIBE), owner, DialogProc<DescriptionDialog>,
                                            reinterpret_cast<LPARAM>(&dialog));
     if (answer != IDOK) return false;
     *result = dialog.Result();

@@ -9,6 +9,7 @@
 
 #include "filedata/description_dialog.h"
 #include "resources/resource.h"
+#include "tests/filedata/user_input.h"
 #include "tests/output/open_dialog_driver.h"
 #include "tests/win32/harness/gui_harness.h"
 
@@ -16,54 +17,7 @@ namespace {
 
 const char kCaption[] = "\xe5\x86\x85\xe5\xae\xb9\xe5\x8f\x99\xe8\xbf\xb0";  // 内容叙述
 
-INPUT Key(WORD vk, bool up) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return in;
-}
-
-void Send(std::vector<INPUT> inputs) { SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)); }
-
-void PressKey(WORD vk) { Send({Key(vk, false), Key(vk, true)}); }
-
-// The whole text as one batch of Unicode key events, replacing the selection.
-void Type(const std::wstring& text) {
-    std::vector<INPUT> inputs;
-    for (wchar_t c : text) {
-        INPUT in = {};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wScan = c;
-        in.ki.dwFlags = KEYEVENTF_UNICODE;
-        inputs.push_back(in);
-        in.ki.dwFlags |= KEYEVENTF_KEYUP;
-        inputs.push_back(in);
-    }
-    Send(inputs);
-}
-
-void ClickOn(HWND control) {
-    RECT r;
-    GetWindowRect(control, &r);
-    const int x = (r.left + 8) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    const int y = ((r.top + r.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    INPUT in[3] = {};
-    for (INPUT& i : in) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = x;
-        i.mi.dy = y;
-    }
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    SendInput(3, in, sizeof(INPUT));
-}
-
-bool Front(HWND dialog) {
-    SetForegroundWindow(dialog);
-    return GetForegroundWindow() == dialog;
-}
+using namespace user_input;
 
 std::wstring EditText(HWND dialog) { return gui::WindowTextW(GetDlgItem(dialog, IDC_DESCRIBE_TEXT)); }
 
@@ -86,7 +40,7 @@ TEST(DescriptionDialog, TypedTextIsReturnedForOneFile) {
                                    [&](HWND d) { return EditText(d) == typed; },
                                    [](HWND d) {
                                        if (!Front(d)) return false;
-                                       PressKey(VK_RETURN);
+                                       gui::PressKey(VK_RETURN);
                                        return true;
                                    }});
     DescriptionDialogResult result;
@@ -103,22 +57,30 @@ TEST(DescriptionDialog, TypedTextIsReturnedForOneFile) {
 TEST(DescriptionDialog, SeveralFilesOfferApplyToAllAndLineBreaksGo) {
     gui::ScreenLock screen;
     DialogDriver driver(kCaption, {[](HWND d) { return Front(d); },
-                                   [](HWND) {
+                                   [](HWND d) {
+                                       // Other tests' windows may take the front between steps.
+                                       if (!Front(d)) return false;
                                        Type(L"first");
                                        // Ctrl+Enter breaks the line in a multi-line edit.
-                                       Send({Key(VK_CONTROL, false), Key(VK_RETURN, false), Key(VK_RETURN, true),
-                                             Key(VK_CONTROL, true)});
+                                       SendInputs({KeyInput(VK_CONTROL, false), KeyInput(VK_RETURN, false),
+                                                   KeyInput(VK_RETURN, true), KeyInput(VK_CONTROL, true)});
                                        Type(L"second");
                                        return true;
                                    },
                                    [](HWND d) { return EditText(d) == L"first\r\nsecond"; },
                                    [](HWND d) {
+                                       // Clicked again until it shows checked: a click that
+                                       // landed on another window is repeated.
                                        HWND box = GetDlgItem(d, IDC_DESCRIBE_ALL);
+                                       if (IsDlgButtonChecked(d, IDC_DESCRIBE_ALL) == BST_CHECKED) return true;
                                        if (!IsWindowVisible(box) || !Front(d)) return false;
+                                       RECT r;
+                                       GetWindowRect(box, &r);
+                                       if (WindowFromPoint({r.left + 8, (r.top + r.bottom) / 2}) != box) return false;
                                        ClickOn(box);
-                                       return true;
+                                       gui::PumpMessages(150);  // the click arrives before the next look
+                                       return IsDlgButtonChecked(d, IDC_DESCRIBE_ALL) == BST_CHECKED;
                                    },
-                                   [](HWND d) { return IsDlgButtonChecked(d, IDC_DESCRIBE_ALL) == BST_CHECKED; },
                                    [](HWND d) {
                                        gui::SaveScreenshot(d, gui::ScreenshotPath("description_dialog_several.bmp"));
                                        return true;
@@ -126,7 +88,7 @@ TEST(DescriptionDialog, SeveralFilesOfferApplyToAllAndLineBreaksGo) {
                                    [](HWND d) {
                                        if (!Front(d)) return false;
                                        SetFocus(GetDlgItem(d, IDC_DESCRIBE_TEXT));
-                                       PressKey(VK_RETURN);
+                                       gui::PressKey(VK_RETURN);
                                        return true;
                                    }});
     DescriptionDialogResult result;
@@ -141,7 +103,7 @@ TEST(DescriptionDialog, EscapeCancels) {
     DialogDriver driver(kCaption, {[](HWND d) {
                                        if (!Front(d)) return false;
                                        Type(L"thrown away");
-                                       PressKey(VK_ESCAPE);
+                                       gui::PressKey(VK_ESCAPE);
                                        return true;
                                    }});
     DescriptionDialogResult result;

@@ -1,0 +1,512 @@
+// The file operations' dialogs driven as a user does (SendInput): the
+// overwrite confirmation answered each way, its picture choices, the
+// destination dialog with its checks and history, the rename dialog; and
+// deleting, new folders and shortcuts on real files.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <set>
+
+#include "common/string_list.h"
+#include "filedata/description_file.h"
+#include "filedata/transfer_rules.h"
+#include "resources/resource.h"
+#include "tests/filedata/file_ops_support.h"
+#include "tests/fixtures/bmp_fixtures.h"
+#include "tests/win32/harness/gui_harness.h"
+
+namespace {
+
+using namespace fileops_test;
+
+const char kOverwriteCaption[] = "\xe7\xa1\xae\xe8\xae\xa4\xe6\x96\x87\xe4\xbb\xb6\xe6\x9b\xbf\xe6\x8d\xa2";  // 确认文件替换
+const char kCopyCaption[] = "\xe5\xa4\x8d\xe5\x88\xb6\xe6\x96\x87\xe4\xbb\xb6";                          // 复制文件
+const char kRenameCaption[] = "\xe9\x87\x8d\xe6\x96\xb0\xe5\x91\xbd\xe5\x90\x8d";                        // 重新命名
+
+class FileDialogsTest : public FileOpsTest {
+protected:
+    bool Copy(const std::vector<std::string>& names) {
+        StringList list;
+        for (const std::string& name : names) list.Add(name.c_str());
+        TransferRequest request;
+        request.operation = TransferOperation::Copy;
+        request.sourceFolder = src_;
+        request.destinationFolder = dst_;
+        request.names = &list;
+        return Transfer(host_, request);
+    }
+};
+
+// Clicks into the edit, selects its text with Home, Shift+End and types.
+StepDriver::Step TypeInto(const std::string& caption, int editId, const std::wstring& text) {
+    return OnDialog(caption, editId, [editId, text](HWND dialog) {
+        HWND edit = GetDlgItem(dialog, editId);
+        if (HWND inner = FindWindowExA(edit, nullptr, "Edit", nullptr)) edit = inner;  // a combo box's edit
+        ClickOn(edit);
+        gui::PumpMessages(50);
+        gui::PressKey(VK_HOME);
+        gui::PressKey(VK_END, {VK_SHIFT});
+        gui::PumpMessages(50);
+        Type(text);
+        return true;
+    });
+}
+
+StepDriver::Step PressOn(const std::string& caption, int controlId, WORD key) {
+    return OnDialog(caption, controlId, [key](HWND) {
+        gui::PressKey(key);
+        return true;
+    });
+}
+
+TEST_F(FileDialogsTest, OverwriteAnsweredEachWay) {
+    enum Answer { kReplace, kSkip, kReplaceAll, kCancel, kRename };
+    struct Case {
+        const char* name;
+        Answer answer;
+        bool finished;
+        const char* aAfter;
+        const char* bAfter;
+        const char* renamedAfter;  // dst\renamed.txt
+        int asked;
+    } cases[] = {
+        {"replace", kReplace, true, "new a", "new b", nullptr, 2},
+        {"skip", kSkip, true, "old a", "new b", nullptr, 2},
+        {"replace all", kReplaceAll, true, "new a", "new b", nullptr, 1},
+        {"cancel", kCancel, false, "old a", "old b", nullptr, 1},
+        {"rename", kRename, true, "old a", "new b", "new a", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(dst_);
+        CreateDirectoryA(dst_.c_str(), nullptr);
+        Put(Src("a.txt"), "new a");
+        Put(Src("b.txt"), "new b");
+        Put(Dst("a.txt"), "old a");
+        Put(Dst("b.txt"), "old b");
+        options_.MCOverwriteAction = static_cast<int>(OverwriteAction::Ask);
+        int asked = 0;
+        std::string suggested;
+        std::vector<StepDriver::Step> steps;
+        auto about = [](HWND dialog, const char* name) {
+            const std::string target = gui::WindowText(GetDlgItem(dialog, IDC_OVERWRITE_TARGET_NAME));
+            return target.size() >= 5 && target.compare(target.size() - 5, 5, name) == 0;
+        };
+        steps.push_back(OnDialog(kOverwriteCaption, IDC_OVERWRITE_NEW_NAME, [&](HWND dialog) {
+            if (!about(dialog, "a.txt")) return false;
+            ++asked;
+            suggested = gui::WindowText(GetDlgItem(dialog, IDC_OVERWRITE_NEW_NAME));
+            return true;
+        }));
+        switch (c.answer) {
+        case kReplace:
+            steps.push_back(PressOn(kOverwriteCaption, IDC_OVERWRITE_REPLACE, VK_RETURN));
+            break;
+        case kSkip:
+            steps.push_back(ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP));
+            break;
+        case kReplaceAll:
+            steps.push_back(ClickButton(kOverwriteCaption, IDC_OVERWRITE_REPLACE_ALL));
+            break;
+        case kCancel:
+            steps.push_back(PressOn(kOverwriteCaption, IDC_OVERWRITE_REPLACE, VK_ESCAPE));
+            break;
+        case kRename:
+            steps.push_back(TypeInto(kOverwriteCaption, IDC_OVERWRITE_NEW_NAME, L"renamed.txt"));
+            // Typing in the name makes rename the default button.
+            steps.push_back(PressOn(kOverwriteCaption, IDC_OVERWRITE_NEW_NAME, VK_RETURN));
+            break;
+        }
+        if (c.asked == 2) {
+            steps.push_back(OnDialog(kOverwriteCaption, IDC_OVERWRITE_REPLACE, [&](HWND dialog) {
+                if (!about(dialog, "b.txt")) return false;
+                ++asked;
+                gui::PressKey(VK_RETURN);
+                return true;
+            }));
+        }
+        StepDriver driver(steps);
+        EXPECT_EQ(Copy({"a.txt", "b.txt"}), c.finished);
+        EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(suggested, "a_2.txt");
+        EXPECT_EQ(Bytes(Dst("a.txt")), c.aAfter);
+        EXPECT_EQ(Bytes(Dst("b.txt")), c.bAfter);
+        EXPECT_EQ(Exists(Dst("renamed.txt")), c.renamedAfter != nullptr);
+        if (c.renamedAfter) {
+            EXPECT_EQ(Bytes(Dst("renamed.txt")), c.renamedAfter);
+        }
+    }
+}
+
+TEST_F(FileDialogsTest, RenameToATakenNameKeepsTheDialogOpen) {
+    Put(Src("a.txt"), "new a");
+    Put(Dst("a.txt"), "old a");
+    Put(Dst("b.txt"), "old b");
+    std::string boxText;
+    StepDriver driver({TypeInto(kOverwriteCaption, IDC_OVERWRITE_NEW_NAME, L"b.txt"),
+                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_RENAME),
+                       OnDialog(kRenameCaption, IDOK,
+                                [&](HWND box) {
+                                    boxText = BoxText(box);
+                                    gui::PressKey(VK_RETURN);
+                                    return true;
+                                }),
+                       // Still asking: the user gives up.
+                       PressOn(kOverwriteCaption, IDC_OVERWRITE_REPLACE, VK_ESCAPE)});
+    EXPECT_FALSE(Copy({"a.txt"}));
+    EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
+    EXPECT_EQ(gui::Wide(boxText), gui::LoadResourceString(IDS_NAME_TAKEN));
+    EXPECT_EQ(Bytes(Dst("a.txt")), "old a");
+    EXPECT_EQ(Bytes(Dst("b.txt")), "old b");
+}
+
+TEST_F(FileDialogsTest, ImagesGetThePictureDialogAndItsChoicesAreKept) {
+    BmpLayout layout;
+    layout.width = 4;
+    layout.height = 2;
+    layout.pixels.assign(2 * 12, 0x80);  // rows of 4 × 3 bytes
+    const std::vector<uint8_t> bmp = BuildBmp(layout);
+    Put(Src("p.bmp"), std::string(bmp.begin(), bmp.end()));
+    Put(Dst("p.bmp"), std::string(bmp.begin(), bmp.end()) + "x");
+    options_.MCOverwriteAction = static_cast<int>(OverwriteAction::Ask);
+    options_.MCShowImages = 1;
+    options_.MCScrollUnison = 1;
+    bool fittedChecked = false, unisonEnabledBefore = true, unisonEnabledAfter = false;
+    std::string sourceImage;
+    StepDriver driver({OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
+                                [&](HWND d) {
+                                    fittedChecked = IsDlgButtonChecked(d, IDC_OVERWRITE_FITTED) == BST_CHECKED;
+                                    unisonEnabledBefore = IsWindowEnabled(GetDlgItem(d, IDC_OVERWRITE_UNISON));
+                                    sourceImage = gui::WindowText(GetDlgItem(d, IDC_OVERWRITE_SOURCE_IMAGE));
+                                    return true;
+                                }),
+                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_FULL),
+                       OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
+                                [&](HWND d) {
+                                    unisonEnabledAfter = IsWindowEnabled(GetDlgItem(d, IDC_OVERWRITE_UNISON));
+                                    return unisonEnabledAfter;
+                                }),
+                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_UNISON),
+                       OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
+                                [](HWND d) {
+                                    gui::SaveScreenshot(d, gui::ScreenshotPath("overwrite_images.bmp"));
+                                    return true;
+                                }),
+                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP)});
+    EXPECT_TRUE(Copy({"p.bmp"}));
+    EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
+    EXPECT_TRUE(fittedChecked);
+    EXPECT_FALSE(unisonEnabledBefore);
+    EXPECT_TRUE(unisonEnabledAfter);
+    EXPECT_EQ(sourceImage, "4 x 2");
+    EXPECT_EQ(options_.MCShowImages, 2);
+    EXPECT_EQ(options_.MCScrollUnison, 0);
+}
+
+// The host's previews: plain static children that note what they show.
+struct PreviewLog {
+    std::vector<std::pair<std::string, int>> made;  // path, mode
+    static HWND Create(void* context, HWND dialog, const RECT& rect, const char* path, int mode) {
+        static_cast<PreviewLog*>(context)->made.emplace_back(path, mode);
+        return CreateWindowExA(0, "Static", "preview", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, rect.left, rect.top,
+                               rect.right - rect.left, rect.bottom - rect.top, dialog, nullptr, nullptr, nullptr);
+    }
+};
+
+TEST_F(FileDialogsTest, PreviewsComeFromTheHostAndFollowTheDisplayChoice) {
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.pixels.assign(8, 0x40);
+    const std::vector<uint8_t> bmp = BuildBmp(layout);
+    Put(Src("p.bmp"), std::string(bmp.begin(), bmp.end()));
+    Put(Dst("p.bmp"), "not an image");
+    options_.MCOverwriteAction = static_cast<int>(OverwriteAction::Ask);
+    options_.MCShowImages = 1;
+    PreviewLog log;
+    host_.preview = {&PreviewLog::Create, &log};
+    auto previews = [](HWND dialog) {
+        int n = 0;
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            if (gui::WindowText(child) == "preview") ++n;
+        }
+        return n;
+    };
+    int atFirst = -1, withNone = -1, withFull = -1;
+    StepDriver driver({OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
+                                [&](HWND d) {
+                                    atFirst = previews(d);
+                                    return true;
+                                }),
+                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_NO_IMAGES),
+                       OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
+                                [&](HWND d) {
+                                    withNone = previews(d);
+                                    return IsDlgButtonChecked(d, IDC_OVERWRITE_NO_IMAGES) == BST_CHECKED;
+                                }),
+                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_FULL),
+                       OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
+                                [&](HWND d) {
+                                    withFull = previews(d);
+                                    return IsDlgButtonChecked(d, IDC_OVERWRITE_FULL) == BST_CHECKED;
+                                }),
+                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP)});
+    EXPECT_TRUE(Copy({"p.bmp"}));
+    EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
+    // Only the image gets a preview: the target is not one.
+    EXPECT_EQ(atFirst, 1);
+    EXPECT_EQ(withNone, 0);
+    EXPECT_EQ(withFull, 1);
+    const std::vector<std::pair<std::string, int>> expected = {{Src("p.bmp"), 1}, {Src("p.bmp"), 2}};
+    EXPECT_EQ(log.made, expected);
+    EXPECT_EQ(Bytes(Dst("p.bmp")), "not an image");
+}
+
+TEST_F(FileDialogsTest, ReplaceAllHoldsForOneFolderRunOnly) {
+    Put(Src("a.txt"), "new a");
+    Put(Src("b.txt"), "new b");
+    Put(root_ + "\\c.txt", "new c");
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) Put(Dst(name), "old");
+    options_.MCOverwriteAction = static_cast<int>(OverwriteAction::Ask);
+    std::vector<std::string> askedAbout;
+    auto answer = [&](int button) {
+        return OnDialog(kOverwriteCaption, button, [&, button](HWND d) {
+            const std::string target = gui::WindowText(GetDlgItem(d, IDC_OVERWRITE_TARGET_NAME));
+            if (!askedAbout.empty() && askedAbout.back() == target) return false;
+            askedAbout.push_back(target);
+            ClickOn(GetDlgItem(d, button));
+            return true;
+        });
+    };
+    StepDriver driver({answer(IDC_OVERWRITE_REPLACE_ALL), answer(IDC_OVERWRITE_REPLACE)});
+    StringList names;
+    for (const std::string& path : {Src("a.txt"), Src("b.txt"), root_ + "\\c.txt"}) names.Add(path.c_str());
+    TransferRequest request;
+    request.operation = TransferOperation::Copy;
+    request.destinationFolder = dst_;
+    request.names = &names;
+    EXPECT_TRUE(Transfer(host_, request));
+    EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
+    EXPECT_EQ(askedAbout, (std::vector<std::string>{Dst("a.txt"), Dst("c.txt")}));
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) EXPECT_EQ(Bytes(Dst(name)), std::string("new ") + name[0]);
+}
+
+TEST_F(FileDialogsTest, DestinationDialogChecksTheFolderAndKeepsTheHistory) {
+    StringList names;
+    names.Add("a.jpg");
+    DestinationHistory history;
+    history.Append("C:\\older");
+    history.Append(root_ + "\\recent");
+    const std::string wanted = root_ + "\\made\\deeper";
+    std::string sameText, missingText, shownFirst;
+    bool nameShown = false;
+    StepDriver driver(
+        {OnDialog(kCopyCaption, IDC_TRANSFER_DESTINATION,
+                  [&](HWND d) {
+                      shownFirst = gui::WindowText(GetDlgItem(d, IDC_TRANSFER_DESTINATION));
+                      nameShown = IsWindowVisible(GetDlgItem(d, IDC_TRANSFER_NEW_NAME));
+                      return true;
+                  }),
+         TypeInto(kCopyCaption, IDC_TRANSFER_DESTINATION, gui::Wide(src_)),
+         PressOn(kCopyCaption, IDC_TRANSFER_DESTINATION, VK_RETURN),
+         OnDialog(kProgramCaption, IDOK,
+                  [&](HWND box) {
+                      sameText = BoxText(box);
+                      gui::PressKey(VK_RETURN);
+                      return true;
+                  }),
+         TypeInto(kCopyCaption, IDC_TRANSFER_DESTINATION, gui::Wide(wanted)),
+         TypeInto(kCopyCaption, IDC_TRANSFER_NEW_NAME, L"b.jpg"),
+         PressOn(kCopyCaption, IDC_TRANSFER_DESTINATION, VK_RETURN),
+         OnDialog(kProgramCaption, IDYES, [&](HWND box) {
+             missingText = BoxText(box);
+             gui::PressKey(VK_RETURN);  // Yes: create it
+             return true;
+         })});
+    std::string destination, newName;
+    ASSERT_TRUE(ShowTransferDialog(host_, nullptr, TransferOperation::Copy, src_, names, &history, &destination,
+                                   &newName));
+    EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
+    EXPECT_EQ(shownFirst, root_ + "\\recent");
+    EXPECT_TRUE(nameShown);
+    EXPECT_EQ(gui::Wide(sameText), gui::LoadResourceString(IDS_SAME_FOLDER));
+    EXPECT_NE(missingText.find(wanted), std::string::npos) << missingText;
+    EXPECT_EQ(destination, wanted);
+    EXPECT_EQ(newName, "b.jpg");
+    EXPECT_TRUE(GetFileAttributesA(wanted.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(Listing(wanted).empty());  // the probe took its file away again
+    ASSERT_EQ(history.Count(), 3u);
+    EXPECT_EQ(history.Shown(0), wanted);
+
+    // A double-click on a destination in the list takes it.
+    CreateDirectoryA((root_ + "\\recent").c_str(), nullptr);
+    StepDriver again({OnDialog(kCopyCaption, IDC_TRANSFER_DESTINATION, [](HWND d) {
+        HWND list = FindWindowExA(GetDlgItem(d, IDC_TRANSFER_DESTINATION), nullptr, "ComboLBox", nullptr);
+        RECT item;
+        if (!list || SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item)) == LB_ERR) return false;
+        gui::SaveScreenshot(d, gui::ScreenshotPath("transfer_destination.bmp"));
+        MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&item), 2);
+        const int x = (item.left + 10) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+        const int y = ((item.top + item.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+        std::vector<INPUT> clicks(5);
+        for (INPUT& i : clicks) {
+            i.type = INPUT_MOUSE;
+            i.mi.dx = x;
+            i.mi.dy = y;
+            i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+        }
+        clicks[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+        clicks[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+        clicks[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+        clicks[3].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+        clicks[4].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+        SendInputs(clicks);
+        return true;
+    })});
+    ASSERT_TRUE(ShowTransferDialog(host_, nullptr, TransferOperation::Copy, src_, names, &history, &destination,
+                                   &newName));
+    EXPECT_TRUE(again.Finished());
+    EXPECT_EQ(destination, root_ + "\\recent");  // shown second, after the one just used
+    EXPECT_EQ(history.Shown(0), root_ + "\\recent");
+    EXPECT_EQ(newName, "");
+
+    // The history goes to "Item0" … in list order; stale numbers go.
+    const std::string key = "Software\\Tessel Works\\Pixora32-fileops-test-" + std::to_string(GetCurrentProcessId());
+    DestinationHistory many;
+    for (int i = 0; i < 5; ++i) many.Append("C:\\d" + std::to_string(i));
+    ASSERT_TRUE(SaveDestinationHistory(many, key.c_str()));
+    ASSERT_TRUE(SaveDestinationHistory(history, key.c_str()));
+    const DestinationHistory loaded = LoadDestinationHistory(key.c_str());
+    EXPECT_EQ(loaded.Entries(), history.Entries());
+    HKEY opened;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened), ERROR_SUCCESS);
+    EXPECT_NE(RegQueryValueExA(opened, "Item3", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    RegCloseKey(opened);
+    RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+}
+
+TEST_F(FileDialogsTest, ProbeNeverTouchesAFileOfItsName) {
+    const std::string probe = Dst("~~~~~~~~.qrn");
+    Put(probe, "somebody's file");
+    EXPECT_EQ(ProbeWritable(dst_), ProbeResult::Writable);
+    EXPECT_EQ(Bytes(probe), "somebody's file");
+    EXPECT_EQ(Listing(dst_), std::vector<std::string>{"~~~~~~~~.qrn"});
+    EXPECT_EQ(ProbeWritable(dst_ + "\\missing"), ProbeResult::PathNotFound);
+    EXPECT_EQ(ProbeWritable(probe), ProbeResult::PathNotFound);
+}
+
+TEST_F(FileDialogsTest, RenameDialogChecksTheTypedName) {
+    bool okEnabledAtFirst = true;
+    std::string shown, badText;
+    StepDriver driver({OnDialog(kRenameCaption, IDC_RENAME_NAME,
+                                [&](HWND d) {
+                                    okEnabledAtFirst = IsWindowEnabled(GetDlgItem(d, IDOK));
+                                    shown = gui::WindowText(GetDlgItem(d, IDC_RENAME_NAME));
+                                    return true;
+                                }),
+                       TypeInto(kRenameCaption, IDC_RENAME_NAME, L"a:b.jpg"),
+                       PressOn(kRenameCaption, IDC_RENAME_NAME, VK_RETURN),
+                       OnDialog("Rename", IDOK,
+                                [&](HWND box) {
+                                    badText = BoxText(box);
+                                    gui::PressKey(VK_RETURN);
+                                    return true;
+                                }),
+                       TypeInto(kRenameCaption, IDC_RENAME_NAME, L"sea.jpg"),
+                       PressOn(kRenameCaption, IDC_RENAME_NAME, VK_RETURN)});
+    std::string newName;
+    ASSERT_TRUE(RenameDialog(host_, nullptr, "beach.jpg", &newName));
+    EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
+    EXPECT_FALSE(okEnabledAtFirst);
+    EXPECT_EQ(shown.rfind("beach", 0), 0u) << shown;
+    EXPECT_EQ(badText, "Filenames may not contain any of the characters:\n\\ / : * ? \" < > |");
+    EXPECT_EQ(newName, "sea.jpg");
+}
+
+TEST_F(FileDialogsTest, RenameCarriesDescriptionAndRefusesATakenName) {
+    Put(Src("a.jpg"), "a");
+    Put(Src("b.jpg"), "b");
+    Put(Src("descript.ion"), "a.jpg the sea\r\n");
+    ASSERT_TRUE(RenameItem(host_, nullptr, src_, "a.jpg", "c.jpg", nullptr));
+    std::string text;
+    EXPECT_TRUE(DescriptionFile::ReadOne(Src("c.jpg").c_str(), true, &text));
+    EXPECT_EQ(text, "the sea");
+    EXPECT_FALSE(DescriptionFile::ReadOne(Src("a.jpg").c_str(), true, &text));
+
+    std::string caption;
+    StepDriver driver({[&] {
+        HWND box = FindDialog(kRenameCaption, IDOK);
+        if (!box) return false;
+        caption = gui::WindowText(box);
+        gui::PressKey(VK_RETURN);
+        return Front(box);
+    }});
+    EXPECT_FALSE(RenameItem(host_, nullptr, src_, "c.jpg", "b.jpg", nullptr));
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(Bytes(Src("b.jpg")), "b");
+    EXPECT_EQ(Bytes(Src("c.jpg")), "a");
+}
+
+TEST_F(FileDialogsTest, DeleteToTheRecycleBinOrForGood) {
+    const std::string name = "recycled-" + std::to_string(GetCurrentProcessId()) + ".jpg";
+    Put(Src(name), "to the bin");
+    Put(Src("gone.jpg"), "for good");
+    Put(Src("descript.ion"), name + " binned\r\ngone.jpg gone\r\nkept.jpg kept\r\n");
+    Put(Src("kept.jpg"), "kept");
+    ASSERT_TRUE(DeleteItems(nullptr, {Src(name)}, false, false));
+    ASSERT_TRUE(DeleteItems(nullptr, {Src("gone.jpg")}, false, true));
+    EXPECT_FALSE(Exists(Src(name)));
+    EXPECT_FALSE(Exists(Src("gone.jpg")));
+    ForgetDeletedItems(host_, src_, {name, "gone.jpg", "kept.jpg"}, nullptr);
+    std::string text;
+    EXPECT_FALSE(DescriptionFile::ReadOne(Src("gone.jpg").c_str(), true, &text));
+    EXPECT_TRUE(DescriptionFile::ReadOne(Src("kept.jpg").c_str(), true, &text));
+
+    // Wine names the Linux home folder as a Windows path (\??\Z:\home\...).
+    char home[MAX_PATH] = {};
+    if (!GetEnvironmentVariableA("WINEHOMEDIR", home, sizeof home)) GTEST_SKIP() << "no Linux home folder";
+    std::string trash = home;
+    if (trash.rfind("\\??\\", 0) == 0) trash.erase(0, 4);
+    trash += "\\.local\\share\\Trash";
+    EXPECT_EQ(Bytes(trash + "\\files\\" + name), "to the bin");
+    EXPECT_TRUE(Exists(trash + "\\info\\" + name + ".trashinfo"));
+    DeleteFileA((trash + "\\files\\" + name).c_str());
+    DeleteFileA((trash + "\\info\\" + name + ".trashinfo").c_str());
+}
+
+TEST_F(FileDialogsTest, NewFoldersAndShortcuts) {
+    const std::wstring first = gui::LoadResourceString(IDS_NEW_FOLDER);
+    const std::string made = NewFolder(host_, nullptr, dst_);
+    const std::string second = NewFolder(host_, nullptr, dst_);
+    EXPECT_EQ(gui::Wide(NameOfPath(made)), first);
+    EXPECT_EQ(gui::Wide(NameOfPath(second)), first + L"\xff08" L"2\xff09");  // （2）
+    EXPECT_TRUE(GetFileAttributesA(second.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+
+    Put(Src("a.jpg"), "a");
+    StringList sources;
+    sources.Add(Src("a.jpg").c_str());
+    sources.Add("C:\\");
+    EXPECT_EQ(CreateShortcuts(host_, nullptr, sources, src_), 2);
+    EXPECT_EQ(CreateShortcuts(host_, nullptr, sources, src_), 2);
+    const auto listing = Listing(src_);
+    const std::set<std::string> names(listing.begin(), listing.end());
+    EXPECT_EQ(names, (std::set<std::string>{"a.jpg", "a.lnk", "a_2.lnk", "(C).lnk", "(C)_2.lnk"}));
+
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkA* link = nullptr;
+    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                           reinterpret_cast<void**>(&link))));
+    IPersistFile* file = nullptr;
+    ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))));
+    const std::wstring linkPath = gui::Wide(Src("a_2.lnk"));
+    EXPECT_TRUE(SUCCEEDED(file->Load(linkPath.c_str(), STGM_READ)));
+    char target[MAX_PATH] = {};
+    link->GetPath(target, sizeof target, nullptr, 0);
+    EXPECT_TRUE(SamePath(target, Src("a.jpg"))) << target;
+    file->Release();
+    link->Release();
+    CoUninitialize();
+}
+
+}  // namespace
