@@ -138,3 +138,11 @@
 #define IDC_DESCRIBE_TITLE            106
 #define IDC_DESCRIBE_TEXT             112
 #define IDC_DESCRIBE_ALL              341
+
+// The program chooser (open with, edit with) and its controls.
+#define IDD_CHOOSE_PROGRAM            1005
+#define IDC_CHOOSE_OTHER              246
+#define IDC_CHOOSE_LIST               247
+#define IDC_CHOOSE_ALWAYS             255
+#define IDC_CHOOSE_PARAMETERS         257
+#define IDC_CHOOSE_TEXT               258
