@@ -12,6 +12,7 @@
 
 #include "app/options.h"
 #include "output/command_tips.h"
+#include "output/external_programs.h"
 #include "output/message_boxes.h"
 #include "output/window_helpers.h"
 #include "viewer/file_icon.h"
@@ -406,6 +407,12 @@ void ViewerWindow::OnCommand(int command) {
     case cmd::kOpen:
         OpenFilesCommand();
         break;
+    case cmd::kOpenDefault:
+    case cmd::kEditDefault:
+    case cmd::kOpenWith:
+    case cmd::kEditWith:
+        if (d) RunExternalProgramCommand(frame_, command, d->FileName());
+        break;
     case cmd::kSaveAs:
     case cmd::kRename:
     case cmd::kDescribe:
@@ -418,10 +425,6 @@ void ViewerWindow::OnCommand(int command) {
     case cmd::kWallpaperCentred:
     case cmd::kWallpaperTiled:
     case cmd::kWallpaperRestore:
-    case cmd::kOpenDefault:
-    case cmd::kEditDefault:
-    case cmd::kOpenWith:
-    case cmd::kEditWith:
     case cmd::kHomePage:
         NotAvailable(command);
         break;
@@ -605,10 +608,11 @@ LRESULT ViewerWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             p = {client.right / 2, client.bottom / 2};
             ClientToScreen(frame_, &p);
         }
-        // With Shift or Ctrl the shell's own menu of the file is asked for;
-        // until the shell's menus are wired in it cannot be shown: a beep.
+        // With Shift or Ctrl the shell's own menu of the file; a beep when
+        // there is none to show.
         if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) {
-            MessageBeep(MB_OK);
+            ImageDocument* d = CurrentDocument();
+            if (!d || !ShowShellContextMenu(frame_, {d->FileName()}, p)) MessageBeep(MB_OK);
             return 0;
         }
         ShowContextMenu(p);
