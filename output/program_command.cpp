@@ -50,15 +50,17 @@ std::string ExtensionWord(const char* extension) {
 }  // namespace
 
 std::string ProgramInCommand(const char* command) {
+    // Searched without regard to case; the path keeps the command's own case.
+    const std::string original = command ? command : "";
     const std::string text = Lower(command);
     if (!text.empty() && text[0] == '"') {
         const size_t close = text.find('"', 1);
         if (close == std::string::npos) return std::string();
-        return text.substr(1, close - 1);
+        return original.substr(1, close - 1);
     }
     const size_t exe = text.find(".exe");
     if (exe == std::string::npos) return std::string();
-    return text.substr(0, exe + 4);
+    return original.substr(0, exe + 4);
 }
 
 bool BuildProgramCommandLine(const char* program, const char* parameters, const char* file,

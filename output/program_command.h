@@ -12,10 +12,10 @@
 // Command lines and handler commands hold at most this many characters.
 constexpr size_t kMaxCommandLine = 260;
 
-// The program a handler command names, lower-cased and not yet looked up on
-// the search path: a leading double quote takes the text up to the next one
-// (none: no program), otherwise the text up to and including the first
-// ".exe" (none: no program). Empty for no program.
+// The program a handler command names, not yet looked up on the search
+// path: a leading double quote takes the text up to the next one (none: no
+// program), otherwise the text up to and including the first ".exe" in any
+// case (none: no program). Empty for no program.
 std::string ProgramInCommand(const char* command);
 
 // The command line that starts program with parameters on file. The program

@@ -12,12 +12,13 @@ TEST(ProgramCommand, ProgramInCommand) {
         const char* program;
     } cases[] = {
         {"c:\\tools\\viewer.exe %1", "c:\\tools\\viewer.exe"},
-        {"C:\\Tools\\Viewer.EXE \"%1\"", "c:\\tools\\viewer.exe"},
-        {"\"C:\\Program Files\\Paint\\paint.exe\" \"%1\"", "c:\\program files\\paint\\paint.exe"},
+        // ".exe" in any case; the path keeps its own.
+        {"C:\\Tools\\Viewer.EXE \"%1\"", "C:\\Tools\\Viewer.EXE"},
+        {"\"C:\\Program Files\\Paint\\paint.exe\" \"%1\"", "C:\\Program Files\\Paint\\paint.exe"},
         // Quoted: whatever the quotes hold, with or without ".exe".
-        {"\"C:\\Tools\\run.bat\" %1", "c:\\tools\\run.bat"},
+        {"\"C:\\Tools\\run.bat\" %1", "C:\\Tools\\run.bat"},
         // Unquoted blanks stay part of the path up to the first ".exe".
-        {"C:\\Program Files\\Paint\\paint.exe %1", "c:\\program files\\paint\\paint.exe"},
+        {"C:\\Program Files\\Paint\\paint.exe %1", "C:\\Program Files\\Paint\\paint.exe"},
         {"rundll32.exe shell32.dll,OpenAs_RunDLL %1", "rundll32.exe"},
         {"c:\\my.exe.files\\tool.exe %1", "c:\\my.exe"},
         // No program: an unclosed quote, no ".exe", nothing at all.
