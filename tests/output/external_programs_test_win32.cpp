@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
+#include <dlgs.h>
 #include <objbase.h>
 
 #include <algorithm>
@@ -321,6 +323,45 @@ TEST_F(ExternalProgramsTest, ChooserMarksTheCurrentHandlerAndKeepsProgramFilesOp
         EXPECT_TRUE(d.Finished());
         EXPECT_EQ(state, c.box);
     }
+}
+
+TEST_F(ExternalProgramsTest, SelectedProgramIsAddedAsCurrentAndStarted) {
+    // A program no type names yet, picked with "Select program".
+    const std::string picked = root_ + "\\picked" + programName_.substr(6) + ".exe";
+    ASSERT_TRUE(CopyFileA(recorder_.c_str(), picked.c_str(), FALSE));
+    std::string selected, lastRow;
+    DialogSteps driver({{"Open With", [&](HWND dialog) { return Press(dialog, IDC_CHOOSE_OTHER); }},
+                        {"Select program",
+                         [&](HWND dialog) {
+                             HWND name = GetDlgItem(dialog, edt1);
+                             if (!name) name = GetDlgItem(dialog, cmb13);
+                             SendMessageA(dialog, CDM_SETCONTROLTEXT, GetDlgCtrlID(name),
+                                          reinterpret_cast<LPARAM>(picked.c_str()));
+                             return Press(dialog, IDOK);
+                         }},
+                        {"Open With", [&](HWND dialog) {
+                             if (IsWindowEnabled(GetDlgItem(dialog, IDOK)) == FALSE) return false;
+                             const std::vector<std::string> rows = Rows(dialog);
+                             lastRow = rows.empty() ? "" : rows.back();
+                             HWND list = GetDlgItem(dialog, IDC_CHOOSE_LIST);
+                             char text[MAX_PATH] = {};
+                             ListView_GetItemText(list, ListView_GetNextItem(list, -1, LVNI_SELECTED), 0, text,
+                                                  sizeof(text));
+                             selected = text;
+                             SendMessageA(GetDlgItem(dialog, IDC_CHOOSE_ALWAYS), BM_SETCHECK, BST_UNCHECKED, 0);
+                             return Press(dialog, IDOK);
+                         }}});
+    const ProgramChoice choice = ChooseProgram(nullptr, file_.c_str(), "Open", 0, true);
+    EXPECT_TRUE(driver.Finished());
+    const std::string title = "picked" + programName_.substr(6);
+    EXPECT_EQ(lastRow, title);  // appended at the end, after the sorted ones
+    EXPECT_EQ(selected, title);
+    EXPECT_TRUE(choice.started);
+    EXPECT_FALSE(choice.associated);
+    EXPECT_EQ(WaitForLog(picked), Quoted(picked) + " " + Quoted(file_) + "\r\n");
+    EXPECT_EQ(HandlerCommand(type_.c_str(), "Open"), "");
+    ASSERT_GT(choice.programs.Count(), 0u);
+    EXPECT_TRUE(choice.programs.Entries().back().current);
 }
 
 TEST_F(ExternalProgramsTest, ProgramThatIsGoneSaysCannotOpen) {
