@@ -197,7 +197,13 @@ protected:
 
     void TearDown() override {
         CleanRegistry();
-        if (!savedText_.empty()) WriteClassValue(".txt", savedText_);
+        // ".txt" gets back its class, or no class when it had none.
+        if (!savedText_.empty()) {
+            WriteClassValue(".txt", savedText_);
+        } else {
+            ClassKey text;
+            if (text.Create(".txt")) RegDeleteValueA(text.get(), nullptr);
+        }
         gui::RemoveTree(root_);
     }
 
