@@ -91,7 +91,9 @@ int InsertVerbItems(HMENU menu, UINT position, const VerbMenu& verbs) {
 
 bool RunShellVerb(HWND owner, const VerbMenu& verbs, int index, const char* file, const char* folder) {
     if (index < 0) index = verbs.defaultIndex;
-    if (index >= static_cast<int>(verbs.names.size())) return verbs.names.empty() && RunVerb(owner, file, folder, "Open");
+    // A type without verbs still has the shell's default one.
+    if (verbs.names.empty()) return index == verbs.defaultIndex && RunVerb(owner, file, folder, "Open");
+    if (index >= static_cast<int>(verbs.names.size())) return false;
     return RunVerb(owner, file, folder, verbs.names[index].c_str());
 }
 
