@@ -221,6 +221,9 @@ protected:
 
     std::string Quoted(const std::string& s) const { return "\"" + s + "\""; }
 
+    // The chooser and the menus take the foreground: not while another
+    // test types into its own window.
+    gui::ScreenLock screen_;
     std::string root_, recorder_, decoy_, file_, savedText_, type_, class_, programName_;
 };
 
