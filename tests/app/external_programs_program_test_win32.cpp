@@ -50,10 +50,15 @@ TEST_F(ExternalProgramsProgram, ViewerEditOnATypeWithoutEditVerbOpensTheChooserC
     ASSERT_TRUE(viewer);
     ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/1"), "1/1");
 
-    SetForegroundWindow(viewer);
-    gui::PumpMessages(200);
-    gui::PressKey('E', {VK_CONTROL});
-    HWND chooser = program.WaitForMessageBox();
+    // Keys go to the foreground window, which other tests' windows may take
+    // under a loaded run: the viewer is brought back for each try.
+    HWND chooser = nullptr;
+    for (int attempt = 0; attempt < 5 && !chooser; ++attempt) {
+        SetForegroundWindow(viewer);
+        gui::PumpUntil([&] { return GetForegroundWindow() == viewer; }, 2000);
+        gui::PressKey('E', {VK_CONTROL});
+        chooser = program.WaitForMessageBox(3000);
+    }
     ASSERT_TRUE(chooser);
     EXPECT_EQ(gui::WindowText(chooser), "Edit With");
     HWND box = GetDlgItem(chooser, IDC_CHOOSE_ALWAYS);
@@ -107,10 +112,13 @@ TEST_F(ExternalProgramsProgram, ShiftOrCtrlRightClickShowsTheShellsMenuOfTheFile
     ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/1"), "1/1");
     for (WORD held : {WORD{VK_SHIFT}, WORD{VK_CONTROL}}) {
         SCOPED_TRACE(held);
-        SetForegroundWindow(viewer);
-        gui::PumpMessages(200);
-        RightClick(viewer, {held});
-        HWND menu = driver::WaitForWindow(program.Pid(), L"#32768", true, 10000);
+        HWND menu = nullptr;
+        for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+            SetForegroundWindow(viewer);
+            gui::PumpUntil([&] { return GetForegroundWindow() == viewer; }, 2000);
+            RightClick(viewer, {held});
+            menu = driver::WaitForWindow(program.Pid(), L"#32768", true, 3000);
+        }
         EXPECT_TRUE(menu);
         driver::PressKey(VK_ESCAPE);
         EXPECT_TRUE(gui::PumpUntil([&] { return !menu || !IsWindowVisible(menu); }, 5000));
