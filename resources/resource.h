@@ -315,3 +315,11 @@
 #define IDS_DRIVE_NOT_READY           506
 #define IDS_WRITE_FAILED_OTHER        507
 #define IDS_NAME_TAKEN                508
+
+// The program chooser (open with, edit with) and its controls.
+#define IDD_CHOOSE_PROGRAM            1005
+#define IDC_CHOOSE_OTHER              246
+#define IDC_CHOOSE_LIST               247
+#define IDC_CHOOSE_ALWAYS             255
+#define IDC_CHOOSE_PARAMETERS         257
+#define IDC_CHOOSE_TEXT               258

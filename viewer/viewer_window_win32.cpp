@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/options.h"
+#include "output/external_programs.h"
 #include "resources/resource.h"
 #include "ui/command_tips.h"
 #include "ui/message_boxes.h"
@@ -336,6 +337,12 @@ void ViewerWindow::OnCommand(int command) {
     case IDM_SAVE_AS:
         SaveAsCommand();
         break;
+    case IDM_OPEN_DEFAULT:
+    case IDM_EDIT_DEFAULT:
+    case IDM_OPEN_WITH:
+    case IDM_EDIT_WITH:
+        if (d) RunExternalProgramCommand(hwnd_, command, d->FileName());
+        break;
     case IDM_RENAME:
     case IDM_DESCRIBE:
     case IDM_CUT:
@@ -343,10 +350,6 @@ void ViewerWindow::OnCommand(int command) {
     case IDM_PASTE:
     case IDM_PRINT:
     case IDM_PAGE_SETUP:
-    case IDM_OPEN_DEFAULT:
-    case IDM_EDIT_DEFAULT:
-    case IDM_OPEN_WITH:
-    case IDM_EDIT_WITH:
     case IDM_HOME_PAGE:
         NotAvailable(command);
         break;
@@ -688,10 +691,11 @@ void ViewerWindow::OnContextMenu(LPARAM where) {
         p = {client.right / 2, client.bottom / 2};
         ClientToScreen(hwnd_, &p);
     }
-    // With Shift or Ctrl the shell's own menu of the file is asked for;
-    // until the shell's menus are wired in it cannot be shown: a beep.
+    // With Shift or Ctrl the shell's own menu of the file; a beep when
+    // there is none to show.
     if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) {
-        MessageBeep(MB_OK);
+        ImageDocument* d = CurrentDocument();
+        if (!d || !ShowShellContextMenu(hwnd_, {d->FileName()}, p)) MessageBeep(MB_OK);
         return;
     }
     ShowContextMenu(p);
