@@ -104,7 +104,7 @@ HRESULT ThumbnailFolder::ReadThumbnail(const char* name, const ThumbnailRead& re
     load.gamma = request.gamma;
     load.ditherMode = request.ditherMode;
     load.dither16 = request.dither16;
-    document.SetDisplayBits(request.displayBits);
+    load.displayBits = request.displayBits;
     if (!document.LoadAll(load)) return E_FAIL;
     Image decoded;
     if (!decoded.FromPage(document) || decoded.Empty()) return E_FAIL;
