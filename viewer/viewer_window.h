@@ -143,6 +143,8 @@ private:
     // About, options and the file commands that ask first: their dialog
     // holds a running slide show.
     void RunDialogCommand(int command);
+    // Prints the current file at the current zoom, page and selection.
+    void PrintCurrent();
 
     // Files (viewer_files_win32.cpp).
     void GoTo(int index);

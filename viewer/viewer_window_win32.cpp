@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "output/command_tips.h"
 #include "output/message_boxes.h"
+#include "output/print_options_dialog.h"
 #include "output/window_helpers.h"
 #include "viewer/file_icon.h"
 #include "viewer/viewer_commands.h"
@@ -406,14 +407,18 @@ void ViewerWindow::OnCommand(int command) {
     case cmd::kOpen:
         OpenFilesCommand();
         break;
+    case cmd::kPrint:
+        PrintCurrent();
+        break;
+    case cmd::kPageSetup:
+        RunPrintOptionsDialog(instance_, frame_, &options_.Print, true, false);
+        break;
     case cmd::kSaveAs:
     case cmd::kRename:
     case cmd::kDescribe:
     case cmd::kCut:
     case cmd::kCopyPicture:
     case cmd::kPaste:
-    case cmd::kPrint:
-    case cmd::kPageSetup:
     case cmd::kWallpaper:
     case cmd::kWallpaperCentred:
     case cmd::kWallpaperTiled:
