@@ -431,14 +431,17 @@ bool PrintFiles(PrintJob* job) {
     if (!dc) return false;
     if (!selectionChosen) job->selection = ImageRect{};
 
-    const int caps = GetDeviceCaps(dc, RASTERCAPS);
-    if (!(caps & RC_BITBLT)) {
+    static_assert(kRasterBitBlt == RC_BITBLT && kRasterStretchBlt == RC_STRETCHBLT &&
+                      kRasterStretchDib == RC_STRETCHDIB,
+                  "raster capability bits");
+    const BitmapPrinting bitmaps = BitmapPrintingOf(static_cast<uint32_t>(GetDeviceCaps(dc, RASTERCAPS)));
+    if (bitmaps == BitmapPrinting::None) {
         MessageBoxA(job->owner, "Cannot print to the selected printer because it\ndoes not support printing bitmaps.",
                     kPrintError, MB_OK | MB_ICONSTOP);
         DeleteDC(dc);
         return false;
     }
-    const bool canStretch = (caps & (RC_STRETCHBLT | RC_STRETCHDIB)) != 0;
+    const bool canStretch = bitmaps == BitmapPrinting::Scaled;
     if (!canStretch)
         MessageBoxA(job->owner, "The selected print driver\ndoes not support bitmap scaling.", "Print Warning",
                     MB_OK | MB_ICONEXCLAMATION);

@@ -15,6 +15,11 @@ int32_t MulDivRounded(int32_t a, int32_t b, int32_t c) {
     return static_cast<int32_t>(result);
 }
 
+BitmapPrinting BitmapPrintingOf(uint32_t rasterCaps) {
+    if (!(rasterCaps & kRasterBitBlt)) return BitmapPrinting::None;
+    return (rasterCaps & (kRasterStretchBlt | kRasterStretchDib)) ? BitmapPrinting::Scaled : BitmapPrinting::Unscaled;
+}
+
 PrintRangeOffer OfferPrintRange(bool hasSelection, int pageCount, int jobPage) {
     PrintRangeOffer offer;
     offer.offerSelection = hasSelection;

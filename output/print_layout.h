@@ -11,6 +11,14 @@
 // the result does not fit 32 bits.
 int32_t MulDivRounded(int32_t a, int32_t b, int32_t c);
 
+// What a printer can do with bitmaps, from its raster capabilities: nothing
+// (no BitBlt), copy them unscaled (no StretchBlt nor StretchDIBits), or scale.
+enum class BitmapPrinting { None, Unscaled, Scaled };
+constexpr uint32_t kRasterBitBlt = 0x0001;      // RC_BITBLT
+constexpr uint32_t kRasterStretchBlt = 0x0800;  // RC_STRETCHBLT
+constexpr uint32_t kRasterStretchDib = 0x2000;  // RC_STRETCHDIB
+BitmapPrinting BitmapPrintingOf(uint32_t rasterCaps);
+
 // What the system print dialog offers for a job.
 struct PrintRangeOffer {
     bool offerSelection = false;  // selection shown and preselected

@@ -14,6 +14,21 @@ TEST(PrintLayout, MulDivRoundsHalfAwayFromZeroAndFlagsFailure) {
     for (const Case& c : cases) EXPECT_EQ(MulDivRounded(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
 }
 
+TEST(PrintLayout, BitmapSupportFromRasterCapabilities) {
+    struct Case {
+        uint32_t caps;
+        BitmapPrinting expected;
+    } cases[] = {
+        {0, BitmapPrinting::None},
+        {kRasterStretchBlt | kRasterStretchDib, BitmapPrinting::None},  // scaling without BitBlt is no use
+        {kRasterBitBlt, BitmapPrinting::Unscaled},
+        {kRasterBitBlt | kRasterStretchBlt, BitmapPrinting::Scaled},
+        {kRasterBitBlt | kRasterStretchDib, BitmapPrinting::Scaled},
+        {0x2a19, BitmapPrinting::Scaled},  // Wine's PostScript driver
+    };
+    for (const Case& c : cases) EXPECT_EQ(BitmapPrintingOf(c.caps), c.expected) << std::hex << c.caps;
+}
+
 TEST(PrintLayout, PrintedSizeFollowsDpiAndScaleAndRefitsToThePage) {
     const PrintMetrics a4At600 = {4658, 600, 600, 96, 96};
     struct Case {
