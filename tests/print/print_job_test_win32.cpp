@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,142 +27,26 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/tiff_fixtures.h"
+#include "tests/print/printed_pages.h"
+#include "tests/viewer/viewer_fixture.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace {
 
-constexpr char kPrinter[] = "PixoraTest";
-constexpr int kRenderDpi = 60;  // a tenth of the printer's 600 dpi
+using printed::Box;
+using printed::BuildPath;
+using printed::DarkBands;
+using printed::DarkBox;
+using printed::JobFiles;
+using printed::kPrinter;
+using printed::NewJobFile;
+using printed::Page;
+using printed::Render;
+using printed::WritePicture;
+
 // Print dialog controls of the system template.
 constexpr int kAllRadio = 0x420, kSelectionRadio = 0x421, kPagesRadio = 0x422, kFromEdit = 0x480,
               kToEdit = 0x481, kPrinterCombo = 0x473;
-
-std::string BuildPath(const std::string& rest) { return std::string(PIXORA_BUILD_DIR) + "/" + rest; }
-std::string SpoolFolder() { return BuildPath("print-server/spool"); }
-
-std::set<std::string> JobFiles() {
-    std::set<std::string> names;
-    WIN32_FIND_DATAA data;
-    const HANDLE find = FindFirstFileA((SpoolFolder() + "/d*-001").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do names.insert(data.cFileName);
-    while (FindNextFileA(find, &data));
-    FindClose(find);
-    return names;
-}
-
-// The job file that appeared since `before`; "" when none did.
-std::string NewJobFile(const std::set<std::string>& before, DWORD timeoutMs = 5000) {
-    const DWORD start = GetTickCount();
-    do {
-        for (const std::string& name : JobFiles())
-            if (!before.count(name)) return SpoolFolder() + "/" + name;
-        Sleep(50);
-    } while (GetTickCount() - start < timeoutMs);
-    return "";
-}
-
-struct Page {
-    int width = 0, height = 0;
-    std::vector<uint8_t> gray;  // top row first
-    int At(int x, int y) const { return gray[static_cast<size_t>(y) * width + x]; }
-};
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
-
-bool ReadPgm(const std::string& path, Page* page) {
-    std::ifstream in(path, std::ios::binary);
-    // Header fields may have comment lines between them.
-    auto field = [&in]() {
-        std::string token;
-        while (in >> token && token[0] == '#') std::getline(in, token);
-        return token;
-    };
-    const std::string magic = field();
-    page->width = std::atoi(field().c_str());
-    page->height = std::atoi(field().c_str());
-    field();  // the maximum value
-    in.get();
-    if (magic != "P5" || page->width <= 0 || page->height <= 0) return false;
-    page->gray.resize(static_cast<size_t>(page->width) * page->height);
-    in.read(reinterpret_cast<char*>(page->gray.data()), static_cast<std::streamsize>(page->gray.size()));
-    return static_cast<bool>(in);
-}
-
-// Every page of a PostScript job rendered in grey at kRenderDpi.
-std::vector<Page> Render(const std::string& job, const std::string& name) {
-    const std::string prefix = BuildPath("print-render/" + name + "-");
-    CreateDirectoryA(BuildPath("print-render").c_str(), nullptr);
-    char command[1024];
-    std::snprintf(command, sizeof(command),
-                  "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r%d -sOutputFile=%s%%d.pgm %s", kRenderDpi,
-                  prefix.c_str(), job.c_str());
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    // Ghostscript is a program of the host system, started as Wine starts one.
-    if (!CreateProcessA("Z:\\usr\\bin\\gs", command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return {};
-    WaitForSingleObject(pi.hProcess, 60000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    std::vector<Page> pages;
-    for (int n = 1;; ++n) {
-        Page page;
-        if (!ReadPgm(prefix + std::to_string(n) + ".pgm", &page)) break;
-        pages.push_back(std::move(page));
-    }
-    return pages;
-}
-
-// The box of pixels darker than `below` within rows [top, bottom).
-Box DarkBox(const Page& page, int below = 60, int top = 0, int bottom = -1) {
-    if (bottom < 0) bottom = page.height;
-    Box box = {page.width, page.height, 0, 0};
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < page.width; ++x)
-            if (page.At(x, y) < below) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x + 1);
-                box.bottom = std::max(box.bottom, y + 1);
-            }
-    return box;
-}
-
-// Runs of rows holding dark pixels: one per stacked picture or text line.
-std::vector<Box> DarkBands(const Page& page, int below = 60) {
-    std::vector<Box> bands;
-    bool inBand = false;
-    for (int y = 0; y < page.height; ++y) {
-        bool dark = false;
-        for (int x = 0; x < page.width && !dark; ++x) dark = page.At(x, y) < below;
-        if (dark && !inBand) bands.push_back(DarkBox(page, below, y, page.height));
-        if (dark) bands.back().bottom = y + 1;
-        inBand = dark;
-    }
-    return bands;
-}
-
-// A 24-bit picture, black where `black` says, mid-grey elsewhere.
-std::string WritePicture(const std::string& name, int width, int height,
-                         const std::function<bool(int, int)>& black = nullptr) {
-    BmpLayout layout;
-    layout.width = width;
-    layout.height = -height;  // top row first
-    const int stride = (width * 3 + 3) & ~3;
-    layout.pixels.assign(static_cast<size_t>(stride) * height, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (black && !black(x, y))
-                std::fill_n(&layout.pixels[static_cast<size_t>(y) * stride + x * 3], 3, uint8_t{128});
-    const std::string path = BuildPath("print-files/" + name);
-    CreateDirectoryA(BuildPath("print-files").c_str(), nullptr);
-    return WriteFileBytes(path, BuildBmp(layout)) ? path : "";
-}
 
 void ClickCentre(HWND window) {
     RECT r;
@@ -268,27 +153,6 @@ private:
 
 class PrintJobTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // The test printer prints at 600 dpi for this user.
-        HANDLE printer = nullptr;
-        if (!OpenPrinterA(const_cast<char*>(kPrinter), &printer, nullptr)) return;
-        const LONG size = DocumentPropertiesA(nullptr, printer, const_cast<char*>(kPrinter), nullptr, nullptr, 0);
-        std::vector<uint8_t> buffer(size > 0 ? size : 0);
-        auto* mode = reinterpret_cast<DEVMODEA*>(buffer.data());
-        if (size > 0 &&
-            DocumentPropertiesA(nullptr, printer, const_cast<char*>(kPrinter), mode, nullptr, DM_OUT_BUFFER) >= 0) {
-            mode->dmPrintQuality = 600;
-            mode->dmYResolution = 600;
-            mode->dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
-            DocumentPropertiesA(nullptr, printer, const_cast<char*>(kPrinter), mode, mode,
-                                DM_IN_BUFFER | DM_OUT_BUFFER);
-            PRINTER_INFO_9A info = {mode};
-            SetPrinterA(printer, 9, reinterpret_cast<BYTE*>(&info), 0);
-        }
-        ClosePrinter(printer);
-        SetDefaultPrinterA(kPrinter);
-    }
-
     void SetUp() override {
         HANDLE printer = nullptr;
         ASSERT_TRUE(OpenPrinterA(const_cast<char*>(kPrinter), &printer, nullptr))
@@ -476,6 +340,62 @@ TEST_F(PrintJobTest, TheOptionsDialogStoresItsFlagsOnOkOnly) {
     EXPECT_FALSE(onePerPageEnabled);
     EXPECT_EQ(options.fitToPage, 1);
     EXPECT_EQ(options.printFileName, 0);  // untouched flags keep their values
+}
+
+// The viewer's Print: its zoom is the printed scale (and becomes the stored
+// one), its page the page offered.
+class ViewerPrint : public viewer_test::ViewerTest {
+protected:
+    void Configure() override {
+        options.ShowPrintSetup = 0;
+        options.Print.printFileName = 0;
+        options.Print.printInfoLine = 0;
+        options.Print.printDescription = 0;
+    }
+    gui::ScreenLock screen_;
+    DialogDriver driver_;
+};
+
+TEST_F(ViewerPrint, PrintsAtTheZoomAndOffersTheShownPage) {
+    const std::string picture = WritePicture("zoomed.bmp", 640, 480);
+    ASSERT_TRUE(Open({picture}));
+    viewer->OnCommand(cmd::kActualSize);
+    viewer->OnCommand(cmd::kZoomOut);  // 100 % → 70 %
+    Settle();
+    ASSERT_EQ(std::lround(viewer->ZoomFactor() * 100), 70);
+    const std::set<std::string> before = JobFiles();
+    driver_.Start();
+    viewer->OnCommand(cmd::kPrint);
+    EXPECT_TRUE(driver_.SawPrintDialog());
+    EXPECT_EQ(options.Print.scale, 70);
+    const std::string job = NewJobFile(before);
+    ASSERT_NE(job, "");
+    const std::vector<Page> pages = Render(job, "viewer");
+    ASSERT_EQ(pages.size(), 1u);
+    const Box box = DarkBox(pages[0]);
+    EXPECT_NEAR(box.Width(), 280, 1);  // 4000 printer pixels at 70 %, a tenth
+    EXPECT_NEAR(box.Height(), 210, 1);
+}
+
+TEST_F(ViewerPrint, TheShownPageOfAMultiPageFileIsOffered) {
+    TiffFixture tiff;
+    tiff.pages = 3;
+    const std::string path = BuildPath("print-files/viewer-three.tif");
+    ASSERT_TRUE(WriteFileBytes(path, MakeTiff(tiff)));
+    ASSERT_TRUE(Open({path}));
+    viewer->OnCommand(cmd::kNextPage);
+    Settle();
+    std::string from, to;
+    driver_.acceptPrint = false;
+    driver_.onPrintDialog = [&](HWND d) {
+        from = gui::WindowText(GetDlgItem(d, kFromEdit));
+        to = gui::WindowText(GetDlgItem(d, kToEdit));
+    };
+    driver_.Start();
+    viewer->OnCommand(cmd::kPrint);
+    EXPECT_EQ(from, "2");
+    EXPECT_EQ(to, "2");
+    EXPECT_TRUE(IsWindowEnabled(viewer->Window()));
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ TEST_F(ViewerTest, PositionTextCountsFramesAndPages) {
 
 TEST_F(ViewerTest, CommandsOfLaterWorkSayTheyAreNotAvailable) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
-    for (int command : {cmd::kPrint, cmd::kCopyTo, cmd::kWallpaper}) {
+    for (int command : {cmd::kHomePage, cmd::kCopyTo, cmd::kWallpaper}) {
         SCOPED_TRACE(command);
         DialogWatcher watcher;
         viewer->OnCommand(command);
