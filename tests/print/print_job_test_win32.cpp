@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
@@ -87,6 +88,11 @@ public:
         return texts_;
     }
     bool SawPrintDialog() const { return sawPrint_; }
+    // "caption|text" of each message box answered.
+    std::vector<std::string> Boxes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return boxes_;
+    }
 
 private:
     static BOOL CALLBACK Collect(HWND window, LPARAM context) {
@@ -118,6 +124,12 @@ private:
                     if (onOptionsDialog) onOptionsDialog(d);
                 } else if (GetDlgItem(d, kProgressBarId)) {
                     Record(d);
+                } else if (GetDlgItem(d, 0xFFFF) && !answered.count(d)) {
+                    // A message box: its caption and text, then OK.
+                    answered.insert(d);
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    boxes_.push_back(gui::WindowText(d) + "|" + gui::WindowText(GetDlgItem(d, 0xFFFF)));
+                    PostMessageA(d, WM_COMMAND, IDOK, 0);
                 }
             }
             Sleep(5);
@@ -149,6 +161,7 @@ private:
     HANDLE mainThread_ = nullptr;
     std::mutex mutex_;
     std::vector<std::string> texts_;
+    std::vector<std::string> boxes_;
 };
 
 class PrintJobTest : public ::testing::Test {
@@ -318,6 +331,34 @@ TEST_F(PrintJobTest, CancelWhileDecodingTheSecondFileEndsTheJob) {
         EXPECT_EQ(t.find("c3.bmp"), std::string::npos) << t;
     }
     EXPECT_TRUE(sawSecond);
+}
+
+// A Windows path of the build tree, so that file titles are what a user sees.
+std::string WindowsPath(const std::string& unixPath) {
+    std::string path = "Z:" + unixPath;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+TEST_F(PrintJobTest, UnreadableFilesAreReportedAndTheJobEndsWithTheOwnerUsable) {
+    const std::string good = WritePicture("good.bmp", 64, 48);
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes.resize(bytes.size() / 2);  // the header promises rows that never come
+    const std::string truncated = BuildPath("print-files/truncated.bmp");
+    ASSERT_TRUE(WriteFileBytes(truncated, bytes));
+    job_.files = {WindowsPath(BuildPath("print-files/missing.bmp")), WindowsPath(truncated)};
+    bool printed = true;
+    PrintAndRender("unreadable", &printed);
+    EXPECT_FALSE(printed);
+    const std::vector<std::string> boxes = driver_.Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Pixora 32|Could not read image:\nmissing.bmp");
+    EXPECT_EQ(boxes[1], "Pixora 32|Could not load image.");
+    EXPECT_TRUE(IsWindowEnabled(owner_.get()));
 }
 
 TEST_F(PrintJobTest, TheOptionsDialogStoresItsFlagsOnOkOnly) {
