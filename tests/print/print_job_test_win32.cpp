@@ -368,6 +368,7 @@ TEST_F(PrintJobTest, TheOptionsDialogStoresItsFlagsOnOkOnly) {
     driver_.onOptionsDialog = [&](HWND d) {
         caption = gui::WindowText(d);
         onePerPageEnabled = IsWindowEnabled(GetDlgItem(d, 123)) != FALSE;
+        gui::SaveScreenshot(d, gui::ScreenshotPath("print_options_dialog.bmp"));
         SetForegroundWindow(d);
         ClickCentre(GetDlgItem(d, 125));  // fit to page
         Sleep(100);
