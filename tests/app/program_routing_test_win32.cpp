@@ -61,8 +61,12 @@ TEST_F(Routing, PrintWithFilesEndsWithoutViewer) {
     ASSERT_TRUE(setup);
     EXPECT_EQ(gui::WindowText(setup), "Pixora 32 \xE6\x89\x93\xE5\x8D\xB0\xE8\xAE\xBE\xE7\xBD\xAE   ");
     EXPECT_EQ(driver::CountWindows(L"QRNViewer", program.Pid()), 0) << "no window while printing";
-    SetForegroundWindow(setup);
-    gui::PressKey(VK_ESCAPE);
+    // Escape once the box is in front (under load that can take a while).
+    for (int tries = 0; tries < 10 && IsWindow(setup); ++tries) {
+        SetForegroundWindow(setup);
+        if (GetForegroundWindow() == setup) gui::PressKey(VK_ESCAPE);
+        Sleep(300);
+    }
     EXPECT_EQ(program.WaitForExit(10000), 1u);
 }
 

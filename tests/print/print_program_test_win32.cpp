@@ -29,8 +29,11 @@ TEST(PrintProgram, SlashPPrintsThePatternsFilesAndEnds) {
     ASSERT_TRUE(dialog);
     EXPECT_EQ(driver::CountWindows(L"QRNViewer", program.Pid()), 0);
     Sleep(200);
-    SetForegroundWindow(dialog);
-    gui::PressKey(VK_RETURN);
+    for (int tries = 0; tries < 10 && IsWindow(dialog); ++tries) {
+        SetForegroundWindow(dialog);
+        if (GetForegroundWindow() == dialog) gui::PressKey(VK_RETURN);
+        Sleep(300);
+    }
     EXPECT_EQ(program.WaitForExit(20000), 1u);
 
     const std::string job = printed::NewJobFile(before);
