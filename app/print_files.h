@@ -15,6 +15,8 @@ struct PrintOptions;
 void BuildPrintList(const StringList& files, StringList* out);
 
 // Prints files without an owner window, starting from *settings and copying
-// the print dialog's choices back. False when nothing was printed. This
-// build has no print run: it says so.
-bool PrintFileList(HINSTANCE instance, const StringList& files, PrintOptions* settings);
+// the options dialog's choices back; showSetup runs that dialog first.
+// Descriptions are read as stored (oemDescriptions: in the OEM code page).
+// False when nothing was printed.
+bool PrintFileList(HINSTANCE instance, const StringList& files, PrintOptions* settings, bool showSetup,
+                   bool oemDescriptions);

@@ -5,7 +5,8 @@
 
 #include "common/file_system.h"
 #include "common/path_helpers.h"
-#include "ui/message_boxes.h"
+#include "filedata/description_file.h"
+#include "output/print_job.h"
 
 namespace {
 
@@ -31,9 +32,17 @@ void BuildPrintList(const StringList& files, StringList* out) {
     }
 }
 
-bool PrintFileList(HINSTANCE, const StringList& files, PrintOptions*) {
-    if (files.Empty()) return false;
-    MessageBoxA(nullptr, "Printing is not available in this version of Pixora 32 yet.", kProgramCaption,
-                MB_OK | MB_ICONINFORMATION);
-    return false;
+bool PrintFileList(HINSTANCE instance, const StringList& files, PrintOptions* settings, bool showSetup,
+                   bool oemDescriptions) {
+    PrintJob job;
+    job.instance = instance;
+    job.options = *settings;
+    job.showOptionsDialog = showSetup;
+    for (size_t i = 0; i < files.Count(); ++i) job.files.emplace_back(files[i]);
+    job.describe = [oemDescriptions](const char* path, std::string* text) {
+        return DescriptionFile::ReadOne(path, oemDescriptions, text);
+    };
+    const bool printed = PrintFiles(&job);
+    *settings = job.options;
+    return printed;
 }

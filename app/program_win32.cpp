@@ -154,7 +154,7 @@ Program::Route Program::ProcessCommandLine(std::string& line) {
         }
         StringList printList;
         BuildPrintList(files, &printList);
-        PrintFileList(instance_, printList, &options_.Print);
+        PrintFileList(instance_, printList, &options_.Print, options_.ShowPrintSetup != 0, options_.OemConvertDesc != 0);
         return Route::kEnd;
     }
 

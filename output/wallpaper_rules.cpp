@@ -3,16 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/mul_div.h"
 #include "imagelib/gfx.h"
-
-int MulDivRounded(int a, int b, int c) {
-    if (c == 0) return 0;
-    const int64_t product = static_cast<int64_t>(a) * b;
-    const int64_t half = (c < 0 ? -c : c) / 2;
-    const bool negative = (product < 0) != (c < 0);
-    const int64_t magnitude = ((product < 0 ? -product : product) + half) / (c < 0 ? -c : c);
-    return static_cast<int>(negative ? -magnitude : magnitude);
-}
 
 BoxSize WallpaperBox(int screenWidth, int screenHeight, int pictureWidth, int pictureHeight,
                      const PixelRect* selection) {

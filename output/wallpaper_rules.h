@@ -21,8 +21,6 @@ struct BoxSize {
     int height = 0;
 };
 
-// a × b ÷ c rounded to the nearest, as MulDiv does; 0 for c = 0.
-int MulDivRounded(int a, int b, int c);
 
 // The screen, or with a selection (full-picture pixels) the screen scaled by
 // picture ÷ selection.

@@ -323,3 +323,14 @@
 #define IDC_CHOOSE_ALWAYS             255
 #define IDC_CHOOSE_PARAMETERS         257
 #define IDC_CHOOSE_TEXT               258
+
+// The print options dialog and its controls.
+#define IDD_PRINT_OPTIONS             504
+#define IDC_PRINT_CENTRE              101
+#define IDC_PRINT_TOP                 102
+#define IDC_PRINT_ONE_PER_PAGE        123
+#define IDC_PRINT_FILE_NAME           124
+#define IDC_PRINT_FIT_TO_PAGE         125
+#define IDC_PRINT_DESCRIPTION         126
+#define IDC_PRINT_FOLDER              127
+#define IDC_PRINT_INFO_LINE           128

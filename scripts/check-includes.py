@@ -24,7 +24,7 @@ ALLOWED = {
     "resources": set(),
     "ui": {"imagelib", "common", "resources"},
     "output": {"imagelib", "common", "ui", "resources"},
-    "viewer": {"imagelib", "common", "ui", "resources", "output"},
+    "viewer": {"imagelib", "common", "ui", "resources", "output", "filedata"},
     "filedata": {"imagelib", "common", "ui", "resources"},
     "browser": {"imagelib", "common", "ui", "resources", "filedata", "output"},
     "app": {"imagelib", "common", "ui", "resources", "output", "viewer", "filedata", "browser"},

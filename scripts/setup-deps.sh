@@ -23,6 +23,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
   clang libclang-rt-14-dev
   python3 python3-olefile
+  cups-daemon ghostscript
 )
 
 Log() { printf '[setup-deps] %s\n' "$*"; }

@@ -53,6 +53,12 @@ case "$DEPTH" in
   8|16) export WINEPREFIX="$STATE/prefix-depth$DEPTH" ;;
   *) Die "PIXORA_XVFB_DEPTH must be 8, 16 or 24" ;;
 esac
+# PIXORA_WINE_PREFIX=NAME gives a run a prefix and a display of its own, for
+# tests whose prefix state other programs would change meanwhile (the list of
+# printers that each Wine process brings up to date when it starts).
+OWN_PREFIX="${PIXORA_WINE_PREFIX:-}"
+[[ -z "$OWN_PREFIX" || "$OWN_PREFIX" =~ ^[a-z0-9]+$ ]] || Die "PIXORA_WINE_PREFIX must be a plain name"
+[[ -n "$OWN_PREFIX" ]] && export WINEPREFIX="$STATE/prefix-$OWN_PREFIX"
 export WINEARCH=win64
 # Quiet, except the loader's address-space errors (see the retry below).
 export WINEDEBUG="${WINEDEBUG:--all,err+virtual}"
@@ -179,9 +185,9 @@ esac
 
 EnsurePrefix
 own_xvfb=""
-[[ "$DEPTH" == 24 ]] || unset DISPLAY
+[[ "$DEPTH" == 24 && -z "$OWN_PREFIX" ]] || unset DISPLAY
 if [[ -z "${DISPLAY:-}" ]]; then
-  if [[ "$DEPTH" == 24 && -f "$SESSION.display" ]] && Alive "$(cat "$SESSION.xvfb" 2>/dev/null)"; then
+  if [[ "$DEPTH" == 24 && -z "$OWN_PREFIX" && -f "$SESSION.display" ]] && Alive "$(cat "$SESSION.xvfb" 2>/dev/null)"; then
     export DISPLAY="$(cat "$SESSION.display")"
   else
     listing=0

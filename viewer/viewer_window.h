@@ -176,6 +176,8 @@ private:
     // holds a running slide show.
     void RunDialogCommand(int command);
     void SaveAsCommand();  // viewer_save_as_win32.cpp
+    // Prints the current file at the current zoom, page and selection.
+    void PrintCurrent();
 
     // Files (viewer_files_win32.cpp).
     void GoTo(int index);

@@ -12,6 +12,7 @@
 
 #include "common/options.h"
 #include "output/external_programs.h"
+#include "output/print_options_dialog.h"
 #include "resources/resource.h"
 #include "ui/command_tips.h"
 #include "ui/message_boxes.h"
@@ -337,6 +338,12 @@ void ViewerWindow::OnCommand(int command) {
     case IDM_SAVE_AS:
         SaveAsCommand();
         break;
+    case IDM_PRINT:
+        PrintCurrent();
+        break;
+    case IDM_PAGE_SETUP:
+        RunPrintOptionsDialog(instance_, hwnd_, &options_.Print, true, false);
+        break;
     case IDM_OPEN_DEFAULT:
     case IDM_EDIT_DEFAULT:
     case IDM_OPEN_WITH:
@@ -348,8 +355,6 @@ void ViewerWindow::OnCommand(int command) {
     case IDM_CUT:
     case IDM_COPY_PICTURE:
     case IDM_PASTE:
-    case IDM_PRINT:
-    case IDM_PAGE_SETUP:
     case IDM_HOME_PAGE:
         NotAvailable(command);
         break;

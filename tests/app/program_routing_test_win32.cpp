@@ -54,10 +54,20 @@ TEST_F(Routing, PrintWithoutFilesSaysSo) {
 }
 
 TEST_F(Routing, PrintWithFilesEndsWithoutViewer) {
-    DWORD code = 0;
-    const std::string text = EndsWithBox("\"" + dir_ + "\\a.bmp\" /p", &code);
-    EXPECT_NE(text.find("Printing"), std::string::npos) << text;
-    EXPECT_EQ(code, 1u);
+    // The print setup comes first; cancelling it ends the program.
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + dir_ + "\\a.bmp\" /p"));
+    HWND setup = program.WaitForMessageBox();
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(gui::WindowText(setup), "Pixora 32 \xE6\x89\x93\xE5\x8D\xB0\xE8\xAE\xBE\xE7\xBD\xAE   ");
+    EXPECT_EQ(driver::CountWindows(L"QRNViewer", program.Pid()), 0) << "no window while printing";
+    // Escape once the box is in front (under load that can take a while).
+    for (int tries = 0; tries < 10 && IsWindow(setup); ++tries) {
+        SetForegroundWindow(setup);
+        if (GetForegroundWindow() == setup) gui::PressKey(VK_ESCAPE);
+        Sleep(300);
+    }
+    EXPECT_EQ(program.WaitForExit(10000), 1u);
 }
 
 TEST_F(Routing, FolderWithoutBrowserCannotBeOpened) {

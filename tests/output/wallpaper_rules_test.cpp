@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/mul_div.h"
 #include "imagelib/gfx.h"
 #include "imagelib/scaling.h"
 #include "output/wallpaper_rules.h"
@@ -54,7 +55,7 @@ TEST(WallpaperRules, SelectionUnitsBecomeFullPicturePixels) {
     EXPECT_EQ(MulDivRounded(1599, 2048, 3200), 1023);
     EXPECT_EQ(MulDivRounded(3, 1, 2), 2);
     EXPECT_EQ(MulDivRounded(-3, 1, 2), -2);
-    EXPECT_EQ(MulDivRounded(5, 5, 0), 0);
+    EXPECT_EQ(MulDivRounded(5, 5, 0), -1);  // MulDiv's answer to a zero divisor
 }
 
 // Pixel (x, y) of a picture whose value is x * 7 + y * 3 at every depth.
