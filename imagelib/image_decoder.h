@@ -218,6 +218,9 @@ protected:
     int nativeHeight_ = 0;
     ColorClass colorClass_ = 0;
     bool grayscale_ = false;
+    // A grayscale source whose palette already holds its gray levels (not
+    // the linear ramp the pipeline would make).
+    bool grayLevelsGiven_ = false;
     int paletteSize_ = 0;
     RgbTriple palette_[256] = {};
     int currentPage_ = 0;

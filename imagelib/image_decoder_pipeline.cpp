@@ -84,7 +84,7 @@ bool ImageDecoder::Begin(const DecodeSettings& settings) {
     p.lineLength = p.rotated ? outputHeight_ : outputWidth_;
     if (p.lineLength > kMaxLine || rowLength_ > kMaxLine) return Fail(imgerr::kTooWide);
 
-    if (grayscale_ && p.rowBits <= 8) {
+    if (grayscale_ && p.rowBits <= 8 && !grayLevelsGiven_) {
         const int n = std::clamp<int>(colorClass_, 1, 8);
         const int count = 1 << n;
         for (int i = 0; i < count; ++i) {

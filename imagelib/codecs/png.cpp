@@ -109,10 +109,9 @@ bool PngDecoder::ReadHeader() {
         paletteSize_ = std::min(count, 256);
         for (int i = 0; i < paletteSize_; ++i) palette_[i] = RgbTriple{palette[i].red, palette[i].green, palette[i].blue};
     }
+    grayLevelsGiven_ = grayLevels;
     if (grayLevels) {
-        // The pipeline's gray ramp is linear, so the corrected levels go as
-        // an ordinary palette.
-        grayscale_ = false;
+        // The corrected levels replace the pipeline's linear gray ramp.
         paletteSize_ = 1 << depth;
         const double top = paletteSize_ - 1;
         for (int i = 0; i < paletteSize_; ++i) {
