@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,12 +68,17 @@ private:
 // The screen for one test at a time, between tests that start the real
 // program (its windows can land above a topmost one under Wine), tests that
 // keep a topmost window up, and captures.
+// A thread of a test that holds the screen already (a dialog driver taking a
+// screenshot) goes on without waiting for it.
 class ScreenLock {
 public:
-    ScreenLock() : lock_(L"PixoraProgramTests") {}
+    ScreenLock();
+    ~ScreenLock();
+    ScreenLock(const ScreenLock&) = delete;
+    ScreenLock& operator=(const ScreenLock&) = delete;
 
 private:
-    NamedLock lock_;
+    std::unique_ptr<NamedLock> lock_;  // null while another thread of this program holds it
 };
 
 // Makes the window topmost for a moment, lets it paint and copies its

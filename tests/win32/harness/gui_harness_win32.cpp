@@ -1,5 +1,7 @@
 #include "tests/win32/harness/gui_harness.h"
 
+#include <atomic>
+
 #include <commctrl.h>
 
 #include <cstdint>
@@ -151,6 +153,20 @@ NamedLock::NamedLock(const wchar_t* name) : mutex_(CreateMutexW(nullptr, FALSE, 
 NamedLock::~NamedLock() {
     if (owned_) ReleaseMutex(mutex_);
     if (mutex_) CloseHandle(mutex_);
+}
+
+namespace {
+std::atomic<int> g_screenHolders{0};  // ScreenLocks alive in this program
+}  // namespace
+
+ScreenLock::ScreenLock() {
+    if (g_screenHolders.load() == 0) lock_ = std::make_unique<NamedLock>(L"PixoraProgramTests");
+    ++g_screenHolders;
+}
+
+ScreenLock::~ScreenLock() {
+    --g_screenHolders;
+    lock_.reset();
 }
 
 void PressKey(WORD key, std::initializer_list<WORD> held) {
