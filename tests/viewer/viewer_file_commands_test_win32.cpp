@@ -44,14 +44,19 @@ modal::Steps::Step PressWhere(int controlId, WORD key) {
     };
 }
 
-// Types text into the control (its old text selected first, as a user does).
+// Types text into the control over what it held, as a user does: a click
+// into it, Home, Shift+End, the text.
 modal::Steps::Step TypeWhere(int controlId, const std::wstring& text) {
     return [controlId, text] {
         HWND d = DialogWith(controlId);
         if (!d || !modal::Front(d)) return false;
-        HWND control = GetDlgItem(d, controlId);
-        SetFocus(control);
-        SendMessageA(control, EM_SETSEL, 0, -1);
+        HWND edit = GetDlgItem(d, controlId);
+        if (HWND inner = FindWindowExA(edit, nullptr, "Edit", nullptr)) edit = inner;  // a combo box's edit
+        modal::Click(edit);
+        gui::PumpMessages(50);
+        gui::PressKey(VK_HOME);
+        gui::PressKey(VK_END, {VK_SHIFT});
+        gui::PumpMessages(50);
         modal::Type(text);
         return true;
     };
@@ -209,6 +214,7 @@ protected:
 };
 
 TEST_F(ExitAfterDeleteTest, LeavesByWhereTheViewerCameFrom) {
+    HoldScreen();  // its windows show
     struct Case {
         const char* what;
         bool fromBrowser;
@@ -306,23 +312,39 @@ TEST_F(ViewerFileCommandsTest, RenameTheFileShown) {
     EXPECT_EQ(viewer_test::ReadAll(folder + "\\b.bmp").size(), viewer_test::SolidBmp(64, 48, 0).size());
 }
 
-// The text typed in dialog 1000 goes into the folder's descript.ion and the
-// status bar.
+// The file's description shows in the status bar when the file is shown
+// and in dialog 1000; the text typed there goes into the folder's
+// descript.ion and the status bar.
 TEST_F(ViewerFileCommandsTest, DescribeTheFileShown) {
     HoldScreen();
+    WriteFileBytes(folder + "\\descript.ion", viewer_test::Bytes("b.bmp blue\r\na.bmp old words\r\n"));
+    auto statusHolds = [&](const char* text) {
+        for (int part = 0; part < 7; ++part)
+            if (std::string(viewer->Status().Text(part)).find(text) != std::string::npos) return true;
+        return false;
+    };
     ASSERT_TRUE(Open({folder + "\\a.bmp"}));
+    EXPECT_TRUE(statusHolds("old words"));
+    std::string offered;
     {
-        modal::Steps driver({TypeWhere(IDC_DESCRIBE_TEXT, L"a green field"), ClickWhere(IDOK)});
+        modal::Steps driver({[&] {
+                                 HWND d = DialogWith(IDC_DESCRIBE_TEXT);
+                                 if (!d) return false;
+                                 offered = gui::WindowText(GetDlgItem(d, IDC_DESCRIBE_TEXT));
+                                 return true;
+                             },
+                             TypeWhere(IDC_DESCRIBE_TEXT, L"a green field"), ClickWhere(IDOK)});
         Command(IDM_DESCRIBE);
         EXPECT_TRUE(driver.Finished()) << driver.Done();
     }
+    EXPECT_EQ(offered, "old words");
     std::string text;
     EXPECT_TRUE(DescriptionFile::ReadOne((folder + "\\a.bmp").c_str(), true, &text));
     EXPECT_EQ(text, "a green field");
+    EXPECT_TRUE(DescriptionFile::ReadOne((folder + "\\b.bmp").c_str(), true, &text));
+    EXPECT_EQ(text, "blue");
     EXPECT_TRUE(GetFileAttributesA((folder + "\\descript.ion").c_str()) & FILE_ATTRIBUTE_HIDDEN);
-    bool shown = false;
-    for (int part = 0; part < 7; ++part) shown |= std::string(viewer->Status().Text(part)).find("a green field") != std::string::npos;
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(statusHolds("a green field"));
 }
 
 // Copied, the file stays in the list; moved, it leaves it and the next one
@@ -357,6 +379,7 @@ TEST_F(ViewerFileCommandsTest, CopyToAndMoveTo) {
 
 // A picture saved under another name takes the description of its source.
 TEST_F(ViewerFileCommandsTest, SaveAsCopiesTheDescription) {
+    HoldScreen();  // the save dialog takes the foreground
     WriteFileBytes(folder + "\\descript.ion", viewer_test::Bytes("a.bmp green one\r\n"));
     ASSERT_TRUE(Open({folder + "\\a.bmp"}));
     const std::string target = folder + "\\saved.bmp";
