@@ -45,7 +45,9 @@ modal::Steps::Step PressWhere(int controlId, WORD key) {
 }
 
 // Types text into the control over what it held, as a user does: a click
-// into it, Home, Shift+End, the text.
+// into it, Home, Shift+End, the text. Typed again until the field holds it:
+// under load another program can take the keys away halfway, and a
+// half-typed folder would send the file elsewhere.
 modal::Steps::Step TypeWhere(int controlId, const std::wstring& text) {
     return [controlId, text] {
         HWND d = DialogWith(controlId);
@@ -58,7 +60,8 @@ modal::Steps::Step TypeWhere(int controlId, const std::wstring& text) {
         gui::PressKey(VK_END, {VK_SHIFT});
         gui::PumpMessages(50);
         modal::Type(text);
-        return true;
+        gui::PumpMessages(100);
+        return gui::WindowTextW(edit) == text;
     };
 }
 
