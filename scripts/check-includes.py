@@ -5,9 +5,9 @@
     scripts/check-includes.py --self-test check the rules themselves
 
 The libraries form one direction: the image library at the bottom, then the
-common helpers, the toolkit, the viewer and the output (the viewer may use
-the output, never the other way), the file data and the browser, and the
-program on top. Each folder may include only the folders listed for it.
+common helpers, the toolkit, the output and the file data, the viewer (which
+uses both, never the other way), the browser, and the program on top. Each
+folder may include only the folders listed for it.
 Inside the image library a codec may include the library's shared pieces
 one level up (imagelib/*.h) and the files of its own format family (the
 same name up to the first "_": gif_decoder.cpp -> gif_lzw.h), never another
@@ -116,6 +116,8 @@ def self_test():
         ("viewer/viewer_window.h", "output/open_dialog.h", True),
         ("viewer/viewer_window.h", "app/options.h", False),
         ("filedata/thumbnail_database.cpp", "output/print_run.h", False),
+        ("viewer/viewer_file_commands_win32.cpp", "filedata/file_operations.h", True),
+        ("filedata/file_operations_win32.cpp", "viewer/viewer_window.h", False),
         ("browser/browser_window.cpp", "filedata/file_list.h", True),
         ("browser/browser_window.cpp", "viewer/viewer_window.h", False),
         ("app/program_win32.cpp", "browser/browser_window.h", True),

@@ -18,6 +18,7 @@
 #include "common/file_system.h"
 #include "common/options.h"
 #include "common/path_helpers.h"
+#include "filedata/description_file.h"
 #include "imagelib/image_kind.h"
 #include "resources/resource.h"
 #include "ui/message_boxes.h"
@@ -174,6 +175,7 @@ bool ViewerWindow::ShowIndex(int index) {
     view_.SetDither(options_.Dither8, options_.Dither16);
     view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
     description_.clear();
+    DescriptionFile::ReadOne(d->FileName(), options_.OemConvertDesc != 0, &description_);
     SetFrameTitle();
     RefreshStatus();
     // The new file's texts show at once, before its first rows are decoded.

@@ -1,13 +1,19 @@
 // The viewer's Save As: the picture (or the selected rectangle of it) saved
 // through the conversion writers, then shown from the file written.
 #include <cstring>
+#include <string>
 
 #include "common/file_system.h"
 #include "common/options.h"
+#include "filedata/description_file.h"
 #include "output/save_picture_as.h"
 #include "viewer/viewer_window.h"
 
-void ViewerWindow::CopyDescription(const char*, const char*) {}
+void ViewerWindow::CopyDescription(const char* from, const char* to) {
+    const bool oem = options_.OemConvertDesc != 0;
+    std::string text;
+    if (DescriptionFile::ReadOne(from, oem, &text)) DescriptionFile::WriteOne(to, text, options_.HiddenDesc != 0, oem);
+}
 
 void ViewerWindow::SaveAsCommand() {
     ImageDocument* document = CurrentDocument();

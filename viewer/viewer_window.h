@@ -27,6 +27,7 @@
 #include "viewer/zoom_state.h"
 
 struct Options;
+struct FileOpsHost;
 
 // How an opened list is placed into the current one.
 namespace placement {
@@ -178,6 +179,16 @@ private:
     void SaveAsCommand();  // viewer_save_as_win32.cpp
     // Prints the current file at the current zoom, page and selection.
     void PrintCurrent();
+
+    // The file commands on the current file (viewer_file_commands_win32.cpp).
+    void DeleteCommand();
+    void TransferCommand(bool move);
+    void RenameCommand();
+    void DescribeCommand();
+    // After the current file disappeared from path: the hook told, then the
+    // program ends, the browser comes back or the next file is shown.
+    void LeaveRemovedFile(const std::string& path);
+    FileOpsHost EngineHost();
 
     // Files (viewer_files_win32.cpp).
     void GoTo(int index);

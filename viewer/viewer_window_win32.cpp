@@ -351,7 +351,11 @@ void ViewerWindow::OnCommand(int command) {
         if (d) RunExternalProgramCommand(hwnd_, command, d->FileName());
         break;
     case IDM_RENAME:
+        if (!options_.DisableFileOps) RenameCommand();
+        break;
     case IDM_DESCRIBE:
+        if (!options_.DisableFileOps) DescribeCommand();
+        break;
     case IDM_CUT:
     case IDM_COPY_PICTURE:
     case IDM_PASTE:
@@ -368,6 +372,8 @@ void ViewerWindow::OnCommand(int command) {
 // show and head away from the end they reach.
 void ViewerWindow::OnImageCommand(int command) {
     StopSlideShow();
+    // Once the user moves on, a delete no longer ends the viewing.
+    exitAfterDelete_ = false;
     const int n = list_.Count();
     int target = current_;
     int heading = direction::kForward;
@@ -451,6 +457,13 @@ void ViewerWindow::RunDialogCommand(int command) {
         break;
     case IDM_OPTIONS:
         if (!options_.DisableOptions) NotAvailable(IDM_OPTIONS);
+        break;
+    case IDM_DELETE:
+        if (!options_.DisableFileOps) DeleteCommand();
+        break;
+    case IDM_COPY_TO:
+    case IDM_MOVE_TO:
+        if (!options_.DisableFileOps) TransferCommand(command == IDM_MOVE_TO);
         break;
     default:
         NotAvailable(command);
