@@ -29,6 +29,10 @@ INT_PTR Dialog::RunModal(HINSTANCE instance, int templateId, HWND owner) {
     return DialogBoxParamA(instance, MAKEINTRESOURCEA(templateId), owner, DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
+HWND Dialog::CreateModeless(HINSTANCE instance, int templateId, HWND owner) {
+    return CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), owner, DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
 UINT_PTR CALLBACK Dialog::OpenFileHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     Dialog* created = nullptr;
     if (message == WM_INITDIALOG)
