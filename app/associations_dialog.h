@@ -6,18 +6,20 @@
 
 #include <string>
 
+#include "resources/resource.h"
+
 struct Options;
 
 namespace assoc_ids {
-constexpr int kDialog = 1016;
-constexpr int kOthers = 303;
-constexpr int kOtherWords = 304;
-constexpr int kCheckAll = 306;
-constexpr int kClearAll = 307;
-constexpr int kOpenVerb = 347;
-constexpr int kViewVerb = 346;
-constexpr int kPrintVerb = 340;
-constexpr int kBrowseVerb = 349;
+constexpr int kDialog = IDD_ASSOCIATIONS;
+constexpr int kOthers = IDC_ASSOC_OTHERS;
+constexpr int kOtherWords = IDC_ASSOC_OTHER_WORDS;
+constexpr int kCheckAll = IDC_ASSOC_CHECK_ALL;
+constexpr int kClearAll = IDC_ASSOC_CLEAR_ALL;
+constexpr int kOpenVerb = IDC_ASSOC_OPEN_VERB;
+constexpr int kViewVerb = IDC_ASSOC_VIEW_VERB;
+constexpr int kPrintVerb = IDC_ASSOC_PRINT_VERB;
+constexpr int kBrowseVerb = IDC_ASSOC_BROWSE_VERB;
 }  // namespace assoc_ids
 
 // Modal; true when it ended with OK (the registry and the Shell*Assoc

@@ -7,6 +7,7 @@
 #include "app/shell_extensions.h"
 #include "app/shell_registration.h"
 #include "common/options.h"
+#include "ui/dialog.h"
 #include "ui/message_boxes.h"
 #include "ui/window_helpers.h"
 
@@ -14,35 +15,23 @@ namespace {
 
 constexpr char kHelpFile[] = "Pixora32.hlp";
 
-class AssociationsDialog {
+class AssociationsDialog : public ui::Dialog {
 public:
     AssociationsDialog(Options& options, std::string exePath) : options_(options), exe_(std::move(exePath)) {}
 
-    static INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
 private:
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnInit();
     void OnCommand(int id, int code);
     void SetAllTypes(UINT state);
     void OnOk();
-    bool Checked(int id) const { return IsDlgButtonChecked(dialog_, id) == BST_CHECKED; }
+    bool Checked(int id) const { return IsDlgButtonChecked(hwnd_, id) == BST_CHECKED; }
     ShellVerbs Verbs() const;
 
     Options& options_;
     std::string exe_;
-    HWND dialog_ = nullptr;
     std::vector<std::string> associated_;  // found at set-up, offered types only
 };
-
-INT_PTR CALLBACK AssociationsDialog::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<AssociationsDialog*>(lParam)->dialog_ = dialog;
-    }
-    auto* self = reinterpret_cast<AssociationsDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    return self ? self->HandleMessage(message, wParam, lParam) : FALSE;
-}
 
 INT_PTR AssociationsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -54,7 +43,7 @@ INT_PTR AssociationsDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
         return TRUE;
     case WM_HELP: {
         const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
-        WinHelpA(dialog_, kHelpFile, HELP_CONTEXTPOPUP, static_cast<ULONG_PTR>(info->iCtrlId));
+        WinHelpA(hwnd_, kHelpFile, HELP_CONTEXTPOPUP, static_cast<ULONG_PTR>(info->iCtrlId));
         return TRUE;
     }
     default:
@@ -72,30 +61,30 @@ ShellVerbs AssociationsDialog::Verbs() const {
 }
 
 void AssociationsDialog::OnInit() {
-    CentreWindow(dialog_, GetParent(dialog_));
-    CheckDlgButton(dialog_, assoc_ids::kOpenVerb, options_.ShellOpenAssoc ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog_, assoc_ids::kViewVerb, options_.ShellViewAssoc ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog_, assoc_ids::kPrintVerb, options_.ShellPrintAssoc ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog_, assoc_ids::kBrowseVerb, options_.ShellBrowseAssoc ? BST_CHECKED : BST_UNCHECKED);
+    CentreWindow(hwnd_, GetParent(hwnd_));
+    CheckDlgButton(hwnd_, assoc_ids::kOpenVerb, options_.ShellOpenAssoc ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd_, assoc_ids::kViewVerb, options_.ShellViewAssoc ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd_, assoc_ids::kPrintVerb, options_.ShellPrintAssoc ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd_, assoc_ids::kBrowseVerb, options_.ShellBrowseAssoc ? BST_CHECKED : BST_UNCHECKED);
 
     for (const std::string& ext : ShellRegistration(exe_, Verbs()).FindAssociatedExtensions())
         if (shellext::IsOffered(ext)) associated_.push_back(ext);
     const std::set<std::string> associated(associated_.begin(), associated_.end());
     for (const shellext::Group& group : shellext::Groups()) {
         const shellext::GroupState state = shellext::StateOf(group, associated);
-        CheckDlgButton(dialog_, group.control,
+        CheckDlgButton(hwnd_, group.control,
                        state == shellext::GroupState::kChecked ? BST_CHECKED
                        : state == shellext::GroupState::kMixed ? BST_INDETERMINATE
                                                                : BST_UNCHECKED);
     }
     const std::string others = shellext::OtherWords(associated_);
-    SetDlgItemTextA(dialog_, assoc_ids::kOtherWords, others.c_str());
-    CheckDlgButton(dialog_, assoc_ids::kOthers, others.empty() ? BST_UNCHECKED : BST_CHECKED);
+    SetDlgItemTextA(hwnd_, assoc_ids::kOtherWords, others.c_str());
+    CheckDlgButton(hwnd_, assoc_ids::kOthers, others.empty() ? BST_UNCHECKED : BST_CHECKED);
 }
 
 void AssociationsDialog::SetAllTypes(UINT state) {
-    for (const shellext::Group& group : shellext::Groups()) CheckDlgButton(dialog_, group.control, state);
-    CheckDlgButton(dialog_, assoc_ids::kOthers, state);
+    for (const shellext::Group& group : shellext::Groups()) CheckDlgButton(hwnd_, group.control, state);
+    CheckDlgButton(hwnd_, assoc_ids::kOthers, state);
 }
 
 void AssociationsDialog::OnCommand(int id, int code) {
@@ -104,10 +93,10 @@ void AssociationsDialog::OnCommand(int id, int code) {
         OnOk();
         break;
     case IDCANCEL:
-        EndDialog(dialog_, IDCANCEL);
+        EndDialog(hwnd_, IDCANCEL);
         break;
     case IDHELP:
-        WinHelpA(dialog_, kHelpFile, HELP_CONTEXT, assoc_ids::kDialog);
+        WinHelpA(hwnd_, kHelpFile, HELP_CONTEXT, assoc_ids::kDialog);
         break;
     case assoc_ids::kCheckAll:
         SetAllTypes(BST_CHECKED);
@@ -116,7 +105,7 @@ void AssociationsDialog::OnCommand(int id, int code) {
         SetAllTypes(BST_UNCHECKED);
         break;
     case assoc_ids::kOtherWords:
-        if (code == EN_SETFOCUS) CheckDlgButton(dialog_, assoc_ids::kOthers, BST_CHECKED);
+        if (code == EN_SETFOCUS) CheckDlgButton(hwnd_, assoc_ids::kOthers, BST_CHECKED);
         break;
     default:
         break;
@@ -130,7 +119,7 @@ void AssociationsDialog::OnOk() {
     const bool others = Checked(assoc_ids::kOthers);
     if (others) {
         char text[1024] = {};
-        GetDlgItemTextA(dialog_, assoc_ids::kOtherWords, text, sizeof(text));
+        GetDlgItemTextA(hwnd_, assoc_ids::kOtherWords, text, sizeof(text));
         std::string refused;
         if (!shellext::ParseWords(text, &words, &refused)) {
             char message[400];
@@ -138,8 +127,8 @@ void AssociationsDialog::OnOk() {
                           "\"%.200s\" is not a file name extension: an extension cannot contain "
                           "\\ / : * ? \" < > | or control characters.",
                           refused.c_str());
-            MessageBoxA(dialog_, message, kProgramCaption, MB_OK | MB_ICONWARNING);
-            HWND edit = GetDlgItem(dialog_, assoc_ids::kOtherWords);
+            MessageBoxA(hwnd_, message, kProgramCaption, MB_OK | MB_ICONWARNING);
+            HWND edit = GetDlgItem(hwnd_, assoc_ids::kOtherWords);
             SetFocus(edit);
             SendMessageA(edit, EM_SETSEL, 0, -1);
             return;
@@ -154,7 +143,7 @@ void AssociationsDialog::OnOk() {
 
     std::vector<shellext::GroupState> states;
     for (const shellext::Group& group : shellext::Groups()) {
-        const UINT state = IsDlgButtonChecked(dialog_, group.control);
+        const UINT state = IsDlgButtonChecked(hwnd_, group.control);
         states.push_back(state == BST_CHECKED         ? shellext::GroupState::kChecked
                          : state == BST_INDETERMINATE ? shellext::GroupState::kMixed
                                                       : shellext::GroupState::kClear);
@@ -170,15 +159,14 @@ void AssociationsDialog::OnOk() {
     registration.ApplyBrowseVerb();
 
     SetCursor(previousCursor);
-    EndDialog(dialog_, IDOK);
+    EndDialog(hwnd_, IDOK);
 }
 
 }  // namespace
 
 bool ShowAssociationsDialog(HINSTANCE instance, HWND owner, Options& options, const std::string& exePath) {
     AssociationsDialog dialog(options, exePath);
-    return DialogBoxParamA(instance, MAKEINTRESOURCEA(assoc_ids::kDialog), owner, &AssociationsDialog::Procedure,
-                           reinterpret_cast<LPARAM>(&dialog)) == IDOK;
+    return dialog.RunModal(instance, assoc_ids::kDialog, owner) == IDOK;
 }
 
 bool ShowAssociationsDialog(HINSTANCE instance, HWND owner, Options& options) {

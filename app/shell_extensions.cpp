@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "resources/resource.h"
+
 namespace shellext {
 
 namespace {
@@ -27,18 +29,18 @@ bool IsRefusedCharacter(unsigned char c) { return c < 0x20 || std::strchr("\\/:*
 
 const std::vector<Group>& Groups() {
     static const std::vector<Group> groups = {
-        {294, {"BMP", "DIB", "RLE"}},
-        {295, {"GIF"}},
-        {305, {"IFF", "LBM", "ILBM"}},
-        {296, {"JPG", "JPEG", "JPE", "JIF", "JFIF"}},
-        {297, {"PCD"}},
-        {298, {"PCX", "DCX"}},
-        {309, {"PIC"}},
-        {299, {"PNG"}},
-        {308, {"PSD"}},
-        {300, {"TGA"}},
-        {301, {"TIF", "TIFF"}},
-        {302, {"WMF"}},
+        {IDC_ASSOC_BMP, {"BMP", "DIB", "RLE"}},
+        {IDC_ASSOC_GIF, {"GIF"}},
+        {IDC_ASSOC_IFF, {"IFF", "LBM", "ILBM"}},
+        {IDC_ASSOC_JPEG, {"JPG", "JPEG", "JPE", "JIF", "JFIF"}},
+        {IDC_ASSOC_PCD, {"PCD"}},
+        {IDC_ASSOC_PCX, {"PCX", "DCX"}},
+        {IDC_ASSOC_PIC, {"PIC"}},
+        {IDC_ASSOC_PNG, {"PNG"}},
+        {IDC_ASSOC_PSD, {"PSD"}},
+        {IDC_ASSOC_TGA, {"TGA"}},
+        {IDC_ASSOC_TIF, {"TIF", "TIFF"}},
+        {IDC_ASSOC_WMF, {"WMF"}},
     };
     return groups;
 }

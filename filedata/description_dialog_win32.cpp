@@ -1,18 +1,18 @@
 #include "filedata/description_dialog.h"
-#include "filedata/dialog_proc.h"
 
 #include <commdlg.h>
 
 #include <algorithm>
 
 #include "resources/resource.h"
+#include "ui/dialog.h"
 
 namespace {
 
 constexpr int kMaxDescription = 3800;
 
 // One dialog run; lives on the caller's stack for the modal loop.
-class DescriptionDialog {
+class DescriptionDialog : public ui::Dialog {
 public:
     DescriptionDialog(const char* filePath, const std::string& text, bool severalFiles)
         : filePath_(filePath), text_(text), severalFiles_(severalFiles) {}
@@ -20,8 +20,7 @@ public:
     const DescriptionDialogResult& Result() const { return result_; }
 
 private:
-    friend INT_PTR CALLBACK DialogProc<DescriptionDialog>(HWND, UINT, WPARAM, LPARAM);
-    INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam);
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnInit(HWND dialog);
     void OnOk(HWND dialog);
 
@@ -31,7 +30,8 @@ private:
     DescriptionDialogResult result_;
 };
 
-INT_PTR DescriptionDialog::HandleMessage(HWND dialog, UINT message, WPARAM wParam) {
+INT_PTR DescriptionDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+    const HWND dialog = hwnd_;
     switch (message) {
     case WM_INITDIALOG:
         OnInit(dialog);
@@ -74,8 +74,7 @@ void DescriptionDialog::OnOk(HWND dialog) {
 bool ShowDescriptionDialog(HINSTANCE instance, HWND owner, const char* filePath, const std::string& text,
                            bool severalFiles, DescriptionDialogResult* result) {
     DescriptionDialog dialog(filePath, text, severalFiles);
-    const INT_PTR answer = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_DESCRIBE), owner, DialogProc<DescriptionDialog>,
-                                           reinterpret_cast<LPARAM>(&dialog));
+    const INT_PTR answer = dialog.RunModal(instance, IDD_DESCRIBE, owner);
     if (answer != IDOK) return false;
     *result = dialog.Result();
     return true;

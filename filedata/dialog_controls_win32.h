@@ -26,19 +26,6 @@ private:
 
 constexpr char kHelpFile[] = "Pixora32.hlp";
 
-// The procedure of a modal dialog run by an object of T given as the
-// dialog's parameter: T::Attach(dialog) at WM_INITDIALOG, then every message
-// to T::HandleMessage.
-template <typename T>
-INT_PTR CALLBACK ObjectDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        reinterpret_cast<T*>(lParam)->Attach(dialog);
-    }
-    auto* self = reinterpret_cast<T*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    return self ? self->HandleMessage(message, wParam, lParam) : FALSE;
-}
-
 // WM_HELP and WM_CONTEXTMENU: the help of the control concerned. False for
 // other messages.
 bool HandleControlHelp(UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "filedata/file_operations.h"
 #include "common/handles.h"
+#include "common/staged_file.h"
+#include "filedata/file_operations.h"
 #include "filedata/transfer_rules.h"
 
 namespace {
@@ -36,8 +37,9 @@ DWORD CopyOneFile(const char* source, const char* target) {
     // The copy is made under a temporary name beside the target and put in
     // its place only when complete: a failed copy leaves no partial file,
     // and a target being replaced survives it.
-    char temporary[MAX_PATH];
-    if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "pxc", 0, temporary)) return GetLastError();
+    StagedFile staged(target);
+    if (!staged.Create()) return GetLastError();
+    const char* temporary = staged.TemporaryPath().c_str();
     DWORD error = 0;
     if (!CopyFileA(source, temporary, FALSE)) {
         error = GetLastError();
@@ -45,13 +47,9 @@ DWORD CopyOneFile(const char* source, const char* target) {
         const DWORD attributes = GetFileAttributesA(temporary);
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
             SetFileAttributesA(temporary, attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (!MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING)) error = GetLastError();
+        if (!staged.Commit()) error = GetLastError();
     }
-    if (error) {
-        SetFileAttributesA(temporary, FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(temporary);
-        if (error == ERROR_HANDLE_DISK_FULL) error = ERROR_DISK_FULL;
-    }
+    if (error == ERROR_HANDLE_DISK_FULL) error = ERROR_DISK_FULL;
     return error;
 }
 

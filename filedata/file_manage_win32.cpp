@@ -12,7 +12,6 @@
 #include "common/options.h"
 #include "common/string_list.h"
 #include "filedata/description_file.h"
-#include "filedata/dialog_proc.h"
 #include "filedata/file_operations.h"
 #include "common/handles.h"
 #include "filedata/thumbnail_database.h"
@@ -21,6 +20,7 @@
 #include "ui/message_boxes.h"
 #include "ui/progress_dialog.h"
 #include "resources/resource.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ bool WriteShortcut(const std::string& source, const std::string& linkPath) {
 }
 
 // One rename dialog run; lives on the caller's stack for the modal loop.
-class RenameFileDialog {
+class RenameFileDialog : public ui::Dialog {
 public:
     explicit RenameFileDialog(const std::string& fileName) : fileName_(fileName) {
         char title[MAX_PATH] = {};
@@ -73,8 +73,8 @@ public:
     const std::string& NewName() const { return newName_; }
 
 private:
-    friend INT_PTR CALLBACK DialogProc<RenameFileDialog>(HWND, UINT, WPARAM, LPARAM);
-    INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam) {
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM) override {
+        const HWND dialog = hwnd_;
         switch (message) {
         case WM_INITDIALOG:
             SendDlgItemMessageA(dialog, IDC_RENAME_NAME, EM_LIMITTEXT, MAX_PATH - 1, 0);
@@ -150,8 +150,7 @@ void ForgetDeletedItems(const FileOpsHost& host, const std::string& folder, cons
 
 bool RenameDialog(const FileOpsHost& host, HWND owner, const std::string& fileName, std::string* newName) {
     RenameFileDialog dialog(fileName);
-    if (DialogBoxParamA(host.instance, MAKEINTRESOURCEA(IDD_RENAME_FILE), owner, DialogProc<RenameFileDialog>,
-                        reinterpret_cast<LPARAM>(&dialog)) != IDOK)
+    if (dialog.RunModal(host.instance, IDD_RENAME_FILE, owner) != IDOK)
         return false;
     *newName = dialog.NewName();
     return true;

@@ -16,6 +16,7 @@
 #include "filedata/overwrite_dialog.h"
 #include "filedata/thumbnail_database.h"
 #include "filedata/transfer_rules.h"
+#include "ui/dialog.h"
 #include "ui/message_boxes.h"
 #include "ui/progress_dialog.h"
 #include "ui/window_helpers.h"
@@ -56,21 +57,24 @@ std::string SystemText(DWORD error) {
     return result;
 }
 
-INT_PTR CALLBACK ProgressProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDCANCEL) {
-            // Acted on before the next file.
-            SetProgressCancelled(true);
-            EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
+// The progress window of a transfer: its Cancel is acted on before the next file.
+class TransferProgress : public ui::Dialog {
+private:
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM) override {
+        switch (message) {
+        case WM_INITDIALOG:
             return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDCANCEL) {
+                SetProgressCancelled(true);
+                EnableWindow(GetDlgItem(hwnd_, IDCANCEL), FALSE);
+                return TRUE;
+            }
+            break;
         }
-        break;
+        return FALSE;
     }
-    return FALSE;
-}
+};
 
 // Every file below source has a counterpart of the same size below target.
 bool TreeArrived(const std::string& source, const std::string& target) {
@@ -158,6 +162,7 @@ private:
     DescriptionTable sourceTable_;
     bool readHere_ = false;
     bool checking_ = true;
+    TransferProgress progressDialog_;
     HWND progress_ = nullptr;
     std::vector<DescriptionRecord> kept_;
     std::vector<std::string> moved_;
@@ -174,8 +179,7 @@ bool TransferRun::Run() {
 
     if (request_.owner) EnableWindow(request_.owner, FALSE);
     SetProgressCancelled(false);
-    progress_ = CreateDialogParamA(host_.instance, MAKEINTRESOURCEA(IDD_TRANSFER_PROGRESS), request_.owner,
-                                   ProgressProc, 0);
+    progress_ = progressDialog_.CreateModeless(host_.instance, IDD_TRANSFER_PROGRESS, request_.owner);
     if (progress_) {
         CentreWindow(progress_, request_.owner);
         ShowWindow(GetDlgItem(progress_, IDC_PROGRESS_FILE_BAR), SW_HIDE);

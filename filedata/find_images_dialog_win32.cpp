@@ -10,6 +10,7 @@
 #include "filedata/dialog_controls_win32.h"
 #include "filedata/find_terms.h"
 #include "filedata/history_list.h"
+#include "ui/dialog.h"
 #include "ui/message_boxes.h"
 #include "ui/window_helpers.h"
 #include "resources/resource.h"
@@ -38,14 +39,13 @@ std::string Formatted(HINSTANCE instance, UINT id, const char* argument) {
 }
 
 // One dialog run; lives on the caller's stack for the modal loop.
-class FindImagesDialog {
+class FindImagesDialog : public ui::Dialog {
 public:
     FindImagesDialog(HINSTANCE instance, HWND owner, FindRequest* request, const FindSettings& settings,
                      const char* settingsPath)
         : instance_(instance), owner_(owner), request_(*request), settings_(settings), settingsPath_(settingsPath) {}
 
-    void Attach(HWND dialog) { dialog_ = dialog; }
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void OnInit();
@@ -60,14 +60,13 @@ private:
     void UpdateLinksBox();
     void ShowResult(const std::string& text);
     void Pump();
-    HWND Control(int id) const { return GetDlgItem(dialog_, id); }
+    HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
 
     HINSTANCE instance_;
     HWND owner_;
     FindRequest& request_;
     const FindSettings& settings_;
     const char* settingsPath_;
-    HWND dialog_ = nullptr;
 };
 
 INT_PTR FindImagesDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -86,10 +85,10 @@ INT_PTR FindImagesDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void FindImagesDialog::OnInit() {
-    CentreWindow(dialog_, owner_);
-    CheckDlgButton(dialog_, IDC_FIND_SUBFOLDERS, request_.flags[kFindSubFolders] ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog_, IDC_FIND_FOLLOW_LINKS, request_.flags[kFindFollowLinks] ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog_, IDC_FIND_VIEW_RESULTS, request_.flags[kFindViewResults] ? BST_CHECKED : BST_UNCHECKED);
+    CentreWindow(hwnd_, owner_);
+    CheckDlgButton(hwnd_, IDC_FIND_SUBFOLDERS, request_.flags[kFindSubFolders] ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd_, IDC_FIND_FOLLOW_LINKS, request_.flags[kFindFollowLinks] ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(hwnd_, IDC_FIND_VIEW_RESULTS, request_.flags[kFindViewResults] ? BST_CHECKED : BST_UNCHECKED);
     UpdateLinksBox();
 
     std::string location;
@@ -116,9 +115,9 @@ void FindImagesDialog::FillCombo(int id, const char* valueName) {
 }
 
 void FindImagesDialog::UpdateLinksBox() {
-    const bool subFolders = IsDlgButtonChecked(dialog_, IDC_FIND_SUBFOLDERS) == BST_CHECKED;
+    const bool subFolders = IsDlgButtonChecked(hwnd_, IDC_FIND_SUBFOLDERS) == BST_CHECKED;
     HWND links = Control(IDC_FIND_FOLLOW_LINKS);
-    if (!subFolders) CheckDlgButton(dialog_, IDC_FIND_FOLLOW_LINKS, BST_UNCHECKED);
+    if (!subFolders) CheckDlgButton(hwnd_, IDC_FIND_FOLLOW_LINKS, BST_UNCHECKED);
     EnableWindow(links, subFolders && !request_.running);
 }
 
@@ -138,17 +137,17 @@ void FindImagesDialog::OnCommand(WORD id, WORD code) {
         if (request_.running) {
             request_.stopRequested = true;
         } else {
-            EndDialog(dialog_, IDCANCEL);
+            EndDialog(hwnd_, IDCANCEL);
         }
         break;
     case IDC_FIND_CLOSE:
-        if (!request_.running) EndDialog(dialog_, IDCANCEL);
+        if (!request_.running) EndDialog(hwnd_, IDCANCEL);
         break;
     case IDC_FIND_VIEW:
-        if (!request_.running) EndDialog(dialog_, IDOK);
+        if (!request_.running) EndDialog(hwnd_, IDOK);
         break;
     case IDHELP:
-        WinHelpA(dialog_, kHelpFile, HELP_CONTEXT, kHelpContext);
+        WinHelpA(hwnd_, kHelpFile, HELP_CONTEXT, kHelpContext);
         break;
     }
 }
@@ -185,7 +184,7 @@ void FindImagesDialog::SetSearching(bool searching) {
     EnableWindow(Control(IDC_FIND_CLOSE), !searching);
     EnableWindow(Control(IDC_FIND_VIEW), !searching && !request_.results.empty());
     ShowWindow(Control(IDC_FIND_PROGRESS), searching ? SW_SHOW : SW_HIDE);
-    SetDlgItemTextA(dialog_, IDC_FIND_START, LoadText(instance_, searching ? IDS_FIND_STOP : IDS_FIND_START).c_str());
+    SetDlgItemTextA(hwnd_, IDC_FIND_START, LoadText(instance_, searching ? IDS_FIND_STOP : IDS_FIND_START).c_str());
 }
 
 void FindImagesDialog::ShowResult(const std::string& text) {
@@ -203,22 +202,22 @@ void FindImagesDialog::Pump() {
             request_.stopRequested = true;
             return;
         }
-        if (IsDialogMessageA(dialog_, &message)) continue;
+        if (IsDialogMessageA(hwnd_, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
 }
 
 void FindImagesDialog::OnStart() {
-    request_.flags[kFindSubFolders] = IsDlgButtonChecked(dialog_, IDC_FIND_SUBFOLDERS) == BST_CHECKED;
-    request_.flags[kFindFollowLinks] = IsDlgButtonChecked(dialog_, IDC_FIND_FOLLOW_LINKS) == BST_CHECKED;
-    request_.flags[kFindViewResults] = IsDlgButtonChecked(dialog_, IDC_FIND_VIEW_RESULTS) == BST_CHECKED;
+    request_.flags[kFindSubFolders] = IsDlgButtonChecked(hwnd_, IDC_FIND_SUBFOLDERS) == BST_CHECKED;
+    request_.flags[kFindFollowLinks] = IsDlgButtonChecked(hwnd_, IDC_FIND_FOLLOW_LINKS) == BST_CHECKED;
+    request_.flags[kFindViewResults] = IsDlgButtonChecked(hwnd_, IDC_FIND_VIEW_RESULTS) == BST_CHECKED;
 
     HWND location = Control(IDC_FIND_LOCATION);
     if (OneSource()) {
         const std::string typed = ControlText(location);
         if (typed.empty() || GetFileAttributesA(typed.c_str()) == INVALID_FILE_ATTRIBUTES) {
-            MessageBoxFromStrings(instance_, dialog_, IDS_PATH_INVALID, IDS_ERROR, MB_OK | MB_ICONEXCLAMATION);
+            MessageBoxFromStrings(instance_, hwnd_, IDS_PATH_INVALID, IDS_ERROR, MB_OK | MB_ICONEXCLAMATION);
             SetFocus(location);
             SendMessageA(location, EM_SETSEL, 0, -1);
             return;
@@ -259,11 +258,11 @@ void FindImagesDialog::OnStart() {
     request_.stopRequested = false;
     if (found > 0) {
         SetFocus(Control(IDC_FIND_VIEW));
-        SendMessageA(dialog_, DM_SETDEFID, IDC_FIND_VIEW, 0);
+        SendMessageA(hwnd_, DM_SETDEFID, IDC_FIND_VIEW, 0);
     } else if (focus && IsWindow(focus)) {
         SetFocus(focus);
     }
-    if (found > 0 && request_.flags[kFindViewResults]) EndDialog(dialog_, IDOK);
+    if (found > 0 && request_.flags[kFindViewResults]) EndDialog(hwnd_, IDOK);
 }
 
 }  // namespace
@@ -280,9 +279,7 @@ bool RunFindImages(HINSTANCE instance, HWND owner, FindRequest* request, Options
     FindSettings settings = FindSettingsFrom(options);
     if (order) settings.order = order;
     FindImagesDialog run(instance, owner, request, settings, settingsPath);
-    const INT_PTR ended = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_FIND_IMAGES), owner,
-                                          ObjectDialogProc<FindImagesDialog>,
-                                          reinterpret_cast<LPARAM>(&run));
+    const INT_PTR ended = run.RunModal(instance, IDD_FIND_IMAGES, owner);
     for (int i = 0; i < kFindFlags; ++i) options.FindOptions[i] = request->flags[i];
     request->running = false;
     return ended == IDOK && !request->results.empty();

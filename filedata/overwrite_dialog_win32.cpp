@@ -1,5 +1,4 @@
 #include "filedata/overwrite_dialog.h"
-#include "filedata/dialog_proc.h"
 
 #include "common/options.h"
 #include "filedata/transfer_rules.h"
@@ -9,6 +8,7 @@
 #include "common/locale_format.h"
 #include "ui/message_boxes.h"
 #include "resources/resource.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string ImageFacts(const ImageInfo& info) {
 }
 
 // One dialog run; lives on the caller's stack for the modal loop.
-class OverwriteDialog {
+class OverwriteDialog : public ui::Dialog {
 public:
     OverwriteDialog(const FileOpsHost& host, const std::string& source, const std::string& target,
                     const std::string& suggested)
@@ -43,8 +43,7 @@ public:
     const std::string& NewName() const { return newName_; }
 
 private:
-    friend INT_PTR CALLBACK DialogProc<OverwriteDialog>(HWND, UINT, WPARAM, LPARAM);
-    INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam);
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnInit(HWND dialog);
     void OnRename(HWND dialog);
     void OnShowImages(HWND dialog, int mode);
@@ -60,7 +59,8 @@ private:
     HWND previews_[2] = {};
 };
 
-INT_PTR OverwriteDialog::HandleMessage(HWND dialog, UINT message, WPARAM wParam) {
+INT_PTR OverwriteDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+    const HWND dialog = hwnd_;
     switch (message) {
     case WM_INITDIALOG:
         OnInit(dialog);
@@ -174,8 +174,7 @@ OverwriteAnswer AskOverwrite(const FileOpsHost& host, HWND owner, const std::str
                              const std::string& target, std::string* newName) {
     OverwriteDialog dialog(host, source, target, *newName);
     const int id = dialog.WithImages() ? IDD_OVERWRITE_IMAGES : IDD_OVERWRITE;
-    const INT_PTR answer = DialogBoxParamA(host.instance, MAKEINTRESOURCEA(id), owner, DialogProc<OverwriteDialog>,
-                                           reinterpret_cast<LPARAM>(&dialog));
+    const INT_PTR answer = dialog.RunModal(host.instance, id, owner);
     switch (answer) {
     case IDC_OVERWRITE_REPLACE:
         return OverwriteAnswer::Replace;

@@ -5,15 +5,16 @@
 
 #include <windows.h>
 
-#include <string>
+#include <memory>
 
 #include "common/handles.h"
+#include "common/staged_file.h"
 
 class ReplacingFile {
 public:
     ReplacingFile() = default;
     // Removes the temporary file unless Commit succeeded.
-    ~ReplacingFile();
+    ~ReplacingFile() = default;
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
@@ -27,12 +28,9 @@ public:
     // read-only; the old file is then unchanged.
     bool Commit(bool hidden);
 
-    const std::string& TemporaryPath() const { return temporary_; }
-
 private:
-    std::string target_;
-    std::string temporary_;
+    std::unique_ptr<StagedFile> staged_;
+    // Closed before the staged file goes.
     KernelHandle file_;
     bool failed_ = false;
-    bool committed_ = false;
 };

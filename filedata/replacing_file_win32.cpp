@@ -6,27 +6,14 @@ namespace {
 // is the user's choice and is not replaced.
 constexpr DWORD kBlockingAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-std::string FolderOf(const std::string& path) {
-    const size_t cut = path.find_last_of("\\/:");
-    if (cut == std::string::npos) return ".";
-    if (path[cut] == ':') return path.substr(0, cut + 1);
-    return cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
-}
-
 }  // namespace
 
-ReplacingFile::~ReplacingFile() {
-    file_.reset();
-    if (!committed_ && !temporary_.empty()) DeleteFileA(temporary_.c_str());
-}
-
 bool ReplacingFile::Open(const char* target) {
-    target_ = target;
-    char temporary[MAX_PATH];
-    if (!GetTempFileNameA(FolderOf(target_).c_str(), "dsc", 0, temporary)) return false;
-    temporary_ = temporary;
-    file_ = KernelHandle(CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                   nullptr));
+    file_.reset();
+    staged_ = std::make_unique<StagedFile>(target);
+    if (!staged_->Create()) return false;
+    file_ = KernelHandle(CreateFileA(staged_->TemporaryPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     return static_cast<bool>(file_);
 }
 
@@ -51,15 +38,15 @@ bool ReplacingFile::Commit(bool hidden) {
     file_.reset();
     if (!flushed) return false;
 
-    const DWORD old = GetFileAttributesA(target_.c_str());
+    const std::string& target = staged_->Target();
+    const DWORD old = GetFileAttributesA(target.c_str());
     const bool existed = old != INVALID_FILE_ATTRIBUTES;
     if (existed && (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
-    if (existed && (old & kBlockingAttributes)) SetFileAttributesA(target_.c_str(), old & ~kBlockingAttributes);
-    if (!MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        if (existed) SetFileAttributesA(target_.c_str(), old);
+    if (existed && (old & kBlockingAttributes)) SetFileAttributesA(target.c_str(), old & ~kBlockingAttributes);
+    if (!staged_->Commit()) {
+        if (existed) SetFileAttributesA(target.c_str(), old);
         return false;
     }
-    committed_ = true;
-    SetFileAttributesA(target_.c_str(), hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesA(target.c_str(), hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "common/settings_key.h"
 #include "filedata/dialog_controls_win32.h"
 #include "filedata/history_list.h"
+#include "ui/dialog.h"
 #include "ui/message_boxes.h"
 #include "ui/window_helpers.h"
 #include "resources/resource.h"
@@ -18,14 +19,13 @@ constexpr int kStartDigits = 9;
 constexpr int kColumnWidth = 140;
 
 // One dialog run; lives on the caller's stack for the modal loop.
-class SequenceRenameDialog {
+class SequenceRenameDialog : public ui::Dialog {
 public:
     SequenceRenameDialog(HINSTANCE instance, HWND owner, const std::vector<std::string>& oldNames,
                          const char* settingsPath)
         : instance_(instance), owner_(owner), oldNames_(oldNames), settingsPath_(settingsPath) {}
 
-    void Attach(HWND dialog) { dialog_ = dialog; }
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     const SequenceChoice& Choice() const { return choice_; }
 
 private:
@@ -37,13 +37,12 @@ private:
     void SetTemplate(const DerivedTemplate& derived);
     void Rebuild(const std::string& templateText);
     uint32_t StartNumber() const;
-    HWND Control(int id) const { return GetDlgItem(dialog_, id); }
+    HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
 
     HINSTANCE instance_;
     HWND owner_;
     const std::vector<std::string>& oldNames_;
     const char* settingsPath_;
-    HWND dialog_ = nullptr;
     std::vector<std::string> history_;
     RenameFormat format_;
     uint32_t start_ = 0;
@@ -70,7 +69,7 @@ INT_PTR SequenceRenameDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM 
 }
 
 void SequenceRenameDialog::OnInit() {
-    CentreWindow(dialog_, owner_);
+    CentreWindow(hwnd_, owner_);
     HWND combo = Control(IDC_RENAME_TEMPLATE);
     SendMessageA(combo, CB_LIMITTEXT, kMaxRenameTemplate, 0);
     RegistrySettingsKey key(settingsPath_, RegistrySettingsKey::kRead);
@@ -78,8 +77,8 @@ void SequenceRenameDialog::OnInit() {
     for (const std::string& text : history_)
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 
-    SendDlgItemMessageA(dialog_, IDC_RENAME_START, EM_LIMITTEXT, kStartDigits, 0);
-    SendDlgItemMessageA(dialog_, IDC_RENAME_START_SPIN, UDM_SETRANGE32, 0, kMaxSequenceStart);
+    SendDlgItemMessageA(hwnd_, IDC_RENAME_START, EM_LIMITTEXT, kStartDigits, 0);
+    SendDlgItemMessageA(hwnd_, IDC_RENAME_START_SPIN, UDM_SETRANGE32, 0, kMaxSequenceStart);
 
     HWND list = Control(IDC_RENAME_LIST);
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
@@ -106,7 +105,7 @@ void SequenceRenameDialog::OnInit() {
 void SequenceRenameDialog::SetTemplate(const DerivedTemplate& derived) {
     filling_ = true;
     SetWindowTextA(Control(IDC_RENAME_TEMPLATE), derived.text.c_str());
-    SetDlgItemInt(dialog_, IDC_RENAME_START, derived.start, FALSE);
+    SetDlgItemInt(hwnd_, IDC_RENAME_START, derived.start, FALSE);
     filling_ = false;
     start_ = derived.start;
     Rebuild(derived.text);
@@ -114,7 +113,7 @@ void SequenceRenameDialog::SetTemplate(const DerivedTemplate& derived) {
 
 uint32_t SequenceRenameDialog::StartNumber() const {
     char digits[16] = {};
-    GetDlgItemTextA(dialog_, IDC_RENAME_START, digits, sizeof digits);
+    GetDlgItemTextA(hwnd_, IDC_RENAME_START, digits, sizeof digits);
     const unsigned long value = std::strtoul(digits, nullptr, 10);
     return value > kMaxSequenceStart ? kMaxSequenceStart : static_cast<uint32_t>(value);
 }
@@ -144,10 +143,10 @@ void SequenceRenameDialog::OnCommand(WORD id, WORD code) {
         OnOk();
         break;
     case IDCANCEL:
-        EndDialog(dialog_, IDCANCEL);
+        EndDialog(hwnd_, IDCANCEL);
         break;
     case IDHELP:
-        WinHelpA(dialog_, kHelpFile, HELP_CONTEXT, kHelpContext);
+        WinHelpA(hwnd_, kHelpFile, HELP_CONTEXT, kHelpContext);
         break;
     }
 }
@@ -176,13 +175,13 @@ void SequenceRenameDialog::OnOk() {
     const std::string typed = ControlText(combo);
     const TemplateProblem problem = CheckRenameTemplate(typed);
     if (problem.kind == TemplateProblem::NoNumberField) {
-        MessageBoxFromString(instance_, dialog_, IDS_SEQUENCE_NEEDS_HASH, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxFromString(instance_, hwnd_, IDS_SEQUENCE_NEEDS_HASH, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
         SetFocus(combo);
         SendMessageA(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
         return;
     }
     if (problem.kind == TemplateProblem::ForbiddenCharacter) {
-        MessageBoxFromStrings(instance_, dialog_, IDS_NAME_CHARACTERS, IDS_RENAME, MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxFromStrings(instance_, hwnd_, IDS_NAME_CHARACTERS, IDS_RENAME, MB_OK | MB_ICONEXCLAMATION);
         SetFocus(combo);
         const WORD at = static_cast<WORD>(problem.position);
         SendMessageA(combo, CB_SETEDITSEL, 0, MAKELPARAM(at, at + 1));
@@ -195,7 +194,7 @@ void SequenceRenameDialog::OnOk() {
         WaitCursor wait;
         clash = !FirstClash(oldNames_, format, start, NameInFolder).empty();
     }
-    if (clash && MessageBoxFromString(instance_, dialog_, IDS_SEQUENCE_NAME_CLASH, kProgramCaption,
+    if (clash && MessageBoxFromString(instance_, hwnd_, IDS_SEQUENCE_NAME_CLASH, kProgramCaption,
                                       MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
 
@@ -207,7 +206,7 @@ void SequenceRenameDialog::OnOk() {
 
     choice_.templateText = typed;
     choice_.start = start;
-    EndDialog(dialog_, IDOK);
+    EndDialog(hwnd_, IDOK);
 }
 
 }  // namespace
@@ -218,8 +217,7 @@ bool ShowSequenceRenameDialog(HINSTANCE instance, HWND owner, const std::vector<
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS};
     InitCommonControlsEx(&controls);
     SequenceRenameDialog run(instance, owner, oldNames, settingsPath);
-    if (DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SEQUENCE_RENAME), owner, ObjectDialogProc<SequenceRenameDialog>,
-                        reinterpret_cast<LPARAM>(&run)) != IDOK)
+    if (run.RunModal(instance, IDD_SEQUENCE_RENAME, owner) != IDOK)
         return false;
     *choice = run.Choice();
     return true;

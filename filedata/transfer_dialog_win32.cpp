@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/options.h"
-#include "filedata/dialog_proc.h"
 #include "common/string_list.h"
 #include "filedata/file_operations.h"
 #include "filedata/transfer_rules.h"
@@ -16,6 +15,7 @@
 #include "ui/message_boxes.h"
 #include "ui/window_helpers.h"
 #include "resources/resource.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ bool SaveDestinationHistory(const DestinationHistory& history, const char* keyPa
 namespace {
 
 // One dialog run; lives on the caller's stack for the modal loop.
-class TransferDialog {
+class TransferDialog : public ui::Dialog {
 public:
     TransferDialog(const FileOpsHost& host, TransferOperation operation, const std::string& sourceFolder,
                    const StringList& names, DestinationHistory* history)
@@ -93,8 +93,7 @@ public:
     std::string newName;
 
 private:
-    friend INT_PTR CALLBACK DialogProc<TransferDialog>(HWND, UINT, WPARAM, LPARAM);
-    INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam);
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnInit(HWND dialog);
     void FillHistory(HWND dialog, const std::string& text);
     void OnBrowse(HWND dialog);
@@ -111,7 +110,8 @@ private:
     DestinationHistory* history_;
 };
 
-INT_PTR TransferDialog::HandleMessage(HWND dialog, UINT message, WPARAM wParam) {
+INT_PTR TransferDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+    const HWND dialog = hwnd_;
     switch (message) {
     case WM_INITDIALOG:
         OnInit(dialog);
@@ -295,8 +295,7 @@ bool ShowTransferDialog(const FileOpsHost& host, HWND owner, TransferOperation o
                         const std::string& sourceFolder, const StringList& names, DestinationHistory* history,
                         std::string* destination, std::string* newName) {
     TransferDialog dialog(host, operation, sourceFolder, names, history);
-    if (DialogBoxParamA(host.instance, MAKEINTRESOURCEA(IDD_TRANSFER_DESTINATION), owner, DialogProc<TransferDialog>,
-                        reinterpret_cast<LPARAM>(&dialog)) != IDOK)
+    if (dialog.RunModal(host.instance, IDD_TRANSFER_DESTINATION, owner) != IDOK)
         return false;
     *destination = dialog.destination;
     *newName = dialog.newName;

@@ -111,11 +111,9 @@ private:
 }  // namespace
 
 int ScreenBitsPerPixel() {
-    HDC dc = ::GetDC(nullptr);
-    if (!dc) return 24;
-    const int bits = ::GetDeviceCaps(dc, BITSPIXEL) * ::GetDeviceCaps(dc, PLANES);
-    ::ReleaseDC(nullptr, dc);
-    return bits;
+    const ScreenDc dc(nullptr);
+    if (!dc.get()) return 24;
+    return ::GetDeviceCaps(dc.get(), BITSPIXEL) * ::GetDeviceCaps(dc.get(), PLANES);
 }
 
 BitmapHandle CreateDibSection(const BitmapInfoHeader& header, const void* colorTable, ColorUse use,

@@ -9,44 +9,9 @@
 #include <vector>
 
 #include "imagelib/image_kind_platform.h"
+#include "imagelib/win32_handles.h"
 
 namespace kindtext {
-
-namespace {
-
-template <typename T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr() {
-        if (p_) p_->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    T** put() { return &p_; }
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-
-private:
-    T* p_ = nullptr;
-};
-
-// COM for the current thread for as long as the caller needs it, when the
-// thread has not initialised it itself.
-class ComScope {
-public:
-    ComScope() : ok_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComScope() {
-        if (ok_) ::CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-
-private:
-    bool ok_;
-};
-
-}  // namespace
 
 std::string FullPathName(const char* path) {
     char buffer[MAX_PATH];
@@ -74,7 +39,7 @@ std::string FromOemCodePage(const std::string& text) {
 }
 
 bool ResolveShortcut(const char* path, std::string* target) {
-    ComScope com;
+    ComApartment com;
     ComPtr<IShellLinkA> link;
     if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                   reinterpret_cast<void**>(link.put()))))

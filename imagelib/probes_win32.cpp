@@ -2,6 +2,7 @@
 // resolved through the shell's link object, RCDATA resources, the screen's
 // logical resolution.
 #include "imagelib/probes.h"
+#include "imagelib/win32_handles.h"
 
 #include <objbase.h>
 #include <shlobj.h>
@@ -40,41 +41,29 @@ std::string ResolveShortcut(const char* path) {
     if (!path) return "";
     if (!EndsWithLnk(path)) return path;
     std::string result = path;
-    const HRESULT init = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    IShellLinkA* link = nullptr;
+    ComApartment com;
+    ComPtr<IShellLinkA> link;
+    ComPtr<IPersistFile> file;
+    wchar_t wide[MAX_PATH];
+    char target[MAX_PATH] = {};
     if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                     reinterpret_cast<void**>(&link)))) {
-        IPersistFile* file = nullptr;
-        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            wchar_t wide[MAX_PATH];
-            if (::MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MAX_PATH) > 0 &&
-                SUCCEEDED(file->Load(wide, STGM_READ))) {
-                char target[MAX_PATH] = {};
-                if (SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) && target[0]) result = target;
-            }
-            file->Release();
-        }
-        link->Release();
-    }
-    if (SUCCEEDED(init)) ::CoUninitialize();
+                                     link.put_void())) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.put_void())) &&
+        ::MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MAX_PATH) > 0 && SUCCEEDED(file->Load(wide, STGM_READ)) &&
+        SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) && target[0])
+        result = target;
     return result;
 }
 
 bool IsReadable(const char* path) {
     const DWORD attributes = ::GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    HANDLE file = OpenForReading(path);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    ::CloseHandle(file);
-    return true;
+    return static_cast<bool>(KernelHandle(OpenForReading(path)));
 }
 
 bool ReadFileHead(const char* path, uint8_t* buffer, size_t max, size_t* got) {
-    HANDLE file = OpenForReading(path);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool ok = ReadFully(file, buffer, max, got);
-    ::CloseHandle(file);
-    return ok;
+    const KernelHandle file(OpenForReading(path));
+    return file && ReadFully(file.get(), buffer, max, got);
 }
 
 bool SeekHandle(gfx::FileHandle file, int64_t offset) {

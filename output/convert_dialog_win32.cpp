@@ -4,8 +4,8 @@
 
 #include "output/convert_dialogs.h"
 #include "output/convert_formats.h"
-#include "output/modal_dialog.h"
 #include "resources/resource.h"
+#include "ui/dialog.h"
 #include "ui/window_helpers.h"
 
 namespace {
@@ -21,11 +21,12 @@ const DWORD kHelpTopics[] = {
 };
 constexpr char kHelpFile[] = "Pixora32.hlp";
 
-class ConvertDialog {
+class ConvertDialog : public ui::Dialog {
 public:
     ConvertDialog(HINSTANCE instance, ConvertOptions* working) : instance_(instance), working_(working) {}
 
-    INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        const HWND dialog = hwnd_;
         switch (message) {
         case WM_INITDIALOG:
             OnInit(dialog);
@@ -117,5 +118,5 @@ void ShowConvertDialogHelp(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool RunConvertDialog(HINSTANCE instance, HWND owner, ConvertOptions* working) {
     ConvertDialog dialog(instance, working);
-    return RunModalDialog(instance, kConvertDialog, owner, &dialog) == 1;
+    return dialog.RunModal(instance, kConvertDialog, owner) == 1;
 }

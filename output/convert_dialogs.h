@@ -5,27 +5,28 @@
 #include <windows.h>
 
 #include "common/convert_options.h"
+#include "resources/resource.h"
 
 namespace convertdlg {
-constexpr int kConvertDialog = 502;
-constexpr int kFormatList = 114;
-constexpr int kRuleCombo = 132;
-constexpr int kRemoveSource = 143;
-constexpr int kOptionsButton = 100;
+constexpr int kConvertDialog = IDD_CONVERT;
+constexpr int kFormatList = IDC_CONVERT_FORMATS;
+constexpr int kRuleCombo = IDC_CONVERT_RULE;
+constexpr int kRemoveSource = IDC_CONVERT_REMOVE_SOURCE;
+constexpr int kOptionsButton = IDC_CONVERT_OPTIONS;
 
-constexpr int kJpegDialog = 507;
-constexpr int kQualitySlider = 133;
-constexpr int kQualityEdit = 135;
-constexpr int kQualitySpin = 136;
-constexpr int kOptimize = 137;
-constexpr int kProgressive = 138;
-constexpr int kSamplingList = 139;
-constexpr int kSmoothingEdit = 140;
-constexpr int kSmoothingSpin = 141;
-constexpr int kSaveAsDefault = 142;
-constexpr int kReset = 3;
+constexpr int kJpegDialog = IDD_JPEG_OPTIONS;
+constexpr int kQualitySlider = IDC_JPEG_QUALITY_SLIDER;
+constexpr int kQualityEdit = IDC_JPEG_QUALITY_EDIT;
+constexpr int kQualitySpin = IDC_JPEG_QUALITY_SPIN;
+constexpr int kOptimize = IDC_JPEG_OPTIMIZE;
+constexpr int kProgressive = IDC_JPEG_PROGRESSIVE;
+constexpr int kSamplingList = IDC_JPEG_SAMPLING;
+constexpr int kSmoothingEdit = IDC_JPEG_SMOOTHING_EDIT;
+constexpr int kSmoothingSpin = IDC_JPEG_SMOOTHING_SPIN;
+constexpr int kSaveAsDefault = IDC_JPEG_SAVE_DEFAULT;
+constexpr int kReset = IDC_JPEG_RESET;
 
-constexpr int kSavePanel = 508;  // the save dialog's extra panel with its Options button
+constexpr int kSavePanel = IDD_SAVE_PANEL;  // the save dialog's extra panel with its Options button
 }  // namespace convertdlg
 
 enum class JpegDialogResult { Cancelled, Ok, OkSaveAsDefault };

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "common/path_helpers.h"
+#include "common/staged_file.h"
 #include "imagelib/image_document.h"
 #include "output/convert_formats.h"
 #include "output/full_depth_load.h"
-#include "output/output_file.h"
 #include "output/picture_output.h"
 
 namespace {

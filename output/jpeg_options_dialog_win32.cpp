@@ -4,7 +4,7 @@
 #include <commctrl.h>
 
 #include "output/convert_dialogs.h"
-#include "output/modal_dialog.h"
+#include "ui/dialog.h"
 #include "ui/window_helpers.h"
 
 namespace {
@@ -17,11 +17,12 @@ const char* const kSamplingTexts[] = {"YUV 111 (None)", "YUV 122 (Default)"};
 int SamplingEntry(int32_t sampling) { return sampling == 1 ? 0 : sampling == 2 ? 1 : -1; }
 int32_t SamplingOfEntry(LRESULT entry) { return entry == 0 ? 1 : entry == 1 ? 2 : 4; }
 
-class JpegOptionsDialog {
+class JpegOptionsDialog : public ui::Dialog {
 public:
     explicit JpegOptionsDialog(JpegOptions* options) : options_(options) {}
 
-    INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        const HWND dialog = hwnd_;
         switch (message) {
         case WM_INITDIALOG:
             OnInit(dialog);
@@ -108,7 +109,7 @@ private:
 
 JpegDialogResult RunJpegOptionsDialog(HINSTANCE instance, HWND owner, JpegOptions* options) {
     JpegOptionsDialog dialog(options);
-    const INT_PTR result = RunModalDialog(instance, kJpegDialog, owner, &dialog);
+    const INT_PTR result = dialog.RunModal(instance, kJpegDialog, owner);
     if (result == static_cast<INT_PTR>(JpegDialogResult::Ok)) return JpegDialogResult::Ok;
     if (result == static_cast<INT_PTR>(JpegDialogResult::OkSaveAsDefault)) return JpegDialogResult::OkSaveAsDefault;
     return JpegDialogResult::Cancelled;

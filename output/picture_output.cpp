@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "common/staged_file.h"
 #include "imagelib/codecs/bmp_writer.h"
 #include "imagelib/codecs/gif_writer.h"
 #include "imagelib/codecs/pcx_writer.h"
-#include "output/output_file.h"
 
 std::unique_ptr<ImageWriter> MakePictureWriter(ImageKind kind, const JpegOptions& jpeg) {
     switch (kind) {
@@ -26,7 +26,7 @@ WriteOutcome WritePicture(std::unique_ptr<ImageWriter> writer, gfx::BitmapHandle
     if (!writer || !picture || !gfx::GetDibInfo(picture, &info) || !writer->SetSourceBitmap(picture))
         return WriteOutcome::Failed;
     const int height = std::abs(info.header.height);
-    OutputFile output(target);
+    StagedFile output(target);
     if (!output.Create()) return WriteOutcome::Failed;
     writer->SetFileName(output.TemporaryPath().c_str());
     int32_t status = writer->Open();

@@ -1,6 +1,6 @@
 // Writing a decoded picture to a file in a conversion format: the writer
 // chosen by kind, the rows written in steps, and the file replaced only
-// when the whole picture was written (see OutputFile).
+// when the whole picture was written (see StagedFile).
 #pragma once
 
 #include <functional>

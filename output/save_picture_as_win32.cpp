@@ -15,6 +15,7 @@
 #include "output/picture_output.h"
 #include "output/progress_pacer.h"
 #include "resources/resource.h"
+#include "ui/dialog.h"
 #include "ui/message_boxes.h"
 #include "ui/progress_dialog.h"
 
@@ -50,25 +51,31 @@ void OnTypeChange(HWND panel, const OPENFILENAMEA& ofn, SaveChoice* choice) {
     SendMessageA(dialog, CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>(format.extension));
 }
 
-UINT_PTR CALLBACK SaveHook(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        const auto* ofn = reinterpret_cast<const OPENFILENAMEA*>(lParam);
-        SetWindowLongPtrA(panel, DWLP_USER, ofn->lCustData);
-        EnableOptions(panel, *reinterpret_cast<SaveChoice*>(ofn->lCustData));
-        return TRUE;
+// The save dialog's extra panel: its Options button and the type's extension.
+class SavePanel : public ui::Dialog {
+public:
+    explicit SavePanel(SaveChoice* choice) : choice_(choice) {}
+    static LPOFNHOOKPROC Hook() { return OpenFileHookProc; }
+
+private:
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_INITDIALOG) {
+            EnableOptions(hwnd_, *choice_);
+            return TRUE;
+        }
+        if (message == WM_NOTIFY) {
+            const auto* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
+            if (notify->hdr.code == CDN_TYPECHANGE) OnTypeChange(hwnd_, *notify->lpOFN, choice_);
+        } else if (message == WM_COMMAND && LOWORD(wParam) == convertdlg::kOptionsButton) {
+            if (RunJpegOptionsDialog(choice_->instance, GetParent(hwnd_), &choice_->jpeg) ==
+                JpegDialogResult::OkSaveAsDefault)
+                choice_->saveJpegAsDefault = true;
+        }
+        return FALSE;
     }
-    auto* choice = reinterpret_cast<SaveChoice*>(GetWindowLongPtrA(panel, DWLP_USER));
-    if (!choice) return FALSE;
-    if (message == WM_NOTIFY) {
-        const auto* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
-        if (notify->hdr.code == CDN_TYPECHANGE) OnTypeChange(panel, *notify->lpOFN, choice);
-    } else if (message == WM_COMMAND && LOWORD(wParam) == convertdlg::kOptionsButton) {
-        if (RunJpegOptionsDialog(choice->instance, GetParent(panel), &choice->jpeg) ==
-            JpegDialogResult::OkSaveAsDefault)
-            choice->saveJpegAsDefault = true;
-    }
-    return FALSE;
-}
+
+    SaveChoice* choice_;
+};
 
 bool ChooseTarget(HINSTANCE instance, HWND owner, const char* title, const char* startFolder, char* name,
                   SaveChoice* choice) {
@@ -93,8 +100,9 @@ bool ChooseTarget(HINSTANCE instance, HWND owner, const char* title, const char*
     ofn.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_NOCHANGEDIR | OFN_HIDEREADONLY |
                 OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
     ofn.lpstrDefExt = ConvertFormatOf(choice->format).extension;
-    ofn.lCustData = reinterpret_cast<LPARAM>(choice);
-    ofn.lpfnHook = SaveHook;
+    SavePanel panel(choice);
+    ofn.lCustData = reinterpret_cast<LPARAM>(&panel);
+    ofn.lpfnHook = SavePanel::Hook();
     ofn.lpTemplateName = MAKEINTRESOURCEA(convertdlg::kSavePanel);
     return GetSaveFileNameA(&ofn) != 0;
 }

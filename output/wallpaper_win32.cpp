@@ -7,9 +7,9 @@
 
 #include "common/handles.h"
 #include "common/path_helpers.h"
+#include "common/staged_file.h"
 #include "imagelib/codecs/bmp_writer.h"
 #include "imagelib/image_document.h"
-#include "output/staged_output.h"
 #include "resources/resource.h"
 #include "ui/progress_dialog.h"
 
@@ -130,8 +130,9 @@ bool Decode(ImageDocument& document, const char* caption, HWND owner, double gam
 // Writes the picture to target through a temporary file: the target is
 // replaced only by a complete file.
 bool WriteWallpaper(const Picture& picture, const std::string& target, Progress& progress) {
-    StagedOutput staged(target);
-    if (!staged.Ready()) return false;
+    StagedFile staged(target);
+    // Leftovers of a stopped write are known by this prefix.
+    if (!staged.Create("QRN")) return false;
     BmpWriter writer;
     writer.SetFileName(staged.TemporaryPath().c_str());
     writer.SetSource(picture.width, picture.height, picture.bottomUp, picture.bits, picture.pixels,

@@ -334,3 +334,47 @@
 #define IDC_PRINT_DESCRIPTION         126
 #define IDC_PRINT_FOLDER              127
 #define IDC_PRINT_INFO_LINE           128
+
+// The convert dialog, the JPEG options dialog and the save dialog's panel.
+#define IDD_CONVERT                   502
+#define IDC_CONVERT_FORMATS           114
+#define IDC_CONVERT_RULE              132
+#define IDC_CONVERT_REMOVE_SOURCE     143
+#define IDC_CONVERT_OPTIONS           100
+#define IDD_JPEG_OPTIONS              507
+#define IDC_JPEG_QUALITY_SLIDER       133
+#define IDC_JPEG_QUALITY_EDIT         135
+#define IDC_JPEG_QUALITY_SPIN         136
+#define IDC_JPEG_OPTIMIZE             137
+#define IDC_JPEG_PROGRESSIVE          138
+#define IDC_JPEG_SAMPLING             139
+#define IDC_JPEG_SMOOTHING_EDIT       140
+#define IDC_JPEG_SMOOTHING_SPIN       141
+#define IDC_JPEG_SAVE_DEFAULT         142
+#define IDC_JPEG_RESET                3
+#define IDD_SAVE_PANEL                508
+#define IDC_SAVE_PANEL_OPTIONS        100
+
+// The file associations dialog: a check box per group of image types, the
+// other types and the shell verbs.
+#define IDD_ASSOCIATIONS              1016
+#define IDC_ASSOC_BMP                 294
+#define IDC_ASSOC_GIF                 295
+#define IDC_ASSOC_JPEG                296
+#define IDC_ASSOC_PCD                 297
+#define IDC_ASSOC_PCX                 298
+#define IDC_ASSOC_PNG                 299
+#define IDC_ASSOC_TGA                 300
+#define IDC_ASSOC_TIF                 301
+#define IDC_ASSOC_WMF                 302
+#define IDC_ASSOC_IFF                 305
+#define IDC_ASSOC_PSD                 308
+#define IDC_ASSOC_PIC                 309
+#define IDC_ASSOC_OTHERS              303
+#define IDC_ASSOC_OTHER_WORDS         304
+#define IDC_ASSOC_CHECK_ALL           306
+#define IDC_ASSOC_CLEAR_ALL           307
+#define IDC_ASSOC_PRINT_VERB          340
+#define IDC_ASSOC_VIEW_VERB           346
+#define IDC_ASSOC_OPEN_VERB           347
+#define IDC_ASSOC_BROWSE_VERB         349

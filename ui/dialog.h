@@ -19,6 +19,10 @@ public:
     Dialog& operator=(const Dialog&) = delete;
 
     HWND Handle() const { return hwnd_; }
+    // Runs the dialog of templateId modally with this object; EndDialog's result.
+    INT_PTR RunModal(HINSTANCE instance, int templateId, HWND owner);
+    // Creates the dialog of templateId modeless with this object; its window or null.
+    HWND CreateModeless(HINSTANCE instance, int templateId, HWND owner);
 
 protected:
     // For CreateDialogParam and DialogBoxParam with this object as the parameter.

@@ -25,6 +25,14 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     return Forward(dialog, message, wParam, lParam, created);
 }
 
+INT_PTR Dialog::RunModal(HINSTANCE instance, int templateId, HWND owner) {
+    return DialogBoxParamA(instance, MAKEINTRESOURCEA(templateId), owner, DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+HWND Dialog::CreateModeless(HINSTANCE instance, int templateId, HWND owner) {
+    return CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), owner, DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
 UINT_PTR CALLBACK Dialog::OpenFileHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     Dialog* created = nullptr;
     if (message == WM_INITDIALOG)

@@ -7,6 +7,8 @@
 #include "imagelib/checked_size.h"
 #include "imagelib/codecs/wmf.h"
 #include "imagelib/gfx.h"
+#include "imagelib/probes.h"
+#include "imagelib/win32_handles.h"
 
 namespace {
 
@@ -22,10 +24,8 @@ public:
         MetafileHeader header;
         if (!Read(&header, sizeof(header))) return Fail(imgerr::kCannotStart);
 
-        HDC screen = GetDC(nullptr);
-        const int ppiX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
-        const int ppiY = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-        if (screen) ReleaseDC(nullptr, screen);
+        int ppiX = 96, ppiY = 96;
+        probe_platform::ScreenPixelsPerInch(&ppiX, &ppiY);
         PlaceableNativeSize(placeable, ppiX, ppiY, &nativeWidth_, &nativeHeight_);
         kind_ = kind::kMetafile;
         colorClass_ = 24;
@@ -96,7 +96,8 @@ private:
     MetafileRecord* Metafile() const { return static_cast<MetafileRecord*>(Record()); }
 
     bool Play(HMETAFILE metafile, HBITMAP bitmap) {
-        HDC dc = CreateCompatibleDC(nullptr);
+        const UniqueHandle<NullIsNone<HDC, DeleteDC>> owner(CreateCompatibleDC(nullptr));
+        const HDC dc = owner.get();
         if (!dc) return false;
         HGDIOBJ old = SelectObject(dc, bitmap);
         RECT all = {0, 0, outputWidth_, outputHeight_};
@@ -110,7 +111,6 @@ private:
         BOOL played = PlayMetaFile(dc, metafile);
         GdiFlush();
         SelectObject(dc, old);
-        DeleteDC(dc);
         return played != FALSE;
     }
 

@@ -1,24 +1,26 @@
-// OutputFile: a file written beside its target under a temporary name and
+// StagedFile: a file written beside its target under a temporary name and
 // moved over the target only once it is complete, so a failed or cancelled
 // write neither leaves a broken file nor destroys the file it would replace.
 #pragma once
 
 #include <string>
 
-class OutputFile {
+class StagedFile {
 public:
-    explicit OutputFile(std::string target);
+    explicit StagedFile(std::string target);
     // Removes the temporary file unless it was committed.
-    ~OutputFile();
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
 
-    // Makes an empty temporary file in the target's folder.
-    bool Create();
+    // Makes an empty temporary file in the target's folder, its name
+    // starting with prefix (at most three characters).
+    bool Create(const char* prefix = "pxr");
     const std::string& TemporaryPath() const { return temporary_; }
     const std::string& Target() const { return target_; }
     // Replaces the target by the temporary file. On failure the target is
-    // as it was and the temporary file is gone.
+    // as it was and the platform's last error tells why; the temporary file
+    // goes with Discard or the object.
     bool Commit();
     // Removes the temporary file alone.
     void Discard();
@@ -28,9 +30,9 @@ private:
     std::string temporary_;
 };
 
-// File-system steps of the conversion (output_file_*.cpp). They keep the
-// platform's last error (GetLastError or errno) for the caller's message.
-bool CreateTemporaryFileIn(const std::string& folder, std::string* path);
+// File-system steps (staged_file_*.cpp). They keep the platform's last
+// error (GetLastError or errno) for the caller's message.
+bool CreateTemporaryFileIn(const std::string& folder, const char* prefix, std::string* path);
 // Moves from over to, replacing an existing file of that name.
 bool MoveFileReplacing(const char* from, const char* to);
 bool RemoveFile(const char* path);

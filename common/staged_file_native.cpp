@@ -1,11 +1,17 @@
-#include "output/output_file.h"
+#include "common/staged_file.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
-bool CreateTemporaryFileIn(const std::string& folder, std::string* path) {
-    std::string pattern = folder + "/.pxrXXXXXX";
+void StagedFile::Discard() {
+    if (temporary_.empty()) return;
+    unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool CreateTemporaryFileIn(const std::string& folder, const char* prefix, std::string* path) {
+    std::string pattern = folder + "/." + prefix + "XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return false;
     close(fd);
