@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ui/dialog.h"
 #include "ui/message_boxes.h"
 #include "ui/window_helpers.h"
 #include "resources/resource.h"
@@ -29,64 +30,64 @@ const DWORD kHelpIds[] = {
     0, 0,
 };
 
-struct DialogState {
-    PrintOptions* options;
-    bool singleFile;
-    bool severalFiles;
+// One run of the dialog; lives on the caller's stack for the modal loop.
+class PrintOptionsDialog : public ui::Dialog {
+public:
+    PrintOptionsDialog(PrintOptions* options, bool severalFiles) : options_(options), severalFiles_(severalFiles) {}
+
+private:
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_INITDIALOG:
+            OnInit();
+            return TRUE;
+        case WM_COMMAND:
+            return OnCommand(LOWORD(wParam));
+        case WM_HELP:
+            WinHelpA(static_cast<HWND>(reinterpret_cast<HELPINFO*>(lParam)->hItemHandle), "Pixora32.hlp",
+                     HELP_WM_HELP, reinterpret_cast<ULONG_PTR>(kHelpIds));
+            return TRUE;
+        case WM_CONTEXTMENU:
+            WinHelpA(reinterpret_cast<HWND>(wParam), "Pixora32.hlp", HELP_CONTEXTMENU,
+                     reinterpret_cast<ULONG_PTR>(kHelpIds));
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+    void OnInit() {
+        char caption[128];
+        std::snprintf(caption, sizeof(caption), "%s 打印设置   ", kProgramCaption);
+        SetWindowTextA(hwnd_, caption);
+        for (const FlagControl& c : kFlags)
+            CheckDlgButton(hwnd_, c.id, (options_->*c.flag) ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(hwnd_, IDC_PRINT_TOP, options_->centreVertically ? BST_UNCHECKED : BST_CHECKED);
+        EnableWindow(GetDlgItem(hwnd_, IDC_PRINT_ONE_PER_PAGE), severalFiles_);
+        CentreWindow(hwnd_, GetParent(hwnd_));
+    }
+
+    BOOL OnCommand(int id) {
+        if (id == IDOK) {
+            for (const FlagControl& c : kFlags)
+                options_->*c.flag = IsDlgButtonChecked(hwnd_, c.id) == BST_CHECKED ? 1 : 0;
+            EndDialog(hwnd_, IDOK);
+            return TRUE;
+        }
+        if (id == IDCANCEL) {
+            EndDialog(hwnd_, IDCANCEL);
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+    PrintOptions* options_;
+    bool severalFiles_;
 };
-
-void Init(HWND dialog, const DialogState& state) {
-    char caption[128];
-    std::snprintf(caption, sizeof(caption), "%s 打印设置   ", kProgramCaption);
-    SetWindowTextA(dialog, caption);
-    for (const FlagControl& c : kFlags)
-        CheckDlgButton(dialog, c.id, (state.options->*c.flag) ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dialog, IDC_PRINT_TOP, state.options->centreVertically ? BST_UNCHECKED : BST_CHECKED);
-    EnableWindow(GetDlgItem(dialog, IDC_PRINT_ONE_PER_PAGE), state.severalFiles);
-    CentreWindow(dialog, GetParent(dialog));
-}
-
-void Store(HWND dialog, PrintOptions* options) {
-    for (const FlagControl& c : kFlags) options->*c.flag = IsDlgButtonChecked(dialog, c.id) == BST_CHECKED ? 1 : 0;
-}
-
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    switch (message) {
-    case WM_INITDIALOG:
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        Init(dialog, *reinterpret_cast<DialogState*>(lParam));
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
-            Store(dialog, state->options);
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, IDCANCEL);
-            return TRUE;
-        }
-        break;
-    case WM_HELP: {
-        auto* info = reinterpret_cast<HELPINFO*>(lParam);
-        WinHelpA(static_cast<HWND>(info->hItemHandle), "Pixora32.hlp", HELP_WM_HELP,
-                 reinterpret_cast<ULONG_PTR>(kHelpIds));
-        return TRUE;
-    }
-    case WM_CONTEXTMENU:
-        WinHelpA(reinterpret_cast<HWND>(wParam), "Pixora32.hlp", HELP_CONTEXTMENU,
-                 reinterpret_cast<ULONG_PTR>(kHelpIds));
-        return TRUE;
-    }
-    return FALSE;
-}
 
 }  // namespace
 
-bool RunPrintOptionsDialog(HINSTANCE instance, HWND owner, PrintOptions* options, bool singleFile,
+bool RunPrintOptionsDialog(HINSTANCE instance, HWND owner, PrintOptions* options, bool /*singleFile*/,
                            bool severalFiles) {
-    DialogState state = {options, singleFile, severalFiles};
-    return DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_PRINT_OPTIONS), owner, DialogProc,
-                           reinterpret_cast<LPARAM>(&state)) == IDOK;
+    PrintOptionsDialog dialog(options, severalFiles);
+    return dialog.RunModal(instance, IDD_PRINT_OPTIONS, owner) == IDOK;
 }

@@ -14,6 +14,7 @@
 #include "output/external_programs.h"
 #include "common/path_helpers.h"
 #include "resources/resource.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -52,25 +53,14 @@ void FillFormat(HWND window, const char* first, const char* second = nullptr) {
     SetWindowTextA(window, text);
 }
 
-class ProgramChooser {
+class ProgramChooser : public ui::Dialog {
 public:
     explicit ProgramChooser(ProgramChoice* choice) : choice_(*choice) {}
 
-    bool Run(HWND owner) {
-        return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CHOOSE_PROGRAM), owner, DialogProc,
-                               reinterpret_cast<LPARAM>(this)) == IDOK;
-    }
+    bool Run(HWND owner) { return RunModal(GetModuleHandleA(nullptr), IDD_CHOOSE_PROGRAM, owner) == IDOK; }
 
 private:
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        auto* self = reinterpret_cast<ProgramChooser*>(GetWindowLongPtrA(dialog, DWLP_USER));
-        if (!self) return FALSE;
-        if (message == WM_INITDIALOG) self->dialog_ = dialog;
-        return self->HandleMessage(message, wParam, lParam);
-    }
-
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
         case WM_INITDIALOG:
             OnInit();
@@ -94,11 +84,11 @@ private:
         return FALSE;
     }
 
-    HWND Item(int id) const { return GetDlgItem(dialog_, id); }
+    HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
 
     void OnInit() {
         const char* verb = choice_.verb.c_str();
-        FillFormat(dialog_, verb);
+        FillFormat(hwnd_, verb);
         FillFormat(Item(IDC_CHOOSE_TEXT), verb, FileNamePart(choice_.file.c_str()));
         FillFormat(Item(IDC_CHOOSE_ALWAYS), verb);
         SendMessageA(Item(IDC_CHOOSE_PARAMETERS), EM_LIMITTEXT, 30, 0);
@@ -117,7 +107,7 @@ private:
 
         const std::string current = HandlerCommand(choice_.extension.c_str(), verb);
         const bool checked = (choice_.useAlways == -1 && current.empty()) || choice_.useAlways == 1;
-        CheckDlgButton(dialog_, IDC_CHOOSE_ALWAYS, checked ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(hwnd_, IDC_CHOOSE_ALWAYS, checked ? BST_CHECKED : BST_UNCHECKED);
 
         GatherPrograms(current, &choice_.programs);
         InsertRow(0, "<none>");
@@ -126,7 +116,7 @@ private:
         SelectRow(choice_.programs.CurrentIndex() + 1);
 
         if (lstrcmpiA(verb, "open") == 0 && IsProgramExtension(choice_.extension.c_str())) {
-            CheckDlgButton(dialog_, IDC_CHOOSE_ALWAYS, BST_UNCHECKED);
+            CheckDlgButton(hwnd_, IDC_CHOOSE_ALWAYS, BST_UNCHECKED);
             EnableWindow(Item(IDC_CHOOSE_ALWAYS), FALSE);
         }
         UpdateOk();
@@ -195,7 +185,7 @@ private:
             if (IsWindowEnabled(Item(IDOK))) OnOk();
             break;
         case IDCANCEL:
-            EndDialog(dialog_, IDCANCEL);
+            EndDialog(hwnd_, IDCANCEL);
             break;
         case IDC_CHOOSE_OTHER:
             OnOtherProgram();
@@ -207,7 +197,7 @@ private:
         char path[MAX_PATH] = {};
         OPENFILENAMEA ofn = {};
         ofn.lStructSize = sizeof(ofn);
-        ofn.hwndOwner = dialog_;
+        ofn.hwndOwner = hwnd_;
         ofn.lpstrFilter = "Programs\0*.exe\0";
         ofn.lpstrFile = path;
         ofn.nMaxFile = sizeof(path);
@@ -226,7 +216,7 @@ private:
         const ProgramEntry* program = SelectedProgram();
         if (!program) return;
         char parameters[64] = {};
-        GetDlgItemTextA(dialog_, IDC_CHOOSE_PARAMETERS, parameters, sizeof(parameters));
+        GetDlgItemTextA(hwnd_, IDC_CHOOSE_PARAMETERS, parameters, sizeof(parameters));
         const char* file = choice_.file.c_str();
         const bool windows = IsWindowsProgram(program->path.c_str());
         char shortFile[MAX_PATH] = {};
@@ -234,19 +224,18 @@ private:
         if (n == 0 || n >= sizeof(shortFile)) lstrcpynA(shortFile, file, sizeof(shortFile));
         std::string line;
         if (!BuildProgramCommandLine(program->path.c_str(), parameters, file, shortFile, windows, &line)) {
-            ShowCannotOpen(dialog_, program->path.c_str(), ERROR_FILENAME_EXCED_RANGE);
+            ShowCannotOpen(hwnd_, program->path.c_str(), ERROR_FILENAME_EXCED_RANGE);
             return;
         }
         choice_.program = program->path;
         choice_.commandLine = line;
-        if (IsDlgButtonChecked(dialog_, IDC_CHOOSE_ALWAYS) == BST_CHECKED)
+        if (IsDlgButtonChecked(hwnd_, IDC_CHOOSE_ALWAYS) == BST_CHECKED)
             choice_.associated =
                 AssociateProgram(choice_.extension.c_str(), program->path.c_str(), choice_.verb.c_str(), parameters);
-        EndDialog(dialog_, IDOK);
+        EndDialog(hwnd_, IDOK);
     }
 
     ProgramChoice& choice_;
-    HWND dialog_ = nullptr;
 };
 
 }  // namespace

@@ -516,9 +516,12 @@ TEST_F(ExternalProgramsTest, VerbMenusOfFilesFoldersAndDrives) {
 }
 
 TEST_F(ExternalProgramsTest, ShellContextMenuShowsForFilesOnly) {
+    // A menu opens only for the foreground window: the screen is ours while it is up.
+    gui::ScreenLock screen;
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     gui::TestWindow owner(L"Shell menu owner", 200, 120);
     ASSERT_TRUE(owner.valid());
+    SetForegroundWindow(owner.get());
     // The menu's own loop runs thread timers: one ends it.
     bool ended = false;
     static bool* endedFlag = nullptr;
