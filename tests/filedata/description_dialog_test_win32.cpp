@@ -37,7 +37,17 @@ TEST(DescriptionDialog, TypedTextIsReturnedForOneFile) {
                                        Type(typed);  // the old text is selected: it is replaced
                                        return true;
                                    },
-                                   [&](HWND d) { return EditText(d) == typed; },
+                                   [&, tries = 0](HWND d) mutable {
+                                       if (EditText(d) == typed) return true;
+                                       // Keys that another test's window took while the
+                                       // dialog was behind it are typed again, after a
+                                       // while to let the first ones arrive.
+                                       if (++tries % 20 != 0 || !Front(d)) return false;
+                                       SetFocus(GetDlgItem(d, IDC_DESCRIBE_TEXT));
+                                       SendDlgItemMessageW(d, IDC_DESCRIBE_TEXT, EM_SETSEL, 0, -1);
+                                       Type(typed);
+                                       return false;
+                                   },
                                    [](HWND d) {
                                        if (!Front(d)) return false;
                                        gui::PressKey(VK_RETURN);

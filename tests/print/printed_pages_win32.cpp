@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <winspool.h>
@@ -29,13 +31,40 @@ std::set<std::string> JobFiles() {
     return names;
 }
 
+namespace {
+
+// Waits until the spooled file has stopped growing: the server writes a job
+// as the program sends it, and a busy test run can look in the middle of it.
+void WaitUntilWritten(const std::string& path) {
+    LONGLONG last = -1;
+    DWORD stableSince = GetTickCount();
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 20000; Sleep(100)) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        LONGLONG size = -1;
+        if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+            size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        if (size != last) {
+            last = size;
+            stableSince = GetTickCount();
+        } else if (size > 0 && GetTickCount() - stableSince >= 500) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 std::string NewJobFile(const std::set<std::string>& before, DWORD timeoutMs) {
     // The newest one: a job an earlier test left on its way may come too.
     const DWORD start = GetTickCount();
     do {
         const std::set<std::string> now = JobFiles();
-        for (auto it = now.rbegin(); it != now.rend(); ++it)
-            if (!before.count(*it)) return SpoolFolder() + "/" + *it;
+        for (auto it = now.rbegin(); it != now.rend(); ++it) {
+            if (before.count(*it)) continue;
+            const std::string path = SpoolFolder() + "/" + *it;
+            WaitUntilWritten(path);
+            return path;
+        }
         Sleep(50);
     } while (GetTickCount() - start < timeoutMs);
     return "";
@@ -61,9 +90,28 @@ bool ReadPgm(const std::string& path, Page* page) {
     return static_cast<bool>(in);
 }
 
+namespace {
+
+// The pages Ghostscript wrote with this prefix: name and size of each.
+std::vector<std::pair<std::string, LONGLONG>> RenderedFiles(const std::string& prefix) {
+    std::vector<std::pair<std::string, LONGLONG>> files;
+    WIN32_FIND_DATAA data;
+    const HANDLE find = FindFirstFileA((prefix + "*.pgm").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return files;
+    do files.emplace_back(data.cFileName, (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    while (FindNextFileA(find, &data));
+    FindClose(find);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
 std::vector<Page> Render(const std::string& job, const std::string& name) {
     const std::string prefix = BuildPath("print-render/" + name + "-");
     CreateDirectoryA(BuildPath("print-render").c_str(), nullptr);
+    // Pages of an earlier run must not pass for this one's.
+    for (const auto& file : RenderedFiles(prefix)) DeleteFileA(BuildPath("print-render/" + file.first).c_str());
     char command[1024];
     std::snprintf(command, sizeof(command),
                   "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r%d -sOutputFile=%s%%d.pgm %s", kRenderDpi,
@@ -77,6 +125,19 @@ std::vector<Page> Render(const std::string& job, const std::string& name) {
     WaitForSingleObject(pi.hProcess, 60000);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+    // The host program may still be writing when its Wine handle is signalled:
+    // the pages count once they have stopped changing.
+    auto last = RenderedFiles(prefix);
+    DWORD stableSince = GetTickCount();
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < 30000; Sleep(100)) {
+        const auto now = RenderedFiles(prefix);
+        if (now != last) {
+            last = now;
+            stableSince = GetTickCount();
+        } else if (!now.empty() && GetTickCount() - stableSince >= 500) {
+            break;
+        }
+    }
     std::vector<Page> pages;
     for (int n = 1;; ++n) {
         Page page;
