@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/win32/harness/gui_harness.h"
 #include "browser/file_list.h"
 #include "browser/shell_types.h"
 
@@ -31,6 +32,10 @@ constexpr ClassKey kKeys[] = {
 
 class ShellTypes : public testing::Test {
 protected:
+    // The test programs run side by side and share these classes: one test
+    // at a time makes and removes them (held from before SetUp to after TearDown).
+    gui::NamedLock lock_{L"PixoraTests.ClassesRoot"};
+
     void SetUp() override {
         TearDown();
         for (const ClassKey& k : kKeys) {
