@@ -1,0 +1,60 @@
+// What the browser's panes share and what they ask of the frame. The frame
+// (BrowserWindow) implements it; each pane keeps a reference and never the
+// frame's class, so a pane can be tested in a small host window of its own.
+//
+// Every call is the GUI thread's. Services a pane adds for itself come with a
+// harmless default here, so the other panes and their test hosts keep
+// building; the frame overrides them.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct Options;
+class FolderModel;
+class FolderStores;
+class ThumbnailWorker;
+
+class BrowserContext {
+public:
+    virtual ~BrowserContext() = default;
+
+    // --- shared state
+    virtual HINSTANCE Instance() const = 0;
+    virtual HWND Frame() const = 0;
+    virtual Options& Settings() = 0;
+    virtual FolderModel& Folder() = 0;
+    // Descriptions and the thumbnail database of the folder shown; may be null.
+    virtual FolderStores* Stores() = 0;
+    // The thumbnail worker; null in hosts without one.
+    virtual ThumbnailWorker* Worker() { return nullptr; }
+
+    // --- frame services
+    // Opens path (a folder, optionally ending in a wildcard filter) as the
+    // folder shown, with the tree following when treeFollows; reports a
+    // failure itself and returns false, the previous folder staying.
+    virtual bool ChangeFolder(const std::string& path, bool treeFollows) = 0;
+    // The selection or focus changed: command states are recomputed soon.
+    virtual void CommandStatesStale() {}
+    // Recomputes the command states now (enabling, preview following).
+    virtual void UpdateCommandStates() {}
+    virtual void UpdateStatusBar() {}
+    // A pane got the keyboard focus (the frame gives it back on activation).
+    virtual void PaneFocused(HWND) {}
+    // Hands full paths to the viewer; false when it refused them (the browser
+    // is then shown again).
+    virtual bool ViewFiles(const std::vector<std::string>&, int /*startIndex*/, bool /*slideShow*/) {
+        return false;
+    }
+    // The preview lets go of path before it is deleted, moved or renamed.
+    virtual void ReleaseFile(const std::string& /*path*/) {}
+    // Around file operations that change the folder shown.
+    virtual void StopFolderWatcher() {}
+    virtual void StartFolderWatcher() {}
+    // The preview shows the focused item again (a size or mode change).
+    virtual void RefreshPreview(bool /*force*/) {}
+    // A label is being edited in some pane: Tab is not dialog navigation.
+    virtual void SetLabelEditing(bool) {}
+};
