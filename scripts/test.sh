@@ -71,6 +71,12 @@ for preset in "${presets[@]}"; do
     total_failed=$((total_failed + f))
     total_passed=$((total_passed + n - f))
   fi
+  if [[ -z "$line" ]]; then
+    # ctest itself ended early: say where it stopped and how full the disk is.
+    echo "=== $preset: ctest ended without a summary (exit $rc); its last lines:"
+    tail -n 20 "$LOGS/$preset-test.log"
+    df -h "$ROOT/build" || true
+  fi
   summaries+=("$preset: ${line:-no ctest summary} ($((SECONDS - t0)) s)")
   ((rc == 0)) || failed_presets+=("$preset (tests)")
 done
@@ -85,6 +91,7 @@ if ((run_fuzz)) && [[ "${PIXORA_SKIP_FUZZ:-0}" != 1 ]]; then
     summaries+=("fuzz: every target ran clean ($((SECONDS - t0)) s)")
   else
     tail -n 40 "$LOGS/fuzz.log"
+    df -h "$ROOT/build" || true
     failed_presets+=("fuzz")
   fi
 fi

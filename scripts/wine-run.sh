@@ -92,25 +92,61 @@ PREFIX_SETTINGS='REGEDIT4
 '
 SETTINGS_ID="$(printf '%s' "$PREFIX_SETTINGS" | sha256sum | cut -c1-16)"
 READY="$WINEPREFIX/.pixora-ready"
+# Every prefix of a tree starts as a copy of one pristine prefix that no
+# program runs in. The copy shares the large system files with it by hard
+# links (Wine only reads them) and has its own registry and small files, so
+# each further prefix costs megabytes, not the 700 MB of a fresh one.
+# PIXORA_WINE_BASE names another tree's pristine prefix to share.
+BASE="${PIXORA_WINE_BASE:-$STATE/prefix-base}"
 
-# Creates the prefix once (about 15 s) and applies the settings again when
-# they change.
+# MakeBase: creates the pristine prefix with the settings (about 15 s), once.
+MakeBase() {
+  [[ "$(cat "$BASE/.pixora-ready" 2>/dev/null)" == "$SETTINGS_ID" ]] && return 0
+  mkdir -p "$(dirname "$BASE")"
+  exec 9>"$BASE.lock"
+  flock 9
+  if [[ "$(cat "$BASE/.pixora-ready" 2>/dev/null)" != "$SETTINGS_ID" ]]; then
+    local reg="$BASE.settings.reg" log="$BASE.init.log"
+    printf '%s' "$PREFIX_SETTINGS" >"$reg"
+    rm -rf "$BASE"
+    if ! (unset DISPLAY; export WINEPREFIX="$BASE";
+          wineboot -i && wine regedit /S "$(winepath -w "$reg")" && wineserver -w) >"$log" 2>&1; then
+      cat "$log" >&2
+      Die "could not prepare the Wine prefix $BASE"
+    fi
+    echo "$SETTINGS_ID" >"$BASE/.pixora-ready"
+  fi
+  exec 9>&-
+}
+
+# ClonePrefix FROM TO: hard links for the system folder's large files, real
+# copies of everything else (the registry, win.ini and the like are written
+# in place or replaced).
+ClonePrefix() {
+  local from="$1" to="$2"
+  rm -rf "$to"
+  cp -al "$from" "$to" || return 1
+  (cd "$to" && find . -type f \( ! -path './drive_c/windows/*' -o ! -size +64k \) -print0 |
+     xargs -0 -r sh -c 'for f; do cp -p --remove-destination "$0/$f" "$f" || exit 1; done' "$from")
+}
+
+# Makes the prefix once (a copy of the pristine one) and applies the
+# settings again when they change.
 EnsurePrefix() {
   [[ "$(cat "$READY" 2>/dev/null)" == "$SETTINGS_ID" ]] && return 0
+  MakeBase
   exec 8>"$STATE/prefix.lock"
   flock 8
   if [[ "$(cat "$READY" 2>/dev/null)" != "$SETTINGS_ID" ]]; then
-    local reg="$STATE/prefix-settings.reg" log="$STATE/prefix-init.log"
-    printf '%s' "$PREFIX_SETTINGS" >"$reg"
-    local fresh=0
-    [[ -f "$READY" ]] || { rm -rf "$WINEPREFIX"; fresh=1; }
-    # Only a fresh prefix waits for its server: a running session's server
-    # is persistent and would never end.
-    if ! (unset DISPLAY; { ((fresh == 0)) || wineboot -i; } &&
-          wine regedit /S "$(winepath -w "$reg")" && { ((fresh == 0)) || wineserver -w; }) \
-         >"$log" 2>&1; then
-      cat "$log" >&2
-      Die "could not prepare the Wine prefix $WINEPREFIX"
+    if [[ -f "$READY" ]]; then
+      local reg="$STATE/prefix-settings.reg" log="$STATE/prefix-init.log"
+      printf '%s' "$PREFIX_SETTINGS" >"$reg"
+      if ! (unset DISPLAY; wine regedit /S "$(winepath -w "$reg")") >"$log" 2>&1; then
+        cat "$log" >&2
+        Die "could not prepare the Wine prefix $WINEPREFIX"
+      fi
+    else
+      ClonePrefix "$BASE" "$WINEPREFIX" || Die "could not copy the Wine prefix $BASE to $WINEPREFIX"
     fi
     echo "$SETTINGS_ID" >"$READY"
   fi
