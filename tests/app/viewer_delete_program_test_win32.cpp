@@ -66,10 +66,19 @@ TEST_F(ViewerDeleteProgram, RefusingTheShellsQuestionKeepsTheFile) {
     ASSERT_TRUE(viewer);
     HWND box = program.WaitForMessageBox();
     ASSERT_TRUE(box);
-    SetForegroundWindow(box);
-    ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == box; }, 5000));
-    driver::PressKey(VK_ESCAPE);
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000));
+    // Escape must reach the box: another test's window coming to the front
+    // meanwhile takes the key, which is then pressed again.
+    const auto boxGone = [&] { return !IsWindow(box) || !IsWindowVisible(box); };
+    {
+        gui::ScreenLock screen;
+        for (int attempt = 0; attempt < 3 && !boxGone(); ++attempt) {
+            SetForegroundWindow(box);
+            if (!WaitFor([&] { return GetForegroundWindow() == box; }, 3000)) continue;
+            driver::PressKey(VK_ESCAPE);
+            WaitFor(boxGone, 3000);
+        }
+    }
+    EXPECT_TRUE(boxGone());
     gui::PumpMessages(300);
     EXPECT_TRUE(Exists(file_));
     EXPECT_TRUE(IsWindowVisible(viewer));

@@ -182,8 +182,9 @@ TEST_F(ViewerFrame, AlwaysOnTopFromTheSystemMenu) {
     ASSERT_TRUE(viewer);
     ASSERT_FALSE(Topmost(viewer));
 
-    // Other test programs may take the foreground meanwhile: the menu is
-    // opened again until it shows.
+    // The system menu opens only for the foreground window, and a topmost
+    // viewer would cover other tests' windows: the screen is held.
+    gui::ScreenLock screen;
     bool menuOpen = false;
     for (int attempt = 0; attempt < 3 && !menuOpen; ++attempt) {
         ASSERT_TRUE(BringForward(viewer));

@@ -22,6 +22,7 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/win32/harness/gui_harness.h"
+#include "tests/win32/harness/shell_files.h"
 #include "viewer/viewer_timers.h"
 #include "viewer/viewer_window.h"
 
@@ -193,6 +194,8 @@ protected:
     void TearDown() override {
         viewer.reset();
         screen_.reset();
+        // Each test's pictures take about 6 MB: they do not outlive it.
+        if (!folder.empty()) gui::RemoveTree(folder);
     }
     // For a test that keeps the viewer topmost: other tests' captures wait
     // until its window is gone.
