@@ -99,7 +99,7 @@ FolderTree::FolderTree(BrowserContext& context) : context_(context) {
 }
 
 FolderTree::~FolderTree() {
-    if (tree_) DestroyWindow(tree_);
+    if (tree_ && IsWindow(tree_)) DestroyWindow(tree_);
 }
 
 bool FolderTree::Create(HWND parent) {
@@ -194,7 +194,8 @@ void FolderTree::FillChildren(HTREEITEM item, bool /*force*/) {
         node ? BindFolder(node->parent.get(), node->relative.get()) : ShareFolder(desktop_.get());
     std::vector<IdList> fresh;
     if (folder) {
-        const HRESULT status = ListSubfolders(folder.get(), context_.Frame(), context_.Settings().ShowHidden != 0, &fresh);
+        const bool showHidden = context_.Settings().ShowHidden != 0;
+        const HRESULT status = ListSubfolders(folder.get(), context_.Frame(), showHidden, &fresh);
         if (FAILED(status) && !item) {
             SetLastError(static_cast<DWORD>(status));
             ShowLastError(context_.Frame(), kEnumFailureCaption);
@@ -225,7 +226,10 @@ void FolderTree::FillChildren(HTREEITEM item, bool /*force*/) {
             if (HTREEITEM inserted = AddItem(item, last, std::move(added))) last = inserted;
         });
     for (HTREEITEM child : kept) RefreshNode(child, false);
-    if (item && children.empty() && !fresh.empty()) SetChildrenFlag(tree_, item, 1);
+    // The listing knows better than the has-subfolder attribute, which some
+    // shells report for every folder of the file system.
+    const int found = fresh.empty() ? 0 : 1;
+    if (item && ChildrenFlag(tree_, item) != found) SetChildrenFlag(tree_, item, found);
 }
 
 bool FolderTree::SelectFolder(const std::string& folder) {

@@ -6,7 +6,7 @@
 #include "resources/resource.h"
 
 PathBox::~PathBox() {
-    if (edit_) DestroyWindow(edit_);
+    if (edit_ && IsWindow(edit_)) DestroyWindow(edit_);
 }
 
 bool PathBox::Create(HWND parent) {

@@ -369,6 +369,74 @@ TEST_F(TreeTest, AnInvalidNameLeavesTheFolderAndItsLabelAsTheyWere) {
     EXPECT_TRUE(host.opened.empty());
 }
 
+TEST_F(TreeTest, AFailedRenameRestoresTheLabelAndEditsAgain) {
+    MakeFolders({"one", "two"});
+    ASSERT_TRUE(host.tree.SelectFolder(base + "\\one"));
+    HTREEITEM item = Selected();
+    Focus(Tree());
+    gui::PressKey(VK_F2);
+    host.Pump(200);
+    ASSERT_TRUE(host.labelEditing);
+    modal::Type(L"two");  // taken by the other folder
+    gui::PressKey(VK_RETURN);
+    host.Pump(400);
+    EXPECT_TRUE(host.labelEditing) << "the editor opens again";
+    EXPECT_EQ(gui::Utf8(ItemText(Tree(), item)), "one");
+    gui::PressKey(VK_ESCAPE);
+    host.Pump(200);
+    EXPECT_FALSE(host.labelEditing);
+    EXPECT_EQ(gui::Utf8(ItemText(Tree(), item)), "one");
+    EXPECT_TRUE(Exists(base + "\\one"));
+    EXPECT_EQ(host.tree.PathOf(item), base + "\\one");
+}
+
+// The ids of an open pop-up menu, separators as 0.
+std::vector<UINT> MenuIds(HWND menuWindow) {
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+    std::vector<UINT> ids;
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
+    return ids;
+}
+
+TEST_F(TreeTest, TheMenuOffersWhatTheShellAllowsAndItsCommandsActOnTheItem) {
+    MakeFolders({"pics"});
+    HTREEITEM item = OpenBase();
+    struct Case {
+        HTREEITEM item;
+        std::string path;
+    };
+    HTREEITEM drive = TreeView_GetParent(Tree(), item);
+    ASSERT_EQ(host.tree.PathOf(drive), "C:\\");
+    const Case cases[] = {{Child(Tree(), item, "pics"), base + "\\pics"}, {drive, "C:\\"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        host.frameCommands.clear();
+        host.commandFolders.clear();
+        std::vector<UINT> ids;
+        modal::Steps steps({[&] {
+            HWND menu = OpenMenu();
+            if (!menu) return false;
+            ids = MenuIds(menu);
+            modal::Press('S');
+            return true;
+        }});
+        modal::Front(host.Frame());
+        ClickItem(Tree(), c.item, true);
+        host.Pump(600);
+        ASSERT_TRUE(steps.Finished());
+        const bool canRename = c.path != "C:\\";
+        std::vector<UINT> expected;
+        if (canRename) expected = {IDM_BROWSER_RENAME, IDM_BROWSER_DELETE, 0};
+        for (UINT id : {IDM_BROWSER_SLIDE_SHOW, IDM_BROWSER_SLIDE_SHOW_BELOW, IDM_BROWSER_FIND_IMAGES})
+            expected.push_back(id);
+        EXPECT_EQ(ids, expected);
+        EXPECT_EQ(host.frameCommands, std::vector<int>{IDM_BROWSER_SLIDE_SHOW});
+        EXPECT_EQ(host.commandFolders, std::vector<std::string>{c.path});
+        EXPECT_EQ(TreeView_GetDropHilight(Tree()), nullptr);
+    }
+    EXPECT_EQ(host.tree.PathOf(Selected()), base) << "the menu does not move the selection";
+}
+
 TEST_F(TreeTest, DeletingAFolderRemovesOnlyItsOwnDescriptionLine) {
     MakeFolders({"doomed", "doomed\\deeper", "keeper"});
     // Names that share the deleted folder's bucket in the description table.

@@ -52,6 +52,7 @@ public:
     std::vector<std::string> opened;    // every folder ChangeFolder was asked for
     std::vector<std::string> redrawn;   // items whose rows were redrawn
     std::vector<int> frameCommands;     // commands that reached the frame itself
+    std::vector<std::string> commandFolders;  // the tree's CommandFolder() at each
     int discounts = 0;
     bool labelEditing = false;
 

@@ -131,7 +131,10 @@ LRESULT TreeHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         if (GetFocus() == tree.Handle() && tree.OnCommand(id)) return 0;
-        if (HIWORD(wParam) == 0 && id >= 20000) frameCommands.push_back(id);
+        if (HIWORD(wParam) == 0 && id >= 20000) {
+            frameCommands.push_back(id);
+            commandFolders.push_back(tree.CommandFolder());
+        }
         return 0;
     }
     case WM_CONTEXTMENU:
