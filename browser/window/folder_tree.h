@@ -61,8 +61,9 @@ public:
     void RebuildTree();
     // Enumerates the item's children when it has none yet.
     void ExpandNode(HTREEITEM item);
-    // Selects, and makes visible, the item of folder (a full path); false
-    // when the tree is hidden or the folder cannot be found in it.
+    // Selects, and makes visible, the item of folder (a full path), listing
+    // again a level that lacks it; false when the tree is hidden or the
+    // folder cannot be found from the desktop's folders.
     bool SelectFolder(const std::string& folder);
     // Opens the selected item's folder unless it is the folder shown.
     void GoToTreeSelection();
@@ -93,6 +94,8 @@ private:
     void RefreshNode(HTREEITEM item, bool force);
     void FillChildren(HTREEITEM item, bool force);
     std::vector<HTREEITEM> ChildrenOf(HTREEITEM item) const;
+    // The child of item (null: the root) that the shell finds to be id.
+    HTREEITEM ChildMatching(HTREEITEM item, const ITEMIDLIST* id) const;
     HTREEITEM CommandItem() const;
 
     void OnSelectionChanged(const NMTREEVIEWA& change);

@@ -241,13 +241,11 @@ bool FolderTree::SelectFolder(const std::string& folder) {
     for (const ITEMIDLIST* rest = target.get()->mkid.cb ? target.get() : nullptr; rest; rest = NextId(rest)) {
         IdList one = FirstId(rest);
         if (found && !TreeView_GetChild(tree_, found)) RefreshNode(found, true);
-        HTREEITEM match = nullptr;
-        for (HTREEITEM child : ChildrenOf(found)) {
-            const FolderNode* node = NodeOf(child);
-            if (node && CompareItems(node->parent.get(), node->relative.get(), one.get()) == 0) {
-                match = child;
-                break;
-            }
+        HTREEITEM match = ChildMatching(found, one.get());
+        if (!match) {
+            // Made since the level was listed: list it again, keeping the rest.
+            RefreshNode(found, true);
+            match = ChildMatching(found, one.get());
         }
         if (!match) return false;
         found = match;
@@ -258,6 +256,14 @@ bool FolderTree::SelectFolder(const std::string& folder) {
     TreeView_SelectItem(tree_, found);
     selectingFolder_ = false;
     return true;
+}
+
+HTREEITEM FolderTree::ChildMatching(HTREEITEM item, const ITEMIDLIST* id) const {
+    for (HTREEITEM child : ChildrenOf(item)) {
+        const FolderNode* node = NodeOf(child);
+        if (node && CompareItems(node->parent.get(), node->relative.get(), id) == 0) return child;
+    }
+    return nullptr;
 }
 
 void FolderTree::GoToTreeSelection() {

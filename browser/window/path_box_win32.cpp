@@ -10,9 +10,12 @@ PathBox::~PathBox() {
 }
 
 bool PathBox::Create(HWND parent) {
-    edit_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | ES_OEMCONVERT, 0, 0,
-                            0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_BROWSER_PATH_BOX)),
-                            context_.Instance(), nullptr);
+    // A Unicode window, so that typed characters beyond one ANSI byte arrive
+    // whole; its text is read and set in ANSI.
+    edit_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | ES_OEMCONVERT, 0, 0,
+                            0, 0, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_BROWSER_PATH_BOX)), context_.Instance(),
+                            nullptr);
     return edit_ != nullptr;
 }
 

@@ -210,6 +210,10 @@ TEST_F(TreeTest, SelectsADeepFolderAndNothingForAMissingOne) {
     EXPECT_TRUE(host.opened.empty());
     EXPECT_FALSE(host.tree.SelectFolder(base + "\\one\\missing"));
     EXPECT_EQ(host.tree.PathOf(Selected()), deep);
+    // A folder made after its level was listed is found all the same.
+    MakeFolders({"one\\late"});
+    EXPECT_TRUE(host.tree.SelectFolder(base + "\\one\\late"));
+    EXPECT_EQ(host.tree.PathOf(Selected()), base + "\\one\\late");
     ShowWindow(Tree(), SW_HIDE);
     EXPECT_FALSE(host.tree.SelectFolder(base + "\\one"));
 }
@@ -264,22 +268,23 @@ TEST_F(TreeTest, RenamingTheSelectedFolderOpensItAndItsDescriptionFollows) {
     gui::PressKey(VK_F2);
     host.Pump(200);
     ASSERT_TRUE(host.labelEditing);
-    modal::Type(L"omega");
+    const std::string omega = gui::Utf8(L"omega \x56fe");
+    modal::Type(gui::Wide(omega));
     gui::PressKey(VK_RETURN);
     host.Pump(300);
     EXPECT_FALSE(host.labelEditing);
-    EXPECT_TRUE(Exists(base + "\\omega\\inside"));
-    EXPECT_EQ(gui::Utf8(ItemText(Tree(), item)), "omega");
-    EXPECT_EQ(host.tree.PathOf(item), base + "\\omega");
+    EXPECT_TRUE(Exists(base + "\\" + omega + "\\inside"));
+    EXPECT_EQ(gui::Utf8(ItemText(Tree(), item)), omega);
+    EXPECT_EQ(host.tree.PathOf(item), base + "\\" + omega);
     // Its children carry the new path.
     ASSERT_EQ(ChildTexts(Tree(), item), std::vector<std::string>{"inside"});
-    EXPECT_EQ(host.tree.PathOf(TreeView_GetChild(Tree(), item)), base + "\\omega\\inside");
-    EXPECT_EQ(host.opened, std::vector<std::string>{base + "\\omega"});
+    EXPECT_EQ(host.tree.PathOf(TreeView_GetChild(Tree(), item)), base + "\\" + omega + "\\inside");
+    EXPECT_EQ(host.opened, std::vector<std::string>{base + "\\" + omega});
     EXPECT_EQ(Lines(ReadBytes(base + "\\descript.ion")),
-              (std::multiset<std::string>{"omega Alpha's words", "beta Beta's words"}));
+              (std::multiset<std::string>{"\"" + omega + "\" Alpha's words", "beta Beta's words"}));
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, current);
-    EXPECT_STREQ(current, (base + "\\omega").c_str());
+    EXPECT_EQ(current, base + "\\" + omega);
     EXPECT_EQ(GetFocus(), Tree());
 }
 
@@ -462,6 +467,54 @@ TEST_F(TreeTest, DeletingAFolderRemovesOnlyItsOwnDescriptionLine) {
     EXPECT_EQ(ChildTexts(Tree(), parent), std::vector<std::string>{"keeper"});
 }
 
+TEST_F(TreeTest, TheMenuKeyOpensTheSelectedItemsMenuAndShiftTheShells) {
+    MakeFolders({"pics"});
+    OpenBase();
+    ASSERT_TRUE(host.tree.SelectFolder(base + "\\pics"));
+    HTREEITEM pics = Selected();
+    std::vector<UINT> ids;
+    HTREEITEM highlighted = nullptr;
+    auto menuStep = [&](WORD key) {
+        return [&ids, &highlighted, key, this] {
+            HWND menu = OpenMenu();
+            if (!menu) return false;
+            ids = MenuIds(menu);
+            highlighted = TreeView_GetDropHilight(Tree());
+            modal::Press(key);
+            return true;
+        };
+    };
+    {
+        modal::Steps steps({menuStep('S')});
+        Focus(Tree());
+        gui::PressKey(VK_APPS);
+        host.Pump(600);
+        ASSERT_TRUE(steps.Finished());
+        EXPECT_EQ(ids.size(), 6u);
+        EXPECT_EQ(host.commandFolders, std::vector<std::string>{base + "\\pics"});
+    }
+    host.frameCommands.clear();
+    {
+        // With Shift held the shell's own menu of the folder comes instead.
+        ids.clear();
+        modal::Steps steps({menuStep(VK_ESCAPE)});
+        modal::Front(host.Frame());
+        INPUT shift = {};
+        shift.type = INPUT_KEYBOARD;
+        shift.ki.wVk = VK_SHIFT;
+        SendInput(1, &shift, sizeof shift);
+        ClickItem(Tree(), pics, true);
+        shift.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &shift, sizeof shift);
+        host.Pump(1500);
+        ASSERT_TRUE(steps.Finished());
+        EXPECT_FALSE(ids.empty());
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), static_cast<UINT>(IDM_BROWSER_SLIDE_SHOW)), 0);
+        EXPECT_EQ(highlighted, nullptr);
+    }
+    EXPECT_TRUE(host.frameCommands.empty());
+}
+
 TEST_F(TreeTest, OnlyFileSystemFoldersGetAMenu) {
     HTREEITEM top = nullptr;
     for (HTREEITEM item : Children(Tree(), nullptr))
@@ -504,6 +557,12 @@ TEST_F(PathBoxTest, AGoodPathOpensWithItsFilterAndTheTreeFollows) {
     Enter(base + "\\pics\\deeper");
     EXPECT_EQ(gui::WindowText(host.pathBox.Handle()), base + "\\pics\\deeper");
     EXPECT_EQ(host.tree.PathOf(Selected()), base + "\\pics\\deeper");
+    // A name beyond the OEM code page survives the box's conversion.
+    const std::string chinese = base + "\\" + gui::Utf8(L"\x56fe\x7247");
+    ASSERT_TRUE(CreateDirectoryA(chinese.c_str(), nullptr));
+    Enter(chinese);
+    EXPECT_EQ(host.model.Folder(), chinese);
+    EXPECT_EQ(gui::Utf8(ItemText(Tree(), Selected())), gui::Utf8(L"\x56fe\x7247"));
 }
 
 TEST_F(PathBoxTest, JunkOrAMissingFolderKeepsTheFocusWithTheTextSelected) {

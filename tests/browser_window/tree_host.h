@@ -39,7 +39,9 @@ public:
     void SetLabelEditing(bool editing) override { labelEditing = editing; }
 
     // Dispatches messages for ms milliseconds through the accelerators, as
-    // the browser's message loop does; without timers, WM_TIMER waits.
+    // the browser's message loop does; without timers, WM_TIMER waits. The
+    // loop is a Unicode one: an ANSI loop turns typed characters beyond one
+    // byte of the UTF-8 code page into "?".
     void Pump(DWORD ms, bool timers = true);
 
     Options options;

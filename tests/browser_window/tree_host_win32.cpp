@@ -75,8 +75,8 @@ bool TreeHost::ChangeFolder(const std::string& path, bool treeFollows) {
 }
 
 bool TreeHost::Accelerate(MSG& message) {
-    if (message.hwnd == tree.Handle()) return TranslateAcceleratorA(window_, treeKeys_, &message) != 0;
-    if (message.hwnd == pathBox.Handle()) return TranslateAcceleratorA(window_, pathKeys_, &message) != 0;
+    if (message.hwnd == tree.Handle()) return TranslateAcceleratorW(window_, treeKeys_, &message) != 0;
+    if (message.hwnd == pathBox.Handle()) return TranslateAcceleratorW(window_, pathKeys_, &message) != 0;
     return false;
 }
 
@@ -85,14 +85,14 @@ void TreeHost::Pump(DWORD ms, bool timers) {
     for (;;) {
         MSG message;
         auto next = [&] {
-            if (timers) return PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0;
-            return PeekMessageA(&message, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
-                   PeekMessageA(&message, nullptr, WM_TIMER + 1, 0xFFFFFFFF, PM_REMOVE);
+            if (timers) return PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0;
+            return PeekMessageW(&message, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
+                   PeekMessageW(&message, nullptr, WM_TIMER + 1, 0xFFFFFFFF, PM_REMOVE);
         };
         while (next()) {
             if (Accelerate(message)) continue;
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
         const LONG left = static_cast<LONG>(end - GetTickCount());
         if (left <= 0) break;
