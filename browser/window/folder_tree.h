@@ -11,8 +11,9 @@
 //     set and killed here on Frame());
 //   - WM_COMMAND 20104 rename, 20105 delete (Del with Ctrl/Shift read from the
 //     keyboard), 20277 expand, 20278 collapse while the focus is in the tree
-//     (its accelerator table): OnCommand(id) (also posted here: a refused
-//     rename posts 20104 to the frame to edit again);
+//     (its accelerator table, applied to messages addressed to Handle()
+//     itself, so that keys typed into the label editor reach it):
+//     OnCommand(id); a refused rename posts 20104 to the frame to edit again;
 //   - WM_CONTEXTMENU whose window is Handle(): OnContextMenu(point); commands
 //     of menu 113 other than rename and delete (20292, 20295, 20327) are sent
 //     to the frame, while the item is drop-highlighted, so CommandFolder()
@@ -23,7 +24,13 @@
 //     SelectFolder(folder);
 //   - a ClickRename change in the options: ClickRenameChanged().
 // Focus: NM_SETFOCUS is answered with context.PaneFocused(Handle()) and new
-// command states; label editing calls context.SetLabelEditing.
+// command states; label editing calls context.SetLabelEditing. For the
+// command states with the focus here: CanRenameSelection/CanDeleteSelection;
+// for slide shows and finding images from here: CommandFolder(). Showing the
+// tree: show the window, RebuildTree(), SelectFolder(folder shown). Other
+// notifications (TVN_BEGINDRAG for drag and drop) are left to their owners:
+// OnNotify answers them with 0; PathOf gives an item's folder.
+// Text of items is UTF-16 in the control; paths are ANSI.
 //
 // Lifetime: one per browser; the nodes of the items live as long as their
 // items and are freed with the object at the latest. GUI thread only.
@@ -92,7 +99,8 @@ private:
     void ShowNode(HTREEITEM item, const FolderNode& node, bool withText);
     // Refreshes item (null: the root) and, recursively, the children it has.
     void RefreshNode(HTREEITEM item, bool force);
-    void FillChildren(HTREEITEM item, bool force);
+    // Lists item's sub-folders afresh and merges them with its children.
+    void FillChildren(HTREEITEM item);
     std::vector<HTREEITEM> ChildrenOf(HTREEITEM item) const;
     // The child of item (null: the root) that the shell finds to be id.
     HTREEITEM ChildMatching(HTREEITEM item, const ITEMIDLIST* id) const;

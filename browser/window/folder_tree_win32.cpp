@@ -183,10 +183,10 @@ void FolderTree::RefreshNode(HTREEITEM item, bool force) {
         if (children != ChildrenFlag(tree_, item)) SetChildrenFlag(tree_, item, children);
         if (!force && !TreeView_GetChild(tree_, item)) return;
     }
-    FillChildren(item, force);
+    FillChildren(item);
 }
 
-void FolderTree::FillChildren(HTREEITEM item, bool /*force*/) {
+void FolderTree::FillChildren(HTREEITEM item) {
     if (!desktop_) return;
     FolderNode* node = NodeOf(item);
     if (item && !node) return;
