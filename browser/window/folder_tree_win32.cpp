@@ -94,9 +94,7 @@ private:
 
 }  // namespace
 
-FolderTree::FolderTree(BrowserContext& context) : context_(context) {
-    if (FAILED(SHGetDesktopFolder(desktop_.put()))) desktop_.reset();
-}
+FolderTree::FolderTree(BrowserContext& context) : context_(context) {}
 
 FolderTree::~FolderTree() {
     if (tree_ && IsWindow(tree_)) DestroyWindow(tree_);
@@ -109,6 +107,7 @@ bool FolderTree::Create(HWND parent) {
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_BROWSER_TREE)), context_.Instance(),
                             nullptr);
     if (!tree_) return false;
+    if (FAILED(SHGetDesktopFolder(desktop_.put()))) desktop_.reset();
     SendMessageA(tree_, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(SmallSystemImageList()));
     return true;
 }

@@ -228,6 +228,8 @@ TEST_F(TreeTest, ArrowKeysOpenOnlyTheFolderRestedOnAndAClickOpensAtOnce) {
         host.Pump(60, false);
     }
     EXPECT_EQ(host.tree.PathOf(Selected()), base + "\\d");
+    EXPECT_TRUE(host.opened.empty()) << "opened without the delay";
+    host.Pump(100);
     EXPECT_TRUE(host.opened.empty()) << "opened before the delay ran out";
     host.Pump(700);
     EXPECT_EQ(host.opened, std::vector<std::string>{base + "\\d"});
