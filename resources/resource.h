@@ -378,3 +378,16 @@
 #define IDC_ASSOC_VIEW_VERB           346
 #define IDC_ASSOC_OPEN_VERB           347
 #define IDC_ASSOC_BROWSE_VERB         349
+
+// The browser's folder tree and path box.
+#define IDC_BROWSER_PATH_BOX           107
+#define IDC_BROWSER_TREE               108
+#define IDR_TREE_MENU                  113
+#define IDM_BROWSER_RENAME             20104
+#define IDM_BROWSER_DELETE             20105
+#define IDM_BROWSER_GO_TO_PATH         20171
+#define IDM_BROWSER_TREE_EXPAND        20277
+#define IDM_BROWSER_TREE_COLLAPSE      20278
+#define IDM_BROWSER_SLIDE_SHOW         20292
+#define IDM_BROWSER_SLIDE_SHOW_BELOW   20295
+#define IDM_BROWSER_FIND_IMAGES        20327

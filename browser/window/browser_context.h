@@ -16,6 +16,7 @@ struct Options;
 class FolderModel;
 class FolderStores;
 class ThumbnailWorker;
+class FileItem;
 
 class BrowserContext {
 public:
@@ -57,4 +58,14 @@ public:
     virtual void RefreshPreview(bool /*force*/) {}
     // A label is being edited in some pane: Tab is not dialog navigation.
     virtual void SetLabelEditing(bool) {}
+
+    // --- tree (folder tree and path box)
+    // The file list takes the keyboard focus (the path box opened a folder).
+    virtual void FocusFileList() {}
+    // An item of the folder shown was renamed outside the list (a folder
+    // renamed in the tree): its row shows the new name.
+    virtual void RedrawItem(FileItem&) {}
+    // The next change notice of the folder shown is this program's own doing
+    // (a folder renamed in the tree) and is not acted on.
+    virtual void DiscountFolderChange() {}
 };
