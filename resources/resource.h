@@ -378,3 +378,11 @@
 #define IDC_ASSOC_VIEW_VERB           346
 #define IDC_ASSOC_OPEN_VERB           347
 #define IDC_ASSOC_BROWSE_VERB         349
+
+// The digital camera: its commands and its messages (the library's statuses
+// are strings 530 to 542, in the order of CameraStatusString's table).
+#define IDM_BROWSER_CAMERA             20337
+#define IDM_BROWSER_CAMERA_MOVE_ALL    20338
+#define IDS_CAMERA_COPY                157
+#define IDS_CAMERA_DELETE_CAPTION      160
+#define IDS_CAMERA_STATUS_FIRST        530
