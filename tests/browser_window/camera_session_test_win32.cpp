@@ -485,4 +485,45 @@ TEST_F(CameraSessionTest, ListsThatDoNotMatchTheirCount) {
     }
 }
 
+// Run by the step that mounts a nearly full file system (PIXORA_FULL_DIR,
+// about 110 KB free); skipped without it.
+class CameraMounts : public CameraSessionTest {};
+
+TEST_F(CameraMounts, FullDestinationKeepsWhatDidNotArriveOnTheCamera) {
+    char full[MAX_PATH] = {};
+    if (!GetEnvironmentVariableA("PIXORA_FULL_DIR", full, sizeof full)) GTEST_SKIP() << "no full mount";
+    const std::string folder = full;
+    JpegFixture big;
+    big.width = 640;
+    big.height = 480;
+    big.grain = 120;
+    big.quality = 100;
+    ASSERT_TRUE(Write(Card(kNames[1]), MakeJpeg(big)));
+    originals_[1] = Bytes(Card(kNames[1]));
+    ASSERT_GT(originals_[1].size(), 200000u);
+    const std::string before = Listing(folder);
+    ASSERT_EQ(before, "filler;");
+
+    CameraSession session(host_);
+    std::vector<Box> boxes;
+    {
+        // The engine's box for the picture that does not fit: Ignore goes on.
+        BoxAnswerer answerer([](const Box& b) { return b.caption == "Pixora 32" ? IDIGNORE : 0; });
+        EXPECT_TRUE(session.MoveAllFromCamera(folder));
+        boxes = answerer.Finish();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Pixora 32");
+    std::string reason = SystemText(ERROR_DISK_FULL);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+    EXPECT_EQ(boxes[0].text, "\"DCP_0002.JPG\": " + reason);
+    EXPECT_EQ(CardListing(), "DCP_0002.JPG;");
+    EXPECT_EQ(Bytes(folder + "\\" + kNames[0]), originals_[0]);
+    EXPECT_EQ(Bytes(folder + "\\" + kNames[2]), originals_[2]);
+    // Nothing half-written is left behind (the mount holds its filler file).
+    EXPECT_EQ(Listing(folder), "DCP_0001.JPG;DCP_0003.JPG;" + before);
+    DeleteFileA((folder + "\\" + kNames[0]).c_str());
+    DeleteFileA((folder + "\\" + kNames[2]).c_str());
+}
+
 }  // namespace
