@@ -17,6 +17,7 @@
 
 #include "browser/camera_library.h"
 #include "browser/camera_pictures.h"
+#include "browser/thumbnail_worker.h"
 #include "filedata/description_record.h"
 #include "filedata/file_operations.h"
 
@@ -25,10 +26,10 @@ class FileList;
 struct FileItem;
 struct WorkerSettings;
 
-class CameraSession {
+class CameraSession : public CameraThumbnails {
 public:
     explicit CameraSession(BrowserContext& context);
-    ~CameraSession();
+    ~CameraSession() override;
     CameraSession(const CameraSession&) = delete;
     CameraSession& operator=(const CameraSession&) = delete;
 
@@ -56,6 +57,10 @@ public:
     // item.thumbnail (reduced for 8- and 16-bit screens), its width, height,
     // colour class 24 and date. False when the camera failed (the pass ends).
     bool CameraThumbnail(FileItem& item, const WorkerSettings& settings, int screenBits);
+    // The worker's camera source (ThumbnailWorker::SetCameraSource(this)).
+    bool Thumbnail(FileItem& item, const WorkerSettings& settings, int screenBits) override {
+        return CameraThumbnail(item, settings, screenBits);
+    }
 
     // Copies picture number into the file target, replacing it only once
     // the whole picture is written and closed; progress (may be null) is a

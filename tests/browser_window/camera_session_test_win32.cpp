@@ -20,6 +20,7 @@
 #include "browser/window/camera_session.h"
 #include "browser/worker_settings.h"
 #include "resources/resource.h"
+#include "tests/browser/worker_host_win32.h"
 #include "tests/browser_window/camera_test_support.h"
 #include "tests/fixtures/jpeg_fixtures.h"
 
@@ -482,6 +483,40 @@ TEST_F(CameraSessionTest, ListsThatDoNotMatchTheirCount) {
         std::string names;
         for (const FileItem* item : items) names += item->name + ";";
         EXPECT_EQ(names, c.names);
+    }
+}
+
+TEST_F(CameraSessionTest, TheWorkersPassAsksTheCameraUntilItFails) {
+    struct Case {
+        const char* script;
+        size_t withThumbnail;
+    } cases[] = {{"", 3}, {"fail=GetCameraPictInfo:-1002:2", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        CameraSession session(host_);
+        WorkerHost worker;
+        Browse(session, worker.folder.Items());
+        Script(c.script);
+        worker.Attach(nullptr);
+        WorkerSettings settings;
+        settings.viewStyle = 4;
+        worker.worker->SetSettings(settings);
+        worker.rules = ListRules::From(false, false, false, settings.viewStyle, true, true);
+        worker.worker->SetCameraSource(&session);
+        worker.List();
+        worker.worker->StartWorker();
+        ASSERT_TRUE(worker.RunToEnd());
+        size_t thumbnails = 0;
+        for (const FileItem* item : worker.folder.Items()) {
+            if (!item->thumbnail) continue;
+            ++thumbnails;
+            EXPECT_EQ(item->thumbnail->Width(), 96);
+            EXPECT_EQ(item->colourClass, 24);
+        }
+        EXPECT_EQ(thumbnails, c.withThumbnail);
+        EXPECT_EQ(worker.redrawn.size(), c.withThumbnail);
+        EXPECT_EQ(worker.finished.size(), 1u) << "a failed pass still says it finished";
+        worker.worker.reset();
     }
 }
 
