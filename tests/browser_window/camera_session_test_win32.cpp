@@ -411,6 +411,7 @@ TEST_F(CameraSessionTest, CancelDuringATransferStopsWithoutAMessage) {
             },
             reinterpret_cast<LPARAM>(&found));
         if (!found) return false;
+        gui::SaveScreenshot(found, gui::ScreenshotPath("camera_transfer_progress.bmp"));
         SetForegroundWindow(found);
         modal::Click(GetDlgItem(found, IDCANCEL));
         return true;
