@@ -16,6 +16,7 @@
 #include "common/path_helpers.h"
 #include "common/staged_file.h"
 #include "common/string_list.h"
+#include "filedata/dialog_controls_win32.h"
 #include "resources/resource.h"
 #include "ui/message_boxes.h"
 #include "ui/progress_dialog.h"
@@ -29,18 +30,6 @@ std::string LoadText(HINSTANCE instance, UINT id) {
     LoadStringA(instance, id, text, sizeof text);
     return text;
 }
-
-// The wait cursor for as long as the object lives.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
 
 // The progress dialog of a connection, destroyed with the object.
 class ConnectProgress {

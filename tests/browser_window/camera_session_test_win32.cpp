@@ -23,6 +23,7 @@
 #include "tests/browser/worker_host_win32.h"
 #include "tests/browser_window/camera_test_support.h"
 #include "tests/fixtures/jpeg_fixtures.h"
+#include "tests/win32/harness/shell_files.h"
 
 namespace {
 
@@ -77,26 +78,6 @@ std::string Listing(const std::string& folder) {
     return result;
 }
 
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = data.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
-
 uint64_t LocalWriteTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA facts;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &facts)) return 0;
@@ -115,7 +96,7 @@ protected:
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
         base_ = std::string(temp) + "pixora-camera-" + std::to_string(GetCurrentProcessId());
-        RemoveTree(base_);
+        gui::RemoveTree(base_);
         CreateDirectoryA(base_.c_str(), nullptr);
         card_ = base_ + "\\card";
         dest_ = base_ + "\\dest";
@@ -137,13 +118,31 @@ protected:
     void TearDown() override {
         Script("");
         SetEnvironmentVariableA("PIXORA_CAMERA_DIR", nullptr);
-        RemoveTree(base_);
+        gui::RemoveTree(base_);
     }
 
     std::string Card(const std::string& name) const { return card_ + "\\" + name; }
     std::string Dest(const std::string& name) const { return dest_ + "\\" + name; }
     // What the card holds, as Listing.
     std::string CardListing() const { return Listing(card_); }
+
+    // A browse that fails: the boxes it showed. items and the path box stay,
+    // and the session is out of camera mode with the camera closed.
+    std::vector<Box> BrowseRefused(CameraSession& session) {
+        FileList items;
+        items.Add(std::make_unique<FileItem>());
+        std::vector<Box> boxes;
+        {
+            BoxAnswerer answerer;
+            EXPECT_FALSE(session.BrowseCamera(items));
+            boxes = answerer.Finish();
+        }
+        EXPECT_EQ(items.Count(), 1u);
+        EXPECT_EQ(host_.pathBox, "C:\\before");
+        EXPECT_FALSE(session.InCameraMode());
+        EXPECT_FALSE(session.IsOpen());
+        return boxes;
+    }
 
     // Browses with no box expected.
     void Browse(CameraSession& session, FileList& items) {
@@ -172,20 +171,10 @@ TEST_F(CameraSessionTest, MissingOrIncompleteLibraryShowsTheSystemError) {
         EXPECT_EQ(GetLastError(), c.error);
         EXPECT_EQ(GetModuleHandleA(path.c_str()), nullptr) << "an incomplete library is released";
 
-        FileList items;
-        items.Add(std::make_unique<FileItem>());
-        std::vector<Box> boxes;
-        {
-            BoxAnswerer answerer;
-            EXPECT_FALSE(session.BrowseCamera(items));
-            boxes = answerer.Finish();
-        }
+        const std::vector<Box> boxes = BrowseRefused(session);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "DC210_32.dll");
         EXPECT_EQ(boxes[0].text, SystemText(c.error));
-        EXPECT_EQ(items.Count(), 1u);
-        EXPECT_EQ(host_.pathBox, "C:\\before");
-        EXPECT_FALSE(session.InCameraMode());
     }
 }
 
@@ -444,14 +433,7 @@ TEST_F(CameraSessionTest, LibraryFaultsGiveMessagesAndKeepTheFolder) {
         SCOPED_TRACE(c.script);
         Script(c.script);
         CameraSession session(host_);
-        FileList items;
-        items.Add(std::make_unique<FileItem>());
-        std::vector<Box> boxes;
-        {
-            BoxAnswerer answerer;
-            EXPECT_FALSE(session.BrowseCamera(items));
-            boxes = answerer.Finish();
-        }
+        const std::vector<Box> boxes = BrowseRefused(session);
         if (c.text.empty()) {
             EXPECT_TRUE(boxes.empty());
         } else {
@@ -459,10 +441,6 @@ TEST_F(CameraSessionTest, LibraryFaultsGiveMessagesAndKeepTheFolder) {
             EXPECT_EQ(boxes[0].caption, Text(IDS_CAMERA));
             EXPECT_EQ(boxes[0].text, c.text);
         }
-        EXPECT_EQ(items.Count(), 1u);
-        EXPECT_EQ(host_.pathBox, "C:\\before");
-        EXPECT_FALSE(session.InCameraMode());
-        EXPECT_FALSE(session.IsOpen());
     }
 }
 
