@@ -101,8 +101,11 @@ private:
     // With the wait cursor; a failure shows its status message.
     bool OpenCamera();
     void CloseCamera();
-    // GetStatus and GetAllPictureName; false after a status message.
-    bool ReadPictures(std::vector<CameraPicture>* pictures);
+    // GetStatus and GetAllPictureName: 0, or the failing status (not yet
+    // shown; kNoMemory after its own message).
+    int16_t ReadPictures(std::vector<CameraPicture>* pictures);
+    // Reads and shows the status of a failure; false then.
+    bool ReadPicturesShown(std::vector<CameraPicture>* pictures);
     // The message of a library status (none for those without a string).
     void ShowStatus(int16_t status) const;
     void ShowText(const char* text) const;

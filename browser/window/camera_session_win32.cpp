@@ -25,6 +25,9 @@ using namespace camera;
 
 namespace {
 
+// Not a library status: the list could not be allocated (already said).
+constexpr int16_t kNoMemory = 1;
+
 std::string LoadText(HINSTANCE instance, UINT id) {
     char text[512] = {};
     LoadStringA(instance, id, text, sizeof text);
@@ -160,26 +163,26 @@ void CameraSession::LeaveCameraMode() {
     cameraMode_ = false;
 }
 
-bool CameraSession::ReadPictures(std::vector<CameraPicture>* pictures) {
+int16_t CameraSession::ReadPictures(std::vector<CameraPicture>* pictures) {
     StatusRecord status;
     int16_t result = library_.GetStatus(&record_, &status);
-    if (result != kStatusOk) {
-        ShowStatus(result);
-        return false;
-    }
+    if (result != kStatusOk) return result;
     const size_t count = status.PictureCount();
     std::unique_ptr<NameEntry[]> entries(new (std::nothrow) NameEntry[count + 1]());
     if (!entries) {
         ShowText("There is not enough memory for the camera's list of pictures.");
-        return false;
+        return kNoMemory;
     }
     result = count ? library_.GetAllPictureName(&record_, entries.get()) : kStatusOk;
-    if (result != kStatusOk && result != kStatusEndOfList) {
-        ShowStatus(result);
-        return false;
-    }
+    if (result != kStatusOk && result != kStatusEndOfList) return result;
     *pictures = CameraPictures(entries.get(), count);
-    return true;
+    return kStatusOk;
+}
+
+bool CameraSession::ReadPicturesShown(std::vector<CameraPicture>* pictures) {
+    const int16_t status = ReadPictures(pictures);
+    if (status != kStatusOk) ShowStatus(status);
+    return status == kStatusOk;
 }
 
 bool CameraSession::BrowseCamera(FileList& items) {
@@ -195,10 +198,11 @@ bool CameraSession::BrowseCamera(FileList& items) {
     if (!OpenCamera()) return false;
     progress.Bar(50);
     std::vector<CameraPicture> pictures;
-    const bool read = ReadPictures(&pictures);
-    if (!read) {
-        progress.Close();
+    const int16_t status = ReadPictures(&pictures);
+    if (status != kStatusOk) {
         CloseCamera();
+        progress.Close();
+        ShowStatus(status);
         return false;
     }
     progress.Bar(100);
@@ -312,7 +316,7 @@ DWORD CameraSession::TransferOne(const char* source, const char* target, HWND pr
     }
     if (!OpenCamera()) return kTransferReported;
     if (!runRead_) {
-        if (!ReadPictures(&runPictures_)) return kTransferReported;
+        if (!ReadPicturesShown(&runPictures_)) return kTransferReported;
         runRead_ = true;
     }
     const char* name = FileNamePart(source);
@@ -360,7 +364,7 @@ bool CameraSession::MoveAllFromCamera(const std::string& folder) {
     if (!OpenCamera()) return false;
     std::vector<CameraPicture> pictures;
     bool done = false;
-    if (ReadPictures(&pictures)) {
+    if (ReadPicturesShown(&pictures)) {
         if (pictures.empty()) {
             if (!wasOpen) CloseCamera();
             MessageBeep(MB_OK);
@@ -418,7 +422,7 @@ int CameraSession::DeleteCameraPictures(FileList& items, const std::vector<const
 bool CameraSession::RefreshCameraList(FileList& items) {
     if (!Load() || !OpenCamera()) return false;
     std::vector<CameraPicture> pictures;
-    if (!ReadPictures(&pictures)) return false;
+    if (!ReadPicturesShown(&pictures)) return false;
     std::vector<FileItem*> gone;
     for (FileItem* item : items) {
         const auto p = std::find_if(pictures.begin(), pictures.end(), [&](const CameraPicture& c) {
