@@ -73,4 +73,7 @@ public:
     virtual void CameraListChanged() {}
     // Files arrived in the folder shown: refresh its view.
     virtual void RefreshFolderView() {}
+    // Hands one picture (a full path) to a viewer in another process of the
+    // program, sent as one quoted path; false when that failed.
+    virtual bool ViewInNewInstance(const std::string& /*path*/) { return false; }
 };

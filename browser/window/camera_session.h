@@ -71,6 +71,13 @@ public:
     // code of writing the file, not yet shown. The camera must be open.
     DWORD TransferPicture(int number, const std::string& target, HWND progress, int barId);
 
+    // Viewing in camera mode: each selected ".jpg" picture is copied into
+    // the temporary folder (unless a file of its name, size and last-write
+    // time is there already; a progress dialog with caption string 161 the
+    // first time) and handed to a viewer in another process. The worker is
+    // paused meanwhile. The number of pictures handed over.
+    int ViewCameraPictures(const std::vector<const FileItem*>& selected);
+
     // Command 20338: moves every picture into folder through the file
     // operations (source "[KDC210]"); a picture leaves the camera only after
     // its file is complete. With no pictures: a beep and string 164 in the

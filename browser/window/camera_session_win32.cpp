@@ -354,6 +354,66 @@ DWORD CameraSession::TransferOne(const char* source, const char* target, HWND pr
     return 0;
 }
 
+namespace {
+
+// The temporary copy of item is the picture already: same size, and the same
+// last-write time as far as its upper 32 bits go.
+bool HeldAlready(const std::string& path, const FileItem& item) {
+    WIN32_FILE_ATTRIBUTE_DATA facts;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &facts)) return false;
+    const uint64_t size = (static_cast<uint64_t>(facts.nFileSizeHigh) << 32) | facts.nFileSizeLow;
+    FILETIME local;
+    if (!FileTimeToLocalFileTime(&facts.ftLastWriteTime, &local)) return false;
+    return size == item.size && local.dwHighDateTime == static_cast<DWORD>(item.lastWrite >> 32);
+}
+
+bool IsJpegName(const std::string& name) {
+    return name.size() > 4 && lstrcmpiA(name.c_str() + name.size() - 4, ".jpg") == 0;
+}
+
+}  // namespace
+
+int CameraSession::ViewCameraPictures(const std::vector<const FileItem*>& selected) {
+    if (!Load()) {
+        ShowLastError(Owner(), kLibraryName);
+        return 0;
+    }
+    ThumbnailWorker* worker = context_.Worker();
+    const bool wasRunning = worker && worker->Running();
+    if (worker) worker->StopWorker();
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    HWND progress = nullptr;
+    int handed = 0;
+    for (const FileItem* item : selected) {
+        if (!IsJpegName(item->name) || item->cameraNumber < 1) continue;
+        const std::string target = std::string(temp) + item->name;
+        if (!HeldAlready(target, *item)) {
+            if (!OpenCamera()) break;
+            if (!progress) {
+                const std::string caption = LoadText(context_.Instance(), IDS_CAMERA_TRANSFER);
+                progress = OpenProgressDialog(context_.Instance(), Owner(), caption.c_str(), 0);
+                if (progress) SendDlgItemMessageA(progress, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, 100);
+            }
+            if (progress) {
+                SetDlgItemTextA(progress, IDC_PROGRESS_TEXT, item->name.c_str());
+                SendDlgItemMessageA(progress, IDC_PROGRESS_BAR, PBM_SETPOS, 0, 0);
+            }
+            const DWORD result = TransferPicture(item->cameraNumber, target, progress, IDC_PROGRESS_BAR);
+            if (result == ERROR_CANCELLED || result == kTransferReported) break;
+            if (result != 0) {
+                SetLastError(result);
+                ShowLastError(Owner(), kProgramCaption);
+                break;
+            }
+        }
+        if (context_.ViewInNewInstance(target)) ++handed;
+    }
+    if (progress) DestroyWindow(progress);
+    if (wasRunning) worker->StartWorker();
+    return handed;
+}
+
 bool CameraSession::MoveAllFromCamera(const std::string& folder) {
     if (!Load()) {
         ShowLastError(Owner(), kLibraryName);

@@ -465,6 +465,62 @@ TEST_F(CameraSessionTest, ListsThatDoNotMatchTheirCount) {
     }
 }
 
+TEST_F(CameraSessionTest, ViewingCopiesAPictureIntoTheTemporaryFolderOnce) {
+    ASSERT_TRUE(Write(Card("CLIP.AVI"), std::vector<uint8_t>(100, 7)));
+    CameraSession session(host_);
+    FileList items;
+    Browse(session, items);
+    ASSERT_EQ(items.Count(), 4u);
+    FileItem* picture[3];
+    // The thumbnail pass gives the items their dates.
+    WorkerSettings settings;
+    for (int i = 0; i < 3; ++i) {
+        picture[i] = items.Find(kNames[i]);
+        ASSERT_NE(picture[i], nullptr);
+        ASSERT_TRUE(session.CameraThumbnail(*picture[i], settings, 24));
+    }
+    const FileItem* clip = items.Find("CLIP.AVI");
+    ASSERT_NE(clip, nullptr);
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    const std::string first = std::string(temp) + kNames[0];
+    const std::string third = std::string(temp) + kNames[2];
+    DeleteFileA(first.c_str());
+    DeleteFileA(third.c_str());
+    {
+        BoxAnswerer answerer;
+        EXPECT_EQ(session.ViewCameraPictures({picture[0], picture[2], clip}), 2);
+        EXPECT_TRUE(answerer.Finish().empty());
+    }
+    EXPECT_EQ(host_.viewed, (std::vector<std::string>{first, third}));
+    EXPECT_EQ(Bytes(first), originals_[0]);
+    EXPECT_EQ(Bytes(third), originals_[2]);
+
+    // Held already: the camera is not asked again.
+    Script("fail=GetNativePicture:-1002");
+    host_.viewed.clear();
+    {
+        BoxAnswerer answerer;
+        EXPECT_EQ(session.ViewCameraPictures({picture[0]}), 1);
+        EXPECT_TRUE(answerer.Finish().empty());
+    }
+    EXPECT_EQ(host_.viewed, std::vector<std::string>{first});
+    // A picture whose copy is not there must come from the camera.
+    host_.viewed.clear();
+    std::vector<Box> boxes;
+    {
+        BoxAnswerer answerer;
+        EXPECT_EQ(session.ViewCameraPictures({picture[1]}), 0);
+        boxes = answerer.Finish();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Text(532));
+    EXPECT_TRUE(host_.viewed.empty());
+    DeleteFileA(first.c_str());
+    DeleteFileA(third.c_str());
+    DeleteFileA((std::string(temp) + kNames[1]).c_str());
+}
+
 TEST_F(CameraSessionTest, TheWorkersPassAsksTheCameraUntilItFails) {
     struct Case {
         const char* script;

@@ -35,6 +35,10 @@ public:
     void CameraListChanged() override { ++listChanges; }
     void RefreshFolderView() override { ++refreshes; }
     void PrepareForCamera() override { ++prepared; }
+    bool ViewInNewInstance(const std::string& path) override {
+        viewed.push_back(path);
+        return true;
+    }
 
     Options options;
     FolderModel folder;
@@ -43,6 +47,7 @@ public:
     int listChanges = 0;
     int refreshes = 0;
     int prepared = 0;
+    std::vector<std::string> viewed;
 
 private:
     gui::TestWindow window_;
