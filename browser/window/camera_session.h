@@ -4,8 +4,8 @@
 // and transfers, moves and deletes pictures. Messages use the caption
 // string 162 and the library's statuses as strings 530 to 542.
 //
-// Lifetime: one per browser window, destroyed with it (the camera is closed
-// and the library freed). Threads: every method is the GUI thread's except
+// Lifetime: one per browser window, destroyed with it before its thumbnail
+// worker (the camera is closed and the library freed). Threads: every method is the GUI thread's except
 // CameraThumbnail, which the thumbnail worker calls; the GUI thread stops
 // the worker before it opens, closes or transfers from the camera.
 #pragma once
@@ -46,11 +46,13 @@ public:
     // "DC210_32.dll"), stops the worker and the folder watcher, connects
     // with a progress dialog and replaces items with one item per picture
     // (name, size, kind 255, cameraNumber, type name); the path box shows
-    // "[KDC210]". True in camera mode, the camera open: the caller sorts
-    // and fills the list and restarts the worker. False leaves items, the
-    // path box and the mode as they were (the worker and watcher stopped).
+    // "[KDC210]"; the context's worker takes its thumbnails from this
+    // session. True in camera mode, the camera open: the caller sorts and
+    // fills the list and restarts the worker. False leaves items, the path
+    // box and the mode as they were (the worker and watcher stopped).
     bool BrowseCamera(FileList& items);
-    // Browsing to a folder or closing the browser: the camera is closed.
+    // Browsing to a folder or closing the browser: the worker is stopped and
+    // reads headers again, the camera is closed.
     void LeaveCameraMode();
 
     // The thumbnail worker's step for a camera item: the 96 x 72 picture in

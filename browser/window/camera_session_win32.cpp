@@ -158,7 +158,10 @@ void CameraSession::CloseCamera() {
 }
 
 void CameraSession::LeaveCameraMode() {
-    if (context_.Worker()) context_.Worker()->StopWorker();
+    if (ThumbnailWorker* worker = context_.Worker()) {
+        worker->StopWorker();
+        if (worker->CameraSource() == this) worker->SetCameraSource(nullptr);
+    }
     CloseCamera();
     cameraMode_ = false;
 }
@@ -222,6 +225,7 @@ bool CameraSession::BrowseCamera(FileList& items) {
         items.Add(std::move(item));
     }
     cameraMode_ = true;
+    if (context_.Worker()) context_.Worker()->SetCameraSource(this);
     context_.SetPathBoxText(kCameraFolder);
     return true;
 }

@@ -528,16 +528,17 @@ TEST_F(CameraSessionTest, TheWorkersPassAsksTheCameraUntilItFails) {
     } cases[] = {{"", 3}, {"fail=GetCameraPictInfo:-1002:2", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        CameraSession session(host_);
         WorkerHost worker;
-        Browse(session, worker.folder.Items());
-        Script(c.script);
         worker.Attach(nullptr);
+        host_.worker = worker.worker.get();
+        CameraSession session(host_);
+        Browse(session, worker.folder.Items());
+        EXPECT_EQ(worker.worker->CameraSource(), &session);
+        Script(c.script);
         WorkerSettings settings;
         settings.viewStyle = 4;
         worker.worker->SetSettings(settings);
         worker.rules = ListRules::From(false, false, false, settings.viewStyle, true, true);
-        worker.worker->SetCameraSource(&session);
         worker.List();
         worker.worker->StartWorker();
         ASSERT_TRUE(worker.RunToEnd());
@@ -551,8 +552,10 @@ TEST_F(CameraSessionTest, TheWorkersPassAsksTheCameraUntilItFails) {
         EXPECT_EQ(thumbnails, c.withThumbnail);
         EXPECT_EQ(worker.redrawn.size(), c.withThumbnail);
         EXPECT_EQ(worker.finished.size(), 1u) << "a failed pass still says it finished";
-        worker.worker.reset();
+        session.LeaveCameraMode();
+        EXPECT_EQ(worker.worker->CameraSource(), nullptr);
     }
+    host_.worker = nullptr;
 }
 
 // Run by the step that mounts a nearly full file system (PIXORA_FULL_DIR,

@@ -29,6 +29,7 @@ public:
     Options& Settings() override { return options; }
     FolderModel& Folder() override { return folder; }
     FolderStores* Stores() override { return nullptr; }
+    ThumbnailWorker* Worker() override { return worker; }
     bool ChangeFolder(const std::string&, bool) override { return false; }
     void SetPathBoxText(const std::string& text) override { pathBox = text; }
     void ShowSimpleStatus(const std::string& text) override { status = text; }
@@ -42,6 +43,7 @@ public:
 
     Options options;
     FolderModel folder;
+    ThumbnailWorker* worker = nullptr;  // borrowed
     std::string pathBox = "C:\\before";
     std::string status;
     int listChanges = 0;
