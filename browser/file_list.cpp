@@ -34,6 +34,13 @@ void FileList::Clear() {
     items_.reserve(kInitialSlots);
 }
 
+void FileList::Remove(FileItem* item) {
+    const auto it = std::find(items_.begin(), items_.end(), item);
+    if (it == items_.end()) return;
+    items_.erase(it);
+    if (owns_) delete item;
+}
+
 void FileList::Sort(const SortOrder& order) {
     std::sort(items_.begin(), items_.end(),
               [&order](const FileItem* a, const FileItem* b) { return Less(*a, *b, order); });

@@ -56,6 +56,8 @@ public:
     void AddBorrowed(FileItem* item) { items_.push_back(item); }
     // Discards every item (deleting owned ones) and starts again at 32 slots.
     void Clear();
+    // Takes item out of the list, deleting it when the list owns it.
+    void Remove(FileItem* item);
 
     FileTypeCache& TypeCache() { return types_; }
     // The folder of the last enumeration (names are relative to it).

@@ -391,3 +391,10 @@
 #define IDM_BROWSER_SLIDE_SHOW         20292
 #define IDM_BROWSER_SLIDE_SHOW_BELOW   20295
 #define IDM_BROWSER_FIND_IMAGES        20327
+// The digital camera: its commands and its messages (the library's statuses
+// are strings 530 to 542, in the order of CameraStatusString's table).
+#define IDM_BROWSER_CAMERA             20337
+#define IDM_BROWSER_CAMERA_MOVE_ALL    20338
+#define IDS_CAMERA_COPY                157
+#define IDS_CAMERA_DELETE_CAPTION      160
+#define IDS_CAMERA_STATUS_FIRST        530
