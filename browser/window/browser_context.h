@@ -16,6 +16,7 @@ struct Options;
 class FolderModel;
 class FolderStores;
 class ThumbnailWorker;
+class RefreshRows;
 
 class BrowserContext {
 public:
@@ -57,4 +58,30 @@ public:
     virtual void RefreshPreview(bool /*force*/) {}
     // A label is being edited in some pane: Tab is not dialog navigation.
     virtual void SetLabelEditing(bool) {}
+
+    // --- watch: the change watchers and the refresh
+    // The file list view's rows; null where there is none (nothing is then
+    // merged into rows).
+    virtual RefreshRows* ListRows() { return nullptr; }
+    // Opens path as ChangeFolder does, then selects and focuses the item
+    // named selectName when it is listed (else the first row).
+    virtual bool ChangeFolderSelecting(const std::string& path, const std::string& /*selectName*/) {
+        return ChangeFolder(path, true);
+    }
+    // Fills the list view again from the folder's items (default focus).
+    virtual void FillList() {}
+    // Fits the columns to their texts (AutoSizeColumns).
+    virtual void FitColumns() {}
+    // The tree is built again with the folder shown selected, when shown.
+    virtual void RebuildTree() {}
+    // The shortcuts pane: whether it is shown, and reading it again.
+    virtual bool ShortcutsShown() { return false; }
+    virtual void ReloadShortcuts() {}
+    // The pane's own reload and deletes stop the "Shortcuts" watcher around
+    // them (the frame forwards these to its RefreshController).
+    virtual void StopShortcutsWatcher() {}
+    virtual void StartShortcutsWatcher() {}
+    // The browser's own change of the folder shown (a rename, a removal)
+    // will be noticed: count notices are not taken as outside changes.
+    virtual void DiscountFolderNotices(int /*count*/) {}
 };
