@@ -16,6 +16,3 @@ constexpr UINT kWorkerFinishedMessage = WM_APP + 2;
 // and the "Shortcuts" folder (wParam and lParam 0).
 constexpr UINT kFolderChangedMessage = WM_APP + 16;
 constexpr UINT kShortcutsChangedMessage = WM_APP + 17;
-
-constexpr int kQuickRefresh = 20299;  // Shift+F5; also 20110 with Shift held
-constexpr int kToggleAutoRefresh = 20256;

@@ -11,6 +11,19 @@ void MarkImageByExtension(FileItem& item) {
     if (item.IsPlainFile() && item.kind < 0 && IsImageFileName(item.name.c_str())) item.kind = itemkind::kByExtension;
 }
 
+int RowOf(const RefreshRows& rows, const FileItem* item) {
+    if (item->listIndex >= 0 && item->listIndex < rows.RowCount() && rows.RowItem(item->listIndex) == item)
+        return item->listIndex;
+    for (int row = 0; row < rows.RowCount(); ++row)
+        if (rows.RowItem(row) == item) return row;
+    return -1;
+}
+
+void RenumberRows(RefreshRows& rows) {
+    for (int row = 0; row < rows.RowCount(); ++row)
+        if (FileItem* item = rows.RowItem(row)) item->listIndex = row;
+}
+
 namespace {
 
 enum class Mark : uint8_t {
@@ -36,15 +49,6 @@ int FindEntry(const std::vector<Entry>& entries, const FileItem& item, const Sor
         else
             low = middle + 1;
     }
-    return -1;
-}
-
-// The item's row: its listIndex when the row still shows it, else searched.
-int RowOf(const RefreshRows& rows, const FileItem* item) {
-    if (item->listIndex >= 0 && item->listIndex < rows.RowCount() && rows.RowItem(item->listIndex) == item)
-        return item->listIndex;
-    for (int row = 0; row < rows.RowCount(); ++row)
-        if (rows.RowItem(row) == item) return row;
     return -1;
 }
 
@@ -182,8 +186,7 @@ RefreshResult MergeRefresh(FileList& list, std::vector<std::unique_ptr<FileItem>
         ++result.inserted;
     }
 
-    for (int row = 0; row < rows.RowCount(); ++row)
-        if (FileItem* item = rows.RowItem(row)) item->listIndex = row;
+    RenumberRows(rows);
     if (settings.selectNew && lastInserted) rows.SelectFocusShow(lastInserted->listIndex);
     if (rows.SelectedCount() == 0 && rows.FocusedRow() >= 0) rows.SelectRow(rows.FocusedRow());
     result.refillList = result.inserted > 0 && settings.iconView &&

@@ -83,6 +83,11 @@ struct RefreshResult {
 RefreshResult MergeRefresh(FileList& list, std::vector<std::unique_ptr<FileItem>> fresh, RefreshRows& rows,
                            RefreshHooks& hooks, const RefreshSettings& settings);
 
+// The row that shows item (its listIndex when that still holds), -1 none.
+int RowOf(const RefreshRows& rows, const FileItem* item);
+// Writes each row's number into its item's listIndex.
+void RenumberRows(RefreshRows& rows);
+
 // A plain file that is not known to be an image and is named like one
 // becomes an image by its extension.
 void MarkImageByExtension(FileItem& item);

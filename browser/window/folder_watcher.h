@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "common/handles.h"
@@ -17,7 +18,7 @@ class FolderWatcher {
 public:
     static constexpr DWORD kStopWaitMs = 3000;
 
-    FolderWatcher();
+    FolderWatcher() = default;
     ~FolderWatcher();  // Stop(INFINITE)
     FolderWatcher(const FolderWatcher&) = delete;
     FolderWatcher& operator=(const FolderWatcher&) = delete;
@@ -42,7 +43,8 @@ private:
     struct Job;
     static DWORD WINAPI ThreadMain(void* job);
 
-    KernelHandle stopEvent_;  // auto-reset
+    // Shared with the thread, so that a thread that did not end in time
+    // still has its folder and stop event when it does.
+    std::shared_ptr<Job> job_;
     KernelHandle thread_;
-    Job* job_ = nullptr;      // owned by the thread while it runs
 };
