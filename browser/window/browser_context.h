@@ -84,4 +84,6 @@ public:
     // The browser's own change of the folder shown (a rename, a removal)
     // will be noticed: count notices are not taken as outside changes.
     virtual void DiscountFolderNotices(int /*count*/) {}
+    // The same for every notice received so far.
+    virtual void ClearFolderNotices() {}
 };

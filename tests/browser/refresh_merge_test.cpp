@@ -27,6 +27,8 @@ public:
         return row;
     }
     void DeleteRow(int row) override {
+        // A list view may still ask for the texts of a row being deleted.
+        deletedNames.push_back(rows[static_cast<size_t>(row)]->name);
         rows.erase(rows.begin() + row);
         std::set<int> moved;
         for (int s : selected)
@@ -61,6 +63,7 @@ public:
     int shown = -1;
     bool redrawOn = true;
     std::vector<int> deleted;
+    std::vector<std::string> deletedNames;
     std::vector<int> redrawn;
 };
 
@@ -201,6 +204,7 @@ TEST(RefreshMerge, GoneItemsLoseThumbnailAndFocusIsReported) {
     EXPECT_EQ(result.removed, 1);
     EXPECT_TRUE(result.focusChanged);
     EXPECT_EQ(shown.rows.deleted, std::vector<int>{2});
+    EXPECT_EQ(shown.rows.deletedNames, std::vector<std::string>{"b.jpg"});
 }
 
 TEST(RefreshMerge, ChangedFileIsExaminedAgainInItsRow) {
