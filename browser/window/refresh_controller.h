@@ -5,17 +5,24 @@
 // is hidden, when it is next activated), the full refresh, and takes the
 // viewer's reports of files it changed or removed.
 //
-// The frame forwards to it (everything on the GUI thread):
+// The frame owns one (made after its window, destroyed before it: the
+// destructor stops both watchers without a time limit) and forwards to it,
+// everything on the GUI thread:
 //   kFolderChangedMessage     -> OnFolderNotice()
 //   kShortcutsChangedMessage  -> OnShortcutsNotice()
-//   WM_TIMER kQuickRefreshTimer (3) and kShortcutsTimer (7) -> OnTimer(id)
-//   WM_ACTIVATE (wParam not WA_INACTIVE) -> OnActivate()
+//   WM_TIMER kQuickRefreshTimer (3), kShortcutsTimer (7) -> OnTimer(id)
+//   WM_ACTIVATE, wParam not WA_INACTIVE -> OnActivate()
 //   WM_COMMAND 20110, 20299, 20256 -> OnCommand(id) (true when handled)
 //   WM_INITMENUPOPUP: AutoRefreshChecked() for the check mark of 20256
-// and calls StartFolderWatcher() after each change of folder, StartShortcutsWatcher()
-// once the browser is made, and DiscountNotices()/StopFolderWatcher() around
-// its own file operations. Destroying it stops both watchers without a time
-// limit (before the frame window goes).
+// and its BrowserContext services StopFolderWatcher/StartFolderWatcher,
+// StopShortcutsWatcher/StartShortcutsWatcher, DiscountFolderNotices and
+// ClearFolderNotices to the methods of the same names here. It calls
+// StartFolderWatcher() after every change of folder (ChangeFolder and
+// ChangeFolderSelecting), StartShortcutsWatcher() once its panes exist, and
+// hands the viewer's ReportChangedFile/ReportRemovedFile on. The controller
+// asks the context for the list's rows (ListRows), FillList, FitColumns,
+// RebuildTree, ShortcutsShown/ReloadShortcuts, ChangeFolderSelecting,
+// UpdateStatusBar, UpdateCommandStates, CommandStatesStale and RefreshPreview.
 #pragma once
 
 #include <windows.h>
@@ -77,8 +84,8 @@ public:
 
     // The browser's own file operations: their notices are not changes to
     // refresh for (count notices discounted, or all of them).
-    void DiscountNotices(int count = 1);
-    void ClearNotices() { pendingNotices_ = 0; }
+    void DiscountFolderNotices(int count = 1);
+    void ClearFolderNotices() { pendingNotices_ = 0; }
     int PendingNotices() const { return pendingNotices_; }
     bool RefreshHeld() const { return refreshHeld_; }
     // Sets the held-refresh flag (also for a change seen while hidden).

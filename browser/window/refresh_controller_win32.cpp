@@ -198,7 +198,7 @@ bool RefreshController::OnCommand(int id) {
 
 bool RefreshController::AutoRefreshChecked() const { return context_.Settings().AutoRefresh != 0; }
 
-void RefreshController::DiscountNotices(int count) {
+void RefreshController::DiscountFolderNotices(int count) {
     pendingNotices_ = pendingNotices_ >= INT_MIN + count ? pendingNotices_ - count : INT_MIN;
 }
 
@@ -340,7 +340,7 @@ void RefreshController::ReportRemovedFile(const std::string& path) {
         break;
     }
     if (rows) RenumberRows(*rows);
-    DiscountNotices(1);
+    DiscountFolderNotices(1);
     context_.UpdateStatusBar();
     context_.CommandStatesStale();
     if (worker) worker->StartWorker();

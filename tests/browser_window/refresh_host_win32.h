@@ -37,7 +37,7 @@ public:
     // The status bar's totals are brought up to date at the end of every
     // quick refresh (and after a removal the viewer reports).
     void UpdateStatusBar() override { statusUpdates.push_back(GetTickCount()); }
-    void DiscountFolderNotices(int count) override { controller->DiscountNotices(count); }
+    void DiscountFolderNotices(int count) override { controller->DiscountFolderNotices(count); }
     bool ShortcutsShown() override { return shortcutsShown; }
     void ReloadShortcuts() override { ++shortcutReloads; }
 
