@@ -53,6 +53,8 @@ protected:
 
     std::string Unix(const std::string& name) const { return UnixPath(folder.In(name)); }
 
+    // Each host takes the foreground, and activation is what is tested.
+    gui::ScreenLock screen;
     TempFolder folder;
     KeepCurrentDirectory keep;
     RefreshHost host;
@@ -101,7 +103,6 @@ TEST_F(RefreshTest, TwentyFilesFromAnotherProcessGiveOneRefreshHalfASecondAfterT
 }
 
 TEST_F(RefreshTest, NoticeWhileHiddenIsActedOnAtActivation) {
-    gui::ScreenLock screen;
     gui::TestWindow viewer(L"viewer", 300, 200);
     ShowWindow(host.Frame(), SW_HIDE);
     SetForegroundWindow(viewer.get());
@@ -165,7 +166,6 @@ TEST_F(RefreshTest, NewRowsFollowThePlacement) {
         {0, false, {"..", "new", "sub", "a.txt", "c.txt", "b.txt"}, {".."}},
         {1, true, {"..", "sub", "new", "b.txt", "a.txt", "c.txt"}, {"c.txt"}},
     };
-    gui::ScreenLock screen;
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.placement);
         host.options.RefreshNewPlacement = c.placement;
@@ -195,7 +195,6 @@ TEST_F(RefreshTest, NewRowsFollowThePlacement) {
 }
 
 TEST_F(RefreshTest, ShiftF5MergesAndF5LoadsAgainKeepingTheFocusedName) {
-    gui::ScreenLock screen;
     SetForegroundWindow(host.Frame());
     SetFocus(host.List());
     host.controller->StopFolderWatcher();  // only the keys refresh here
