@@ -155,6 +155,22 @@ TEST_F(RefreshTest, OwnRenameCausesNoRefreshAnOutsideOneDoes) {
     EXPECT_FALSE(Has(rows, "c.txt"));
 }
 
+TEST_F(RefreshTest, FileChangedOutsideKeepsItsRowAndIsExaminedAgain) {
+    FileItem* item = host.model.Items().Find("b.txt");
+    ASSERT_NE(item, nullptr);
+    item->kind = 3;  // as if its header had been read
+    item->thumbIndex = 5;
+    const uint64_t size = item->size;
+    const std::vector<std::string> before = host.RowNames();
+    RunOutside("echo more>> \"" + folder.In("b.txt") + "\"");
+    ASSERT_TRUE(WaitForRefreshes(1));
+    EXPECT_EQ(host.RowNames(), before);
+    EXPECT_EQ(host.model.Items().Find("b.txt"), item);
+    EXPECT_GT(item->size, size);
+    EXPECT_EQ(item->kind, itemkind::kUnknown);
+    EXPECT_EQ(item->thumbIndex, -1);
+}
+
 TEST_F(RefreshTest, NewRowsFollowThePlacement) {
     struct PlacementCase {
         int placement;
