@@ -55,7 +55,7 @@ protected:
 
     // Each host takes the foreground, and activation is what is tested.
     gui::ScreenLock screen;
-    TempFolder folder;
+    gui::ScratchFolder folder{"pixora-refresh"};
     KeepCurrentDirectory keep;
     RefreshHost host;
 };
@@ -308,7 +308,7 @@ TEST_F(RefreshTest, AutoRefreshToggle) {
 }
 
 TEST_F(RefreshTest, ShortcutsFolderReloadsThePaneWhenShown) {
-    TempFolder shortcuts;
+    gui::ScratchFolder shortcuts("pixora-shortcuts");
     host.controller->SetShortcutsFolder(shortcuts.Path());
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown);

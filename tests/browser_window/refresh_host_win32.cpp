@@ -2,8 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
-
 #include "browser/browser_commands.h"
 #include "resources/resource.h"
 #include "tests/win32/harness/gui_harness.h"
@@ -147,31 +145,6 @@ LRESULT CALLBACK RefreshHost::Procedure(HWND window, UINT message, WPARAM wParam
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
-
-TempFolder::TempFolder() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    char name[MAX_PATH];
-    static int made = 0;
-    std::snprintf(name, sizeof(name), "%spixora-refresh-%lu-%lu-%d", temp, GetCurrentProcessId(), GetTickCount(),
-                  ++made);
-    path_ = name;
-    CreateDirectoryA(path_.c_str(), nullptr);
-}
-
-TempFolder::~TempFolder() { gui::RemoveTree(path_); }
-
-bool TempFolder::Write(const std::string& name, const std::string& text) const {
-    HANDLE file = CreateFileA(In(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                    written == text.size();
-    CloseHandle(file);
-    return ok;
-}
-
-bool TempFolder::MakeFolder(const std::string& name) const { return CreateDirectoryA(In(name).c_str(), nullptr); }
 
 std::string UnixPath(const std::string& path) {
     using ToUnix = char*(CDECL*)(const wchar_t*);

@@ -2,7 +2,7 @@
 // window with a real list view (callback texts: each item's name), the
 // folder model, the options, and a RefreshController wired as the frame
 // wires it (watcher messages, timers, activation, commands, F5 from the
-// list view's keys). Also a temporary folder that is removed again.
+// list view's keys). Also running Linux programs from the test.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +17,7 @@
 #include "browser/window/list_view_rows.h"
 #include "browser/window/refresh_controller.h"
 #include "common/options.h"
+#include "tests/win32/harness/shell_files.h"
 
 class RefreshHost : public BrowserContext {
 public:
@@ -66,20 +67,6 @@ private:
     HWND list_ = nullptr;
     std::unique_ptr<ListViewRows> rows_;
     std::wstring text_;  // the last callback text handed out
-};
-
-// A temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::string& Path() const { return path_; }
-    std::string In(const std::string& name) const { return path_ + "\\" + name; }
-    bool Write(const std::string& name, const std::string& text) const;
-    bool MakeFolder(const std::string& name) const;
-
-private:
-    std::string path_;
 };
 
 // The Linux path of a Windows path ("" when Wine cannot tell).
