@@ -11,3 +11,8 @@ constexpr int kStartProcessing = 20296;  // Pause; status-bar menu 115
 // wParam the column id to refit or -1, lParam 1 when the list must be
 // filled again.
 constexpr UINT kWorkerFinishedMessage = WM_APP + 2;
+
+// Posted by the folder watchers for each change notice: the folder shown,
+// and the "Shortcuts" folder (wParam and lParam 0).
+constexpr UINT kFolderChangedMessage = WM_APP + 16;
+constexpr UINT kShortcutsChangedMessage = WM_APP + 17;

@@ -41,6 +41,12 @@ void FileList::Remove(FileItem* item) {
     if (owns_) delete item;
 }
 
+std::unique_ptr<FileItem> FileList::Take(size_t index) {
+    FileItem* item = items_[index];
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    return std::unique_ptr<FileItem>(owns_ ? item : nullptr);
+}
+
 void FileList::Sort(const SortOrder& order) {
     std::sort(items_.begin(), items_.end(),
               [&order](const FileItem* a, const FileItem* b) { return Less(*a, *b, order); });

@@ -17,6 +17,7 @@ class FolderModel;
 class FolderStores;
 class ThumbnailWorker;
 class FileItem;
+class RefreshRows;
 
 class BrowserContext {
 public:
@@ -87,4 +88,32 @@ public:
     // Hands one picture (a full path) to a viewer in another process of the
     // program, sent as one quoted path; false when that failed.
     virtual bool ViewInNewInstance(const std::string& /*path*/) { return false; }
+
+    // --- watch: the change watchers and the refresh
+    // The file list view's rows; null where there is none (nothing is then
+    // merged into rows).
+    virtual RefreshRows* ListRows() { return nullptr; }
+    // Opens path as ChangeFolder does, then selects and focuses the item
+    // named selectName when it is listed (else the first row).
+    virtual bool ChangeFolderSelecting(const std::string& path, const std::string& /*selectName*/) {
+        return ChangeFolder(path, true);
+    }
+    // Fills the list view again from the folder's items (default focus).
+    virtual void FillList() {}
+    // Fits the columns to their texts (AutoSizeColumns).
+    virtual void FitColumns() {}
+    // The tree is built again with the folder shown selected, when shown.
+    virtual void RebuildTree() {}
+    // The shortcuts pane: whether it is shown, and reading it again.
+    virtual bool ShortcutsShown() { return false; }
+    virtual void ReloadShortcuts() {}
+    // The pane's own reload and deletes stop the "Shortcuts" watcher around
+    // them (the frame forwards these to its RefreshController).
+    virtual void StopShortcutsWatcher() {}
+    virtual void StartShortcutsWatcher() {}
+    // The browser's own change of the folder shown (a rename, a removal)
+    // will be noticed: count notices are not taken as outside changes.
+    virtual void DiscountFolderNotices(int /*count*/) {}
+    // The same for every notice received so far.
+    virtual void ClearFolderNotices() {}
 };
