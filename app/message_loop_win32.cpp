@@ -9,7 +9,9 @@ void Route(MSG* msg, ViewerWindow* viewer, BrowserHost* browser) {
     if (browser && browser->TranslateAccelerator(msg)) return;
     if (viewer && viewer->TranslateAccelerator(msg)) return;
     TranslateMessage(msg);
-    DispatchMessageA(msg);
+    // Wide messages: typed characters reach the (Unicode) edit controls
+    // whole; the system converts them for the program's ANSI windows.
+    DispatchMessageW(msg);
 }
 
 }  // namespace
@@ -19,14 +21,14 @@ int RunMessageLoop(ViewerWindow* viewer, BrowserHost* browser) {
     for (;;) {
         const bool idle = (browser && browser->IdleNeeded()) || (viewer && viewer->IdleNeeded());
         if (!idle) {
-            if (GetMessageA(&msg, nullptr, 0, 0) != 1) break;
+            if (GetMessageW(&msg, nullptr, 0, 0) != 1) break;
             Route(&msg, viewer, browser);
             continue;
         }
         // Stop draining at WM_QUIT: what would follow it (paints, timers)
         // must not replace its exit code.
         bool quit = false;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 quit = true;
                 break;

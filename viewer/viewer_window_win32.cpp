@@ -97,7 +97,7 @@ bool ViewerWindow::Create(HWND owner, HICON classIcon) {
 bool ViewerWindow::TranslateAccelerator(MSG* msg) {
     if (!hwnd_ || !accelerators_) return false;
     if (msg->hwnd != hwnd_ && !IsChild(hwnd_, msg->hwnd)) return false;
-    return ::TranslateAcceleratorA(hwnd_, accelerators_, msg) != 0;
+    return ::TranslateAcceleratorW(hwnd_, accelerators_, msg) != 0;
 }
 
 bool ViewerWindow::IsFullScreen() const {
