@@ -1,0 +1,336 @@
+// The Options sheet driven as a user does: pages changed on their tabs,
+// check boxes clicked, values typed, OK, Cancel and the save-as-default
+// button pressed with keys, refusals answered.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/options.h"
+#include "output/options_rules.h"
+#include "output/options_sheet.h"
+#include "resources/resource.h"
+#include "tests/output/options_sheet_driver.h"
+
+namespace {
+
+constexpr char kTestKey[] = "Software\\Tessel Works\\Pixora32 Options Sheet Tests";
+
+struct SheetRun {
+    int result = -1;
+    bool finished = false;
+};
+
+SheetRun RunSheet(Options& options, OptionsCaller caller, std::vector<sheet::Step> steps,
+             OptionsSheetServices* services = nullptr) {
+    OptionsSheetServices own;
+    OptionsSheetServices& lent = services ? *services : own;
+    DialogDriver driver(sheet::kTitle, std::move(steps), 30000);
+    SheetRun run;
+    run.result = ShowOptionsSheet(GetModuleHandleA(nullptr), nullptr, options, caller, lent);
+    run.finished = driver.Finished();
+    return run;
+}
+
+std::wstring String(UINT id) { return gui::LoadResourceString(id); }
+
+// The user's decimal separator set for one test, through the locale API
+// (it lands in the prefix's user settings), and put back.
+class DecimalSeparator {
+public:
+    explicit DecimalSeparator(const char* separator) {
+        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, old_, sizeof(old_));
+        set_ = SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator) != 0;
+    }
+    ~DecimalSeparator() { Restore(); }
+    void Restore() {
+        if (set_) SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, old_);
+        set_ = false;
+    }
+    bool Set() const { return set_; }
+
+private:
+    char old_[8] = ".";
+    bool set_ = false;
+};
+
+TEST(OptionsSheet, PagesPerCallerTheirStartPageAndTheSaveButton) {
+    gui::ScreenLock screen;
+    const wchar_t* titles[] = {L"浏览器", L"文件列表", L"缩略图", L"查看器", L"幻灯片", L"显示", L"文件管理", L"其它"};
+    Options options;
+    options.BrowserOptionsPage = 6;
+    std::vector<std::wstring> tabs;
+    std::wstring saveText;
+    int startPage = -1;
+    bool saveShown = false;
+    std::vector<sheet::Step> steps = {sheet::Look([&](HWND s) {
+        startPage = sheet::PageIndex(s);
+        const int count = static_cast<int>(SendMessageW(sheet::Tabs(s), TCM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) tabs.push_back(sheet::TabText(s, i));
+        HWND save = GetDlgItem(s, IDHELP);
+        saveText = gui::WindowTextW(save);
+        saveShown = save && IsWindowVisible(save) && IsWindowEnabled(save);
+    })};
+    // Every page once, from the remembered one round to the one before it.
+    for (int i = 1; i <= 8; ++i) {
+        const int page = (6 + i) % 8;
+        steps.push_back(sheet::ShowPage(page));
+        steps.push_back(sheet::Screenshot("options_page_" + std::to_string(page) + ".bmp"));
+    }
+    steps.push_back(sheet::ShowPage(2));
+    steps.push_back(sheet::Press(VK_ESCAPE));
+    const Options before = options;
+    const SheetRun run = RunSheet(options, OptionsCaller::kBrowser, steps);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.result, options_result::kCancelled);
+    EXPECT_EQ(startPage, 6);
+    ASSERT_EQ(tabs.size(), 8u);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(tabs[i], titles[i]) << i;
+    EXPECT_EQ(saveText, L"存为默认值(&S)");
+    EXPECT_TRUE(saveShown);
+    EXPECT_EQ(options.BrowserOptionsPage, 2);
+    EXPECT_EQ(options.ViewerOptionsPage, before.ViewerOptionsPage);
+    EXPECT_EQ(options.SSDelayMS, before.SSDelayMS);
+
+    // The viewer's sheet: its last five pages, from its own remembered one,
+    // and no save button when saving is switched off.
+    options.DisableOptionsSave = 1;
+    tabs.clear();
+    const SheetRun viewerRun = RunSheet(options, OptionsCaller::kViewer,
+                                   {steps[0], sheet::ShowPage(2), sheet::Screenshot("options_viewer_sheet.bmp"),
+                                    sheet::Press(VK_RETURN)});
+    ASSERT_TRUE(viewerRun.finished);
+    EXPECT_EQ(viewerRun.result, options_result::kOk);
+    EXPECT_EQ(startPage, 0);  // the remembered viewer page 3 is its first
+    ASSERT_EQ(tabs.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(tabs[i], titles[i + 3]) << i;
+    EXPECT_FALSE(saveShown);
+    EXPECT_EQ(options.ViewerOptionsPage, 5);
+    EXPECT_EQ(options.BrowserOptionsPage, 2);
+}
+
+TEST(OptionsSheet, GammaIsTypedWithTheUsersSeparatorAndRefusedOutsideItsRange) {
+    gui::ScreenLock screen;
+    Options options;
+    options.ViewerOptionsPage = 5;
+    DecimalSeparator comma(",");
+    ASSERT_TRUE(comma.Set());
+    std::wstring shown, refusal, afterRefusal;
+    bool selectedAll = false;
+    SheetRun run = RunSheet(options, OptionsCaller::kViewer,
+                       {sheet::Look([&](HWND s) {
+                            shown = gui::WindowTextW(sheet::Item(s, IDC_OPT_GAMMA_VALUE));
+                            comma.Restore();  // the page has read it; others should not see it
+                        }),
+                        sheet::Toggle(IDC_OPT_GAMMA_CORRECT), sheet::TypeInto(IDC_OPT_GAMMA_VALUE, L"3,01"),
+                        sheet::Press(VK_RETURN), sheet::AnswerBox(&refusal),
+                        sheet::Look([&](HWND s) {
+                            HWND edit = sheet::Item(s, IDC_OPT_GAMMA_VALUE);
+                            afterRefusal = gui::WindowTextW(edit);
+                            DWORD from = 1, to = 0;
+                            SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+                            selectedAll = GetFocus() == edit && from == 0 && to == afterRefusal.size();
+                        }),
+                        sheet::TypeInto(IDC_OPT_GAMMA_VALUE, L"0,5"), sheet::Press(VK_RETURN)});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(shown, L"1,20");
+    EXPECT_EQ(refusal, String(IDS_GAMMA_RANGE));
+    EXPECT_EQ(afterRefusal, L"3,01");
+    EXPECT_TRUE(selectedAll);
+    EXPECT_EQ(run.result, options_result::kOk);
+    EXPECT_EQ(options.GammaCorrect, 1);
+    EXPECT_DOUBLE_EQ(options.GammaValue, 0.5);
+}
+
+TEST(OptionsSheet, JunkInTheEditsIsRefusedOrKeptOut) {
+    gui::ScreenLock screen;
+    Options options;
+    options.ViewerOptionsPage = 5;
+    options.GammaCorrect = 1;
+    options.SSDelayMS = 7000;
+    std::wstring gammaRefusal, delayAfterJunk;
+    SheetRun run = RunSheet(options, OptionsCaller::kViewer,
+                       {sheet::TypeInto(IDC_OPT_GAMMA_VALUE, L"1,5x"), sheet::Press(VK_RETURN),
+                        sheet::AnswerBox(&gammaRefusal), sheet::ShowPage(1),
+                        // The delay box takes digits only; an emptied box keeps the delay.
+                        sheet::TypeInto(IDC_OPT_SS_DELAY, L"12x4", L"124"),
+                        sheet::Look([&](HWND s) { delayAfterJunk = gui::WindowTextW(sheet::Item(s, IDC_OPT_SS_DELAY_WORDS)); }),
+                        sheet::TypeInto(IDC_OPT_SS_DELAY, L""), sheet::Press(VK_ESCAPE)});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(gammaRefusal, String(IDS_GAMMA_RANGE));
+    EXPECT_EQ(delayAfterJunk, L"");  // 124 ms has no words
+    EXPECT_EQ(run.result, options_result::kCancelled);
+    EXPECT_DOUBLE_EQ(options.GammaValue, 1.2);
+    EXPECT_EQ(options.SSDelayMS, 7000);
+}
+
+TEST(OptionsSheet, RenameSeparatorRefusesLettersAndReservedCharacters) {
+    gui::ScreenLock screen;
+    Options options;
+    options.ViewerOptionsPage = 6;
+    std::wstring letter, slash, empty;
+    SheetRun run = RunSheet(options, OptionsCaller::kViewer,
+                       {sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"a"), sheet::Press(VK_RETURN), sheet::AnswerBox(&letter),
+                        sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"/"), sheet::Press(VK_RETURN), sheet::AnswerBox(&slash),
+                        sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L""), sheet::Press(VK_RETURN), sheet::AnswerBox(&empty),
+                        sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"-"), sheet::Press(VK_RETURN)});
+    ASSERT_TRUE(run.finished);
+    const std::wstring refusal = String(IDS_RENAME_SEPARATOR_INVALID);
+    EXPECT_FALSE(refusal.empty());
+    EXPECT_EQ(letter, refusal);
+    EXPECT_EQ(slash, refusal);
+    EXPECT_EQ(empty, refusal);
+    EXPECT_EQ(run.result, options_result::kOk);
+    EXPECT_EQ(options.RenameSepChar, '-');
+}
+
+TEST(OptionsSheet, TypedDelaysMoveTheSliderToTheNearestChoiceAndTheSliderWritesTheBox) {
+    gui::ScreenLock screen;
+    Options options;
+    options.ViewerOptionsPage = 4;
+    int at40000 = -1, at37500 = -1;
+    std::wstring words40000, afterSlider, wordsAfterSlider;
+    auto slider = [](HWND s) {
+        return static_cast<int>(SendMessageW(sheet::Item(s, IDC_OPT_SS_DELAY_SLIDER), TBM_GETPOS, 0, 0));
+    };
+    SheetRun run = RunSheet(
+        options, OptionsCaller::kViewer,
+        {sheet::TypeInto(IDC_OPT_SS_DELAY, L"40000"), sheet::Look([&](HWND s) {
+             at40000 = slider(s);
+             words40000 = gui::WindowTextW(sheet::Item(s, IDC_OPT_SS_DELAY_WORDS));
+         }),
+         sheet::TypeInto(IDC_OPT_SS_DELAY, L"37500"), sheet::Look([&](HWND s) { at37500 = slider(s); }),
+         // One step right with the keyboard on the slider.
+         [](HWND s) {
+             user_input::Front(s);
+             user_input::ClickOn(sheet::Item(s, IDC_OPT_SS_DELAY_SLIDER));
+             return true;
+         },
+         [](HWND s) { return GetFocus() == sheet::Item(s, IDC_OPT_SS_DELAY_SLIDER); },
+         sheet::Look([&](HWND s) {
+             // The click itself may have paged the slider: set it where the test expects it.
+             SendMessageW(sheet::Item(s, IDC_OPT_SS_DELAY_SLIDER), TBM_SETPOS, TRUE, 14);
+         }),
+         sheet::Press(VK_RIGHT), [&](HWND s) {
+             afterSlider = gui::WindowTextW(sheet::Item(s, IDC_OPT_SS_DELAY));
+             wordsAfterSlider = gui::WindowTextW(sheet::Item(s, IDC_OPT_SS_DELAY_WORDS));
+             return afterSlider == L"60000";
+         },
+         sheet::Press(VK_RETURN)});
+    ASSERT_TRUE(run.finished) << gui::Utf8(afterSlider);
+    EXPECT_EQ(kSlideDelayChoices[at40000], 45000u);
+    EXPECT_EQ(kSlideDelayChoices[at37500], 45000u);
+    EXPECT_EQ(words40000, L"(40 seconds)");
+    EXPECT_EQ(wordsAfterSlider, L"(1 minute)");
+    EXPECT_EQ(run.result, options_result::kOk);
+    EXPECT_EQ(options.SSDelayMS, 60000);
+}
+
+TEST(OptionsSheet, SaveAsDefaultAppliesEveryShownPageAndWritesThePreferences) {
+    gui::ScreenLock screen;
+    RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
+    Options options;
+    options.BrowserOptionsPage = 0;
+    OptionsSheetServices services;
+    services.keyPath = kTestKey;
+    SheetRun run = RunSheet(options, OptionsCaller::kBrowser,
+                       {sheet::Toggle(IDC_OPT_REMEMBER_DIR), sheet::ShowPage(3), sheet::Toggle(IDC_OPT_ALWAYS_ON_TOP),
+                        sheet::ShowPage(6), sheet::Toggle(IDC_OPT_NO_CONFIRM_DELETE), sheet::ShowPage(4),
+                        sheet::Press('S', VK_MENU)},
+                       &services);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.result, options_result::kSaveAsDefault);
+    EXPECT_EQ(options.RememberDir, 0);
+    EXPECT_EQ(options.AlwaysOnTop, 1);
+    EXPECT_EQ(options.ConfirmDelete, 0);
+    EXPECT_EQ(options.BrowserOptionsPage, 4);
+    Options stored;
+    ASSERT_EQ(stored.LoadGroupA(kTestKey), 1);
+    EXPECT_EQ(stored.RememberDir, 0);
+    EXPECT_EQ(stored.AlwaysOnTop, 1);
+    EXPECT_EQ(stored.ConfirmDelete, 0);
+    EXPECT_EQ(stored.SSDelayMS, 5000);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
+
+    // OK alone changes the record and writes nothing.
+    run = RunSheet(options, OptionsCaller::kBrowser, {sheet::Toggle(IDC_OPT_SS_WRAP), sheet::Press(VK_RETURN)},
+                   &services);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.result, options_result::kOk);
+    EXPECT_EQ(options.SSWrap, 0);
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kTestKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    if (key) RegCloseKey(key);
+}
+
+TEST(OptionsSheet, ASaveRefusedByAPageLeavesALaterOkUnsaved) {
+    gui::ScreenLock screen;
+    RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
+    Options options;
+    options.ViewerOptionsPage = 6;
+    OptionsSheetServices services;
+    services.keyPath = kTestKey;
+    std::wstring refusal;
+    SheetRun run = RunSheet(options, OptionsCaller::kViewer,
+                       {sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"?"), sheet::Press('S', VK_MENU),
+                        sheet::AnswerBox(&refusal), sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"~"),
+                        sheet::Press(VK_RETURN)},
+                       &services);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(refusal, String(IDS_RENAME_SEPARATOR_INVALID));
+    EXPECT_EQ(run.result, options_result::kOk);
+    EXPECT_EQ(options.RenameSepChar, '~');
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kTestKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    if (key) RegCloseKey(key);
+}
+
+TEST(OptionsSheet, ControlsShowTheRecord) {
+    gui::ScreenLock screen;
+    Options options;
+    options.BrowserOptionsPage = 1;
+    options.ReadImgHdrs = 3;
+    options.SSAutoMode = 2;
+    options.MCOverwriteAction = 1;
+    std::vector<std::wstring> readHeaders;
+    std::wstring readSelected, autoMode, overwrite;
+    bool ditherEnabled = true;
+    auto texts = [](HWND list, std::vector<std::wstring>* out) {
+        const int n = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            wchar_t text[128] = {};
+            SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            out->push_back(text);
+        }
+    };
+    SheetRun run = RunSheet(options, OptionsCaller::kBrowser,
+                       {sheet::Look([&](HWND s) {
+                            texts(sheet::Item(s, IDC_OPT_READ_HEADERS), &readHeaders);
+                            readSelected = gui::WindowTextW(sheet::Item(s, IDC_OPT_READ_HEADERS));
+                        }),
+                        sheet::ShowPage(4), sheet::Look([&](HWND s) { autoMode = gui::WindowTextW(sheet::Item(s, IDC_OPT_SS_AUTO_MODE)); }),
+                        sheet::ShowPage(5),
+                        sheet::Look([&](HWND s) {
+                            // A screen of 24 bits has neither of the depths the radios are for.
+                            ditherEnabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER8_ORDERED)) ||
+                                            IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER16_NONE)) ||
+                                            IsWindowEnabled(sheet::Item(s, IDC_OPT_PREVIEW16_ORDERED));
+                        }),
+                        sheet::ShowPage(6), sheet::Look([&](HWND s) { overwrite = gui::WindowTextW(sheet::Item(s, IDC_OPT_OVERWRITE_ACTION)); }),
+                        sheet::Press(VK_ESCAPE)});
+    ASSERT_TRUE(run.finished);
+    // The shorter items keep the blanks that pad them.
+    const std::vector<std::wstring> expected = {L"从不            ", L"总是            ", L"只在硬盘上      ",
+                                                L"除软盘和光盘以外"};
+    EXPECT_EQ(readHeaders, expected);
+    EXPECT_EQ(readSelected, readHeaders[3]);
+    EXPECT_EQ(autoMode, String(IDS_SS_AUTO_ALWAYS));
+    EXPECT_FALSE(ditherEnabled);
+    EXPECT_EQ(overwrite, String(IDS_OVERWRITE_SKIP));
+}
+
+}  // namespace
