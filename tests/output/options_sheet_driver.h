@@ -131,30 +131,34 @@ inline Step Press(WORD key, WORD held = 0) {
     };
 }
 
-// A message box of this thread with the program's caption, or null.
-inline HWND ProgramBox() {
-    HWND found = nullptr;
+// A visible message box of this thread with that caption, or null.
+inline HWND MessageBoxTitled(const std::wstring& caption) {
+    struct Search {
+        const std::wstring* caption;
+        HWND found;
+    } search = {&caption, nullptr};
     EnumThreadWindows(
         GetCurrentThreadId(),
         [](HWND window, LPARAM param) -> BOOL {
-            if (IsWindowVisible(window) && gui::WindowText(window) == "Pixora 32") {
-                *reinterpret_cast<HWND*>(param) = window;
+            auto* s = reinterpret_cast<Search*>(param);
+            if (IsWindowVisible(window) && gui::WindowTextW(window) == *s->caption) {
+                s->found = window;
                 return FALSE;
             }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
-// Waits for the program's message box, keeps its text and presses Enter on
-// it; done once it has gone.
-inline Step AnswerBox(std::wstring* text) {
+// Waits for the message box, keeps its text and answers it with the key
+// (Enter: its default button, Escape: Cancel); done once it has gone.
+inline Step AnswerBox(std::wstring* text, WORD key = VK_RETURN, const std::wstring& caption = L"Pixora 32") {
     auto box = std::make_shared<HWND>(nullptr);
     auto last = std::make_shared<DWORD>(0);
-    return [text, box, last](HWND) {
+    return [text, key, caption, box, last](HWND) {
         if (!*box) {
-            *box = ProgramBox();
+            *box = MessageBoxTitled(caption);
             if (!*box) return false;
             *text = gui::WindowTextW(GetDlgItem(*box, 0xFFFF));
         }
@@ -162,7 +166,7 @@ inline Step AnswerBox(std::wstring* text) {
         if (GetTickCount() - *last > kRetryMs) {
             *last = GetTickCount();
             user_input::Front(*box);
-            gui::PressKey(VK_RETURN);
+            gui::PressKey(key);
         }
         return false;
     };

@@ -334,3 +334,57 @@ TEST(OptionsSheet, ControlsShowTheRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// Run on a screen of 8 bits per pixel (a ctest of its own).
+TEST(OptionsSheet, EightBitScreenOffersItsDitheringAndWarnsAboutKindColours) {
+    gui::ScreenLock screen;
+    HDC dc = GetDC(nullptr);
+    const int bits = GetDeviceCaps(dc, BITSPIXEL);
+    ReleaseDC(nullptr, dc);
+    if (bits != 8) GTEST_SKIP() << "needs a screen of 8 bits per pixel";
+    Options options;
+    options.BrowserOptionsPage = 1;
+    options.HiliteImageFiles = 1;
+    const std::wstring caption = String(IDS_HILITE_KINDS_CAPTION);
+    std::wstring cancelled, accepted, afterCancel;
+    bool eightEnabled = false, sixteenEnabled = true;
+    auto focusList = [](HWND s) {
+        HWND list = sheet::Item(s, IDC_OPT_HILITE_FILES);
+        if (GetFocus() == list) return true;
+        user_input::Front(s);
+        user_input::ClickOn(list);  // opens it; the Escape after closes it again
+        gui::PumpMessages(200);
+        gui::PressKey(VK_ESCAPE);
+        return false;
+    };
+    SheetRun run = RunSheet(
+        options, OptionsCaller::kBrowser,
+        {focusList, sheet::Press(VK_DOWN), sheet::AnswerBox(&cancelled, VK_ESCAPE, caption),
+         sheet::Look([&](HWND s) { afterCancel = gui::WindowTextW(sheet::Item(s, IDC_OPT_HILITE_FILES)); }),
+         sheet::Press(VK_DOWN), sheet::AnswerBox(&accepted, VK_RETURN, caption), sheet::ShowPage(5),
+         sheet::Screenshot("options_display_depth_8.bmp"), sheet::Look([&](HWND s) {
+             eightEnabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER8_DIFFUSED)) &&
+                            IsWindowEnabled(sheet::Item(s, IDC_OPT_PREVIEW8_TWO_PASS));
+             sixteenEnabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER16_NONE)) ||
+                              IsWindowEnabled(sheet::Item(s, IDC_OPT_PREVIEW16_ORDERED));
+         }),
+         [](HWND s) {
+             user_input::Front(s);
+             user_input::ClickOn(sheet::Item(s, IDC_OPT_DITHER8_DIFFUSED));
+             return IsDlgButtonChecked(sheet::Page(s), IDC_OPT_DITHER8_DIFFUSED) == BST_CHECKED;
+         },
+         sheet::Press(VK_RETURN)});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(cancelled, String(IDS_HILITE_KINDS_NEED_COLOURS));
+    EXPECT_EQ(accepted, cancelled);
+    EXPECT_EQ(afterCancel.substr(0, 4), L"一种颜色");
+    EXPECT_TRUE(eightEnabled);
+    EXPECT_FALSE(sixteenEnabled);
+    EXPECT_EQ(run.result, options_result::kOk);
+    EXPECT_EQ(options.HiliteImageFiles, 2);
+    EXPECT_EQ(options.Dither8, 2);
+}
+
+}  // namespace
