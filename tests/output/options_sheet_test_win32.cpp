@@ -388,3 +388,96 @@ TEST(OptionsSheet, EightBitScreenOffersItsDitheringAndWarnsAboutKindColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OptionsSheet, AssociationsButtonOpensWhatTheCallerLends) {
+    gui::ScreenLock screen;
+    Options options;
+    options.ViewerOptionsPage = 7;
+    OptionsSheetServices services;
+    HWND calledWith = nullptr;
+    HWND sheetSeen = nullptr;
+    services.associations = [&](HWND owner, Options& record) {
+        calledWith = owner;
+        record.ShellViewAssoc = 1;  // as the associations dialog does on OK
+        return true;
+    };
+    bool enabled = false;
+    SheetRun run = RunSheet(options, OptionsCaller::kViewer,
+                            {sheet::Look([&](HWND s) {
+                                 sheetSeen = s;
+                                 enabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_ASSOCIATIONS));
+                             }),
+                             [&](HWND s) {
+                                 if (calledWith) return true;
+                                 user_input::Front(s);
+                                 user_input::ClickOn(sheet::Item(s, IDC_OPT_ASSOCIATIONS));
+                                 gui::PumpMessages(300);
+                                 return false;
+                             },
+                             sheet::Press(VK_ESCAPE)},
+                            &services);
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(calledWith, sheetSeen);
+    EXPECT_TRUE(services.associationsChanged);
+    EXPECT_EQ(run.result, options_result::kCancelled);
+    EXPECT_EQ(options.ShellViewAssoc, 1);
+
+    // Without it the button cannot be pressed.
+    SheetRun bare = RunSheet(options, OptionsCaller::kViewer,
+                             {sheet::Look([&](HWND s) { enabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_ASSOCIATIONS)); }),
+                              sheet::Press(VK_ESCAPE)});
+    ASSERT_TRUE(bare.finished);
+    EXPECT_FALSE(enabled);
+}
+
+TEST(OptionsSheet, ThumbnailCacheFileIsChosenInTheOpenDialog) {
+    gui::ScreenLock screen;
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof(temp), temp);
+    const std::string chosen = std::string(temp) + "options_sheet_thumbs.qid";
+    HANDLE file = CreateFileA(chosen.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    Options options;
+    options.BrowserOptionsPage = 2;
+    std::strcpy(options.ImageDB, "C:\\old.qid");
+    const std::wstring title = L"Select thumbnail cache file";
+    std::wstring startName, longText;
+    auto chooser = std::make_shared<HWND>(nullptr);
+    SheetRun run = RunSheet(
+        options, OptionsCaller::kBrowser,
+        {[](HWND s) {
+             user_input::Front(s);
+             user_input::ClickOn(sheet::Item(s, IDC_OPT_IMAGE_DB_BROWSE));
+             return true;
+         },
+         [&](HWND) {
+             *chooser = sheet::MessageBoxTitled(title);  // the open dialog, found by its title
+             if (!*chooser) return false;
+             startName = gui::WindowTextW(GetDlgItem(*chooser, 0x480));  // edt1
+             if (startName.empty()) startName = gui::WindowTextW(GetDlgItem(*chooser, 0x47c));  // cmb13
+             return true;
+         },
+         [&](HWND) {
+             if (!user_input::Front(*chooser)) return false;
+             gui::PressKey(VK_END);
+             gui::PressKey(VK_HOME, {VK_SHIFT});
+             user_input::Type(gui::Wide(chosen));
+             gui::PressKey(VK_RETURN);
+             return true;
+         },
+         [&](HWND s) { return !IsWindow(*chooser) && gui::WindowText(sheet::Item(s, IDC_OPT_IMAGE_DB)) == chosen; },
+         // The box holds at most 256 characters, whatever is typed.
+         sheet::TypeInto(IDC_OPT_IMAGE_DB, std::wstring(300, L'x'), std::wstring(256, L'x')),
+         sheet::TypeInto(IDC_OPT_IMAGE_DB, gui::Wide(chosen)), sheet::Press(VK_RETURN)});
+    DeleteFileA(chosen.c_str());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(startName, L"old.qid");  // in the folder C:\, where the dialog starts
+    EXPECT_EQ(run.result, options_result::kOk);
+    EXPECT_EQ(std::string(options.ImageDB), chosen);
+}
+
+}  // namespace
