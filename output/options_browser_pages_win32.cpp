@@ -57,12 +57,15 @@ public:
                    Flag(IDC_OPT_AUTO_REFRESH, &Options::AutoRefresh),
                    Flag(IDC_OPT_AUTO_REFRESH_SELECT, &Options::AutoRefreshSelect)};
         // The blanks pad the shorter items to the width of the longest.
-        lists_ = {{IDC_OPT_PREVIEW_MODE, &Options::PreviewMode, {L"满屏", L"1/2", L"1/4", L"1/8", L"自动"}},
-                  {IDC_OPT_READ_HEADERS,
-                   &Options::ReadImgHdrs,
-                   {L"从不            ", L"总是            ", L"只在硬盘上      ", L"除软盘和光盘以外"}},
-                  {IDC_OPT_HILITE_FILES, &Options::HiliteImageFiles, {L"不突出        ", L"一种颜色      ", L"每种图片一种颜色"}},
-                  {IDC_OPT_REFRESH_PLACEMENT, &Options::RefreshNewPlacement, {L"列表顶部  ", L"列表底部  ", L"排序位置  "}}};
+        lists_ = {
+            {IDC_OPT_PREVIEW_MODE, &Options::PreviewMode, {L"满屏", L"1/2", L"1/4", L"1/8", L"自动"}},
+            {IDC_OPT_READ_HEADERS,
+             &Options::ReadImgHdrs,
+             {L"从不            ", L"总是            ", L"只在硬盘上      ", L"除软盘和光盘以外"}},
+            {IDC_OPT_HILITE_FILES,
+             &Options::HiliteImageFiles,
+             {L"不突出        ", L"一种颜色      ", L"每种图片一种颜色"}},
+            {IDC_OPT_REFRESH_PLACEMENT, &Options::RefreshNewPlacement, {L"列表顶部  ", L"列表底部  ", L"排序位置  "}}};
     }
 
 private:

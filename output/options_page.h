@@ -22,9 +22,9 @@ struct OptionsSheetState {
     HINSTANCE instance = nullptr;
     Options* options = nullptr;  // the record itself: written on apply only
     OptionsSheetServices* services = nullptr;
-    int screenBits = 0;  // ScreenBitsPerPixel() when the sheet opened
-    int result = 1;      // options_result: 0 cancelled, 1 OK, 2 save as default
-    int activeIndex = 0;  // over all eight pages
+    int screenBits = 0;    // ScreenBitsPerPixel() when the sheet opened
+    int result = 1;        // options_result: 0 cancelled, 1 OK, 2 save as default
+    int activeIndex = 0;   // over all eight pages
     bool refused = false;  // a page refused a value during the last apply
 };
 

@@ -29,14 +29,17 @@ void OptionsPage::ReadRecord() {
     for (const Radio& r : radios_) CheckDlgButton(hwnd_, r.id, o.*r.field == r.value ? BST_CHECKED : BST_UNCHECKED);
     for (const List& l : lists_) {
         HWND list = Item(l.id);
-        for (const std::wstring& item : l.items) SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        for (const std::wstring& item : l.items)
+            SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
         const int32_t value = o.*l.field;
         SendMessageW(list, CB_SETCURSEL, value >= 0 && value < static_cast<int32_t>(l.items.size()) ? value : -1, 0);
     }
+    // Each control's help topic is its id; the help file maps them.
     helpIds_.clear();
-    for (const Check& c : checks_) helpIds_.insert(helpIds_.end(), {static_cast<DWORD>(c.id), static_cast<DWORD>(c.id)});
-    for (const Radio& r : radios_) helpIds_.insert(helpIds_.end(), {static_cast<DWORD>(r.id), static_cast<DWORD>(r.id)});
-    for (const List& l : lists_) helpIds_.insert(helpIds_.end(), {static_cast<DWORD>(l.id), static_cast<DWORD>(l.id)});
+    auto help = [this](int id) { helpIds_.insert(helpIds_.end(), {static_cast<DWORD>(id), static_cast<DWORD>(id)}); };
+    for (const Check& c : checks_) help(c.id);
+    for (const Radio& r : radios_) help(r.id);
+    for (const List& l : lists_) help(l.id);
     helpIds_.insert(helpIds_.end(), {0, 0});
 }
 

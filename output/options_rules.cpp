@@ -6,8 +6,8 @@
 #include <cstring>
 
 const uint32_t kSlideDelayChoices[kSlideDelayChoiceCount] = {
-    0,      1000,   2000,   3000,   4000,   5000,   6000,   7000,   8000,    9000,    10000,    15000,    20000, 30000,
-    45000,  60000,  120000, 180000, 240000, 300000, 360000, 420000, 480000,  540000,  600000,   3600000,  86400000};
+    0,     1000,  2000,   3000,   4000,   5000,   6000,   7000,   8000,   9000,   10000,  15000,   20000,   30000,
+    45000, 60000, 120000, 180000, 240000, 300000, 360000, 420000, 480000, 540000, 600000, 3600000, 86400000};
 
 int NearestDelayPosition(uint32_t ms) {
     int best = 0;
@@ -38,8 +38,10 @@ void DelayText(uint32_t ms, char* out, size_t outSize) {
         uint64_t ms;
         const char* name;
     };
-    static constexpr Unit kUnits[] = {
-        {59999, 1000, "second"}, {3599999, 60000, "minute"}, {86399999, 3600000, "hour"}, {UINT64_MAX, 86400000, "day"}};
+    static constexpr Unit kUnits[] = {{59999, 1000, "second"},
+                                      {3599999, 60000, "minute"},
+                                      {86399999, 3600000, "hour"},
+                                      {UINT64_MAX, 86400000, "day"}};
     const uint64_t v = ms;
     for (const Unit& unit : kUnits) {
         if (v > unit.upTo) continue;

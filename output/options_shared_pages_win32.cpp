@@ -112,7 +112,8 @@ private:
 class DisplayPage : public OptionsPage {
 public:
     explicit DisplayPage(OptionsSheetState& state) : OptionsPage(IDD_OPTIONS_DISPLAY, 5, state) {
-        checks_ = {Flag(IDC_OPT_USE_DDB, &Options::UseDDB), ByteFlag(IDC_OPT_NO_GIF_ANIMATION, &Options::DisableGIFAnim),
+        checks_ = {Flag(IDC_OPT_USE_DDB, &Options::UseDDB),
+                   ByteFlag(IDC_OPT_NO_GIF_ANIMATION, &Options::DisableGIFAnim),
                    Flag(IDC_OPT_GAMMA_CORRECT, &Options::GammaCorrect)};
         radios_ = {{IDC_OPT_DITHER8_ORDERED, &Options::Dither8, 1},
                    {IDC_OPT_DITHER8_DIFFUSED, &Options::Dither8, 2},
@@ -191,7 +192,8 @@ public:
                    Flag(IDC_OPT_OEM_DESCRIPTIONS, &Options::OemConvertDesc),
                    ByteFlag(IDC_OPT_SKIP_IDENTICAL, &Options::MCOverwriteSkip)};
         std::vector<std::wstring> actions;
-        for (UINT id = IDS_OVERWRITE_REPLACE; id <= IDS_OVERWRITE_ASK; ++id) actions.push_back(LoadWide(state.instance, id));
+        for (UINT id = IDS_OVERWRITE_REPLACE; id <= IDS_OVERWRITE_ASK; ++id)
+            actions.push_back(LoadWide(state.instance, id));
         lists_ = {{IDC_OPT_OVERWRITE_ACTION, &Options::MCOverwriteAction, actions}};
     }
 

@@ -26,7 +26,7 @@ struct SheetRun {
 };
 
 SheetRun RunSheet(Options& options, OptionsCaller caller, std::vector<sheet::Step> steps,
-             OptionsSheetServices* services = nullptr) {
+                  OptionsSheetServices* services = nullptr) {
     OptionsSheetServices own;
     OptionsSheetServices& lent = services ? *services : own;
     DialogDriver driver(sheet::kTitle, std::move(steps), 30000);
@@ -100,9 +100,9 @@ TEST(OptionsSheet, PagesPerCallerTheirStartPageAndTheSaveButton) {
     // and no save button when saving is switched off.
     options.DisableOptionsSave = 1;
     tabs.clear();
-    const SheetRun viewerRun = RunSheet(options, OptionsCaller::kViewer,
-                                   {steps[0], sheet::ShowPage(2), sheet::Screenshot("options_viewer_sheet.bmp"),
-                                    sheet::Press(VK_RETURN)});
+    const SheetRun viewerRun = RunSheet(
+        options, OptionsCaller::kViewer,
+        {steps[0], sheet::ShowPage(2), sheet::Screenshot("options_viewer_sheet.bmp"), sheet::Press(VK_RETURN)});
     ASSERT_TRUE(viewerRun.finished);
     EXPECT_EQ(viewerRun.result, options_result::kOk);
     EXPECT_EQ(startPage, 0);  // the remembered viewer page 3 is its first
@@ -121,21 +121,21 @@ TEST(OptionsSheet, GammaIsTypedWithTheUsersSeparatorAndRefusedOutsideItsRange) {
     ASSERT_TRUE(comma.Set());
     std::wstring shown, refusal, afterRefusal;
     bool selectedAll = false;
-    SheetRun run = RunSheet(options, OptionsCaller::kViewer,
-                       {sheet::Look([&](HWND s) {
-                            shown = gui::WindowTextW(sheet::Item(s, IDC_OPT_GAMMA_VALUE));
-                            comma.Restore();  // the page has read it; others should not see it
-                        }),
-                        sheet::Toggle(IDC_OPT_GAMMA_CORRECT), sheet::TypeInto(IDC_OPT_GAMMA_VALUE, L"3,01"),
-                        sheet::Press(VK_RETURN), sheet::AnswerBox(&refusal),
-                        sheet::Look([&](HWND s) {
-                            HWND edit = sheet::Item(s, IDC_OPT_GAMMA_VALUE);
-                            afterRefusal = gui::WindowTextW(edit);
-                            DWORD from = 1, to = 0;
-                            SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-                            selectedAll = GetFocus() == edit && from == 0 && to == afterRefusal.size();
-                        }),
-                        sheet::TypeInto(IDC_OPT_GAMMA_VALUE, L"0,5"), sheet::Press(VK_RETURN)});
+    SheetRun run =
+        RunSheet(options, OptionsCaller::kViewer,
+                 {sheet::Look([&](HWND s) {
+                      shown = gui::WindowTextW(sheet::Item(s, IDC_OPT_GAMMA_VALUE));
+                      comma.Restore();  // the page has read it; others should not see it
+                  }),
+                  sheet::Toggle(IDC_OPT_GAMMA_CORRECT), sheet::TypeInto(IDC_OPT_GAMMA_VALUE, L"3,01"),
+                  sheet::Press(VK_RETURN), sheet::AnswerBox(&refusal), sheet::Look([&](HWND s) {
+                      HWND edit = sheet::Item(s, IDC_OPT_GAMMA_VALUE);
+                      afterRefusal = gui::WindowTextW(edit);
+                      DWORD from = 1, to = 0;
+                      SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+                      selectedAll = GetFocus() == edit && from == 0 && to == afterRefusal.size();
+                  }),
+                  sheet::TypeInto(IDC_OPT_GAMMA_VALUE, L"0,5"), sheet::Press(VK_RETURN)});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(shown, L"1,20");
     EXPECT_EQ(refusal, String(IDS_GAMMA_RANGE));
@@ -154,12 +154,13 @@ TEST(OptionsSheet, JunkInTheEditsIsRefusedOrKeptOut) {
     options.SSDelayMS = 7000;
     std::wstring gammaRefusal, delayAfterJunk;
     SheetRun run = RunSheet(options, OptionsCaller::kViewer,
-                       {sheet::TypeInto(IDC_OPT_GAMMA_VALUE, L"1,5x"), sheet::Press(VK_RETURN),
-                        sheet::AnswerBox(&gammaRefusal), sheet::ShowPage(1),
-                        // The delay box takes digits only; an emptied box keeps the delay.
-                        sheet::TypeInto(IDC_OPT_SS_DELAY, L"12x4", L"124"),
-                        sheet::Look([&](HWND s) { delayAfterJunk = gui::WindowTextW(sheet::Item(s, IDC_OPT_SS_DELAY_WORDS)); }),
-                        sheet::TypeInto(IDC_OPT_SS_DELAY, L""), sheet::Press(VK_ESCAPE)});
+                            {sheet::TypeInto(IDC_OPT_GAMMA_VALUE, L"1,5x"), sheet::Press(VK_RETURN),
+                             sheet::AnswerBox(&gammaRefusal), sheet::ShowPage(1),
+                             // The delay box takes digits only; an emptied box keeps the delay.
+                             sheet::TypeInto(IDC_OPT_SS_DELAY, L"12x4", L"124"), sheet::Look([&](HWND s) {
+                                 delayAfterJunk = gui::WindowTextW(sheet::Item(s, IDC_OPT_SS_DELAY_WORDS));
+                             }),
+                             sheet::TypeInto(IDC_OPT_SS_DELAY, L""), sheet::Press(VK_ESCAPE)});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(gammaRefusal, String(IDS_GAMMA_RANGE));
     EXPECT_EQ(delayAfterJunk, L"");  // 124 ms has no words
@@ -173,11 +174,12 @@ TEST(OptionsSheet, RenameSeparatorRefusesLettersAndReservedCharacters) {
     Options options;
     options.ViewerOptionsPage = 6;
     std::wstring letter, slash, empty;
-    SheetRun run = RunSheet(options, OptionsCaller::kViewer,
-                       {sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"a"), sheet::Press(VK_RETURN), sheet::AnswerBox(&letter),
-                        sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"/"), sheet::Press(VK_RETURN), sheet::AnswerBox(&slash),
-                        sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L""), sheet::Press(VK_RETURN), sheet::AnswerBox(&empty),
-                        sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"-"), sheet::Press(VK_RETURN)});
+    SheetRun run =
+        RunSheet(options, OptionsCaller::kViewer,
+                 {sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"a"), sheet::Press(VK_RETURN), sheet::AnswerBox(&letter),
+                  sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"/"), sheet::Press(VK_RETURN), sheet::AnswerBox(&slash),
+                  sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L""), sheet::Press(VK_RETURN), sheet::AnswerBox(&empty),
+                  sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"-"), sheet::Press(VK_RETURN)});
     ASSERT_TRUE(run.finished);
     const std::wstring refusal = String(IDS_RENAME_SEPARATOR_INVALID);
     EXPECT_FALSE(refusal.empty());
@@ -210,12 +212,12 @@ TEST(OptionsSheet, TypedDelaysMoveTheSliderToTheNearestChoiceAndTheSliderWritesT
              user_input::ClickOn(sheet::Item(s, IDC_OPT_SS_DELAY_SLIDER));
              return true;
          },
-         [](HWND s) { return GetFocus() == sheet::Item(s, IDC_OPT_SS_DELAY_SLIDER); },
-         sheet::Look([&](HWND s) {
+         [](HWND s) { return GetFocus() == sheet::Item(s, IDC_OPT_SS_DELAY_SLIDER); }, sheet::Look([&](HWND s) {
              // The click itself may have paged the slider: set it where the test expects it.
              SendMessageW(sheet::Item(s, IDC_OPT_SS_DELAY_SLIDER), TBM_SETPOS, TRUE, 14);
          }),
-         sheet::Press(VK_RIGHT), [&](HWND s) {
+         sheet::Press(VK_RIGHT),
+         [&](HWND s) {
              afterSlider = gui::WindowTextW(sheet::Item(s, IDC_OPT_SS_DELAY));
              wordsAfterSlider = gui::WindowTextW(sheet::Item(s, IDC_OPT_SS_DELAY_WORDS));
              return afterSlider == L"60000";
@@ -237,11 +239,11 @@ TEST(OptionsSheet, SaveAsDefaultAppliesEveryShownPageAndWritesThePreferences) {
     options.BrowserOptionsPage = 0;
     OptionsSheetServices services;
     services.keyPath = kTestKey;
-    SheetRun run = RunSheet(options, OptionsCaller::kBrowser,
-                       {sheet::Toggle(IDC_OPT_REMEMBER_DIR), sheet::ShowPage(3), sheet::Toggle(IDC_OPT_ALWAYS_ON_TOP),
-                        sheet::ShowPage(6), sheet::Toggle(IDC_OPT_NO_CONFIRM_DELETE), sheet::ShowPage(4),
-                        sheet::Press('S', VK_MENU)},
-                       &services);
+    SheetRun run = RunSheet(
+        options, OptionsCaller::kBrowser,
+        {sheet::Toggle(IDC_OPT_REMEMBER_DIR), sheet::ShowPage(3), sheet::Toggle(IDC_OPT_ALWAYS_ON_TOP),
+         sheet::ShowPage(6), sheet::Toggle(IDC_OPT_NO_CONFIRM_DELETE), sheet::ShowPage(4), sheet::Press('S', VK_MENU)},
+        &services);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.result, options_result::kSaveAsDefault);
     EXPECT_EQ(options.RememberDir, 0);
@@ -275,11 +277,11 @@ TEST(OptionsSheet, ASaveRefusedByAPageLeavesALaterOkUnsaved) {
     OptionsSheetServices services;
     services.keyPath = kTestKey;
     std::wstring refusal;
-    SheetRun run = RunSheet(options, OptionsCaller::kViewer,
-                       {sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"?"), sheet::Press('S', VK_MENU),
-                        sheet::AnswerBox(&refusal), sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"~"),
-                        sheet::Press(VK_RETURN)},
-                       &services);
+    SheetRun run =
+        RunSheet(options, OptionsCaller::kViewer,
+                 {sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"?"), sheet::Press('S', VK_MENU),
+                  sheet::AnswerBox(&refusal), sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"~"), sheet::Press(VK_RETURN)},
+                 &services);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(refusal, String(IDS_RENAME_SEPARATOR_INVALID));
     EXPECT_EQ(run.result, options_result::kOk);
@@ -307,21 +309,23 @@ TEST(OptionsSheet, ControlsShowTheRecord) {
             out->push_back(text);
         }
     };
-    SheetRun run = RunSheet(options, OptionsCaller::kBrowser,
-                       {sheet::Look([&](HWND s) {
-                            texts(sheet::Item(s, IDC_OPT_READ_HEADERS), &readHeaders);
-                            readSelected = gui::WindowTextW(sheet::Item(s, IDC_OPT_READ_HEADERS));
-                        }),
-                        sheet::ShowPage(4), sheet::Look([&](HWND s) { autoMode = gui::WindowTextW(sheet::Item(s, IDC_OPT_SS_AUTO_MODE)); }),
-                        sheet::ShowPage(5),
-                        sheet::Look([&](HWND s) {
-                            // A screen of 24 bits has neither of the depths the radios are for.
-                            ditherEnabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER8_ORDERED)) ||
-                                            IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER16_NONE)) ||
-                                            IsWindowEnabled(sheet::Item(s, IDC_OPT_PREVIEW16_ORDERED));
-                        }),
-                        sheet::ShowPage(6), sheet::Look([&](HWND s) { overwrite = gui::WindowTextW(sheet::Item(s, IDC_OPT_OVERWRITE_ACTION)); }),
-                        sheet::Press(VK_ESCAPE)});
+    SheetRun run =
+        RunSheet(options, OptionsCaller::kBrowser,
+                 {sheet::Look([&](HWND s) {
+                      texts(sheet::Item(s, IDC_OPT_READ_HEADERS), &readHeaders);
+                      readSelected = gui::WindowTextW(sheet::Item(s, IDC_OPT_READ_HEADERS));
+                  }),
+                  sheet::ShowPage(4),
+                  sheet::Look([&](HWND s) { autoMode = gui::WindowTextW(sheet::Item(s, IDC_OPT_SS_AUTO_MODE)); }),
+                  sheet::ShowPage(5), sheet::Look([&](HWND s) {
+                      // A screen of 24 bits has neither of the depths the radios are for.
+                      ditherEnabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER8_ORDERED)) ||
+                                      IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER16_NONE)) ||
+                                      IsWindowEnabled(sheet::Item(s, IDC_OPT_PREVIEW16_ORDERED));
+                  }),
+                  sheet::ShowPage(6),
+                  sheet::Look([&](HWND s) { overwrite = gui::WindowTextW(sheet::Item(s, IDC_OPT_OVERWRITE_ACTION)); }),
+                  sheet::Press(VK_ESCAPE)});
     ASSERT_TRUE(run.finished);
     // The shorter items keep the blanks that pad them.
     const std::vector<std::wstring> expected = {L"从不            ", L"总是            ", L"只在硬盘上      ",
@@ -359,23 +363,23 @@ TEST(OptionsSheet, EightBitScreenOffersItsDitheringAndWarnsAboutKindColours) {
         gui::PressKey(VK_ESCAPE);
         return false;
     };
-    SheetRun run = RunSheet(
-        options, OptionsCaller::kBrowser,
-        {focusList, sheet::Press(VK_DOWN), sheet::AnswerBox(&cancelled, VK_ESCAPE, caption),
-         sheet::Look([&](HWND s) { afterCancel = gui::WindowTextW(sheet::Item(s, IDC_OPT_HILITE_FILES)); }),
-         sheet::Press(VK_DOWN), sheet::AnswerBox(&accepted, VK_RETURN, caption), sheet::ShowPage(5),
-         sheet::Screenshot("options_display_depth_8.bmp"), sheet::Look([&](HWND s) {
-             eightEnabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER8_DIFFUSED)) &&
-                            IsWindowEnabled(sheet::Item(s, IDC_OPT_PREVIEW8_TWO_PASS));
-             sixteenEnabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER16_NONE)) ||
-                              IsWindowEnabled(sheet::Item(s, IDC_OPT_PREVIEW16_ORDERED));
-         }),
-         [](HWND s) {
-             user_input::Front(s);
-             user_input::ClickOn(sheet::Item(s, IDC_OPT_DITHER8_DIFFUSED));
-             return IsDlgButtonChecked(sheet::Page(s), IDC_OPT_DITHER8_DIFFUSED) == BST_CHECKED;
-         },
-         sheet::Press(VK_RETURN)});
+    SheetRun run =
+        RunSheet(options, OptionsCaller::kBrowser,
+                 {focusList, sheet::Press(VK_DOWN), sheet::AnswerBox(&cancelled, VK_ESCAPE, caption),
+                  sheet::Look([&](HWND s) { afterCancel = gui::WindowTextW(sheet::Item(s, IDC_OPT_HILITE_FILES)); }),
+                  sheet::Press(VK_DOWN), sheet::AnswerBox(&accepted, VK_RETURN, caption), sheet::ShowPage(5),
+                  sheet::Screenshot("options_display_depth_8.bmp"), sheet::Look([&](HWND s) {
+                      eightEnabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER8_DIFFUSED)) &&
+                                     IsWindowEnabled(sheet::Item(s, IDC_OPT_PREVIEW8_TWO_PASS));
+                      sixteenEnabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER16_NONE)) ||
+                                       IsWindowEnabled(sheet::Item(s, IDC_OPT_PREVIEW16_ORDERED));
+                  }),
+                  [](HWND s) {
+                      user_input::Front(s);
+                      user_input::ClickOn(sheet::Item(s, IDC_OPT_DITHER8_DIFFUSED));
+                      return IsDlgButtonChecked(sheet::Page(s), IDC_OPT_DITHER8_DIFFUSED) == BST_CHECKED;
+                  },
+                  sheet::Press(VK_RETURN)});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(cancelled, String(IDS_HILITE_KINDS_NEED_COLOURS));
     EXPECT_EQ(accepted, cancelled);
@@ -426,9 +430,10 @@ TEST(OptionsSheet, AssociationsButtonOpensWhatTheCallerLends) {
     EXPECT_EQ(options.ShellViewAssoc, 1);
 
     // Without it the button cannot be pressed.
-    SheetRun bare = RunSheet(options, OptionsCaller::kViewer,
-                             {sheet::Look([&](HWND s) { enabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_ASSOCIATIONS)); }),
-                              sheet::Press(VK_ESCAPE)});
+    SheetRun bare =
+        RunSheet(options, OptionsCaller::kViewer,
+                 {sheet::Look([&](HWND s) { enabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_ASSOCIATIONS)); }),
+                  sheet::Press(VK_ESCAPE)});
     ASSERT_TRUE(bare.finished);
     EXPECT_FALSE(enabled);
 }
@@ -457,7 +462,7 @@ TEST(OptionsSheet, ThumbnailCacheFileIsChosenInTheOpenDialog) {
          [&](HWND) {
              *chooser = sheet::MessageBoxTitled(title);  // the open dialog, found by its title
              if (!*chooser) return false;
-             startName = gui::WindowTextW(GetDlgItem(*chooser, 0x480));  // edt1
+             startName = gui::WindowTextW(GetDlgItem(*chooser, 0x480));                         // edt1
              if (startName.empty()) startName = gui::WindowTextW(GetDlgItem(*chooser, 0x47c));  // cmb13
              return true;
          },

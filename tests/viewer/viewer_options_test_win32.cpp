@@ -45,8 +45,7 @@ TEST_F(ViewerOptionsTest, PageChangesShowInTheFrameAndTheSheetReturnsToItsLastPa
     int startPage = -1;
     ASSERT_TRUE(RunOptions({sheet::Look([&](HWND s) { startPage = sheet::PageIndex(s); }),
                             sheet::Toggle(IDC_OPT_VIEWER_TOOL_BAR), sheet::Toggle(IDC_OPT_VIEWER_STATUS_BAR),
-                            sheet::ShowPage(1), sheet::TypeInto(IDC_OPT_SS_DELAY, L"2500"),
-                            sheet::Press(VK_RETURN)}));
+                            sheet::ShowPage(1), sheet::TypeInto(IDC_OPT_SS_DELAY, L"2500"), sheet::Press(VK_RETURN)}));
     EXPECT_EQ(startPage, 0);
     EXPECT_EQ(options.ViewerToolBar, 0);
     EXPECT_EQ(options.ViewerStatBar, 0);
