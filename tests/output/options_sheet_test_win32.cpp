@@ -135,6 +135,16 @@ TEST(OptionsSheet, GammaIsTypedWithTheUsersSeparatorAndRefusedOutsideItsRange) {
                       SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
                       selectedAll = GetFocus() == edit && from == 0 && to == afterRefusal.size();
                   }),
+                  // One step down on the spin from 3,01 (held at 3,00) rewrites the box.
+                  [](HWND s) {
+                      HWND spin = sheet::Item(s, IDC_OPT_GAMMA_SPIN);
+                      RECT r;
+                      GetWindowRect(spin, &r);
+                      user_input::Front(s);
+                      sheet::ClickAt({(r.left + r.right) / 2, r.bottom - (r.bottom - r.top) / 4});
+                      return true;
+                  },
+                  [](HWND s) { return gui::WindowTextW(sheet::Item(s, IDC_OPT_GAMMA_VALUE)) == L"2,99"; },
                   sheet::TypeInto(IDC_OPT_GAMMA_VALUE, L"0,5"), sheet::Press(VK_RETURN)});
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(shown, L"1,20");
@@ -269,7 +279,7 @@ TEST(OptionsSheet, SaveAsDefaultAppliesEveryShownPageAndWritesThePreferences) {
     if (key) RegCloseKey(key);
 }
 
-TEST(OptionsSheet, ASaveRefusedByAPageLeavesALaterOkUnsaved) {
+TEST(OptionsSheet, ASaveRefusedOnAPageLeftBehindShowsItAndALaterOkSavesNothing) {
     gui::ScreenLock screen;
     RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
     Options options;
@@ -277,13 +287,20 @@ TEST(OptionsSheet, ASaveRefusedByAPageLeavesALaterOkUnsaved) {
     OptionsSheetServices services;
     services.keyPath = kTestKey;
     std::wstring refusal;
-    SheetRun run =
-        RunSheet(options, OptionsCaller::kViewer,
-                 {sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"?"), sheet::Press('S', VK_MENU),
-                  sheet::AnswerBox(&refusal), sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"~"), sheet::Press(VK_RETURN)},
-                 &services);
+    int pageAfterRefusal = -1;
+    bool editFocused = false;
+    SheetRun run = RunSheet(options, OptionsCaller::kViewer,
+                            {sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"?"), sheet::ShowPage(4),
+                             sheet::Press('S', VK_MENU), sheet::AnswerBox(&refusal), sheet::Look([&](HWND s) {
+                                 pageAfterRefusal = sheet::PageIndex(s);
+                                 editFocused = GetFocus() == sheet::Item(s, IDC_OPT_RENAME_SEPARATOR);
+                             }),
+                             sheet::TypeInto(IDC_OPT_RENAME_SEPARATOR, L"~"), sheet::Press(VK_RETURN)},
+                            &services);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(refusal, String(IDS_RENAME_SEPARATOR_INVALID));
+    EXPECT_EQ(pageAfterRefusal, 3);  // the file management page, where the value is
+    EXPECT_TRUE(editFocused);
     EXPECT_EQ(run.result, options_result::kOk);
     EXPECT_EQ(options.RenameSepChar, '~');
     HKEY key = nullptr;
