@@ -8,6 +8,9 @@
 //     if (ShowOptionsSheet(instance, owner, options, OptionsCaller::kBrowser, services) != 0)
 //         ... apply the differences between before and options ...
 //
+// The browser's caller lends the associations dialog and says what its list
+// view and the common controls support (OptionsSheetServices); after a
+// non-zero result both the browser and the viewer apply the differences.
 // The sheet remembers its last page per caller in the record
 // (BrowserOptionsPage, ViewerOptionsPage, counted over all eight pages).
 #pragma once

@@ -503,3 +503,48 @@ TEST(OptionsSheet, ThumbnailCacheFileIsChosenInTheOpenDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Run on a screen of 16 bits per pixel (a ctest of its own).
+TEST(OptionsSheet, SixteenBitScreenOffersItsDitheringAndAsksNothingAboutKindColours) {
+    gui::ScreenLock screen;
+    HDC dc = GetDC(nullptr);
+    const int bits = GetDeviceCaps(dc, BITSPIXEL);
+    ReleaseDC(nullptr, dc);
+    if (bits != 16) GTEST_SKIP() << "needs a screen of 16 bits per pixel";
+    Options options;
+    options.BrowserOptionsPage = 1;
+    options.HiliteImageFiles = 1;
+    options.Dither16Preview = 1;
+    bool eightEnabled = true, sixteenEnabled = false;
+    SheetRun run =
+        RunSheet(options, OptionsCaller::kBrowser,
+                 {[](HWND s) {
+                      HWND list = sheet::Item(s, IDC_OPT_HILITE_FILES);
+                      if (GetFocus() == list) return true;
+                      user_input::Front(s);
+                      user_input::ClickOn(list);
+                      gui::PumpMessages(200);
+                      gui::PressKey(VK_ESCAPE);
+                      return false;
+                  },
+                  sheet::Press(VK_DOWN),
+                  [](HWND s) { return SendMessageW(sheet::Item(s, IDC_OPT_HILITE_FILES), CB_GETCURSEL, 0, 0) == 2; },
+                  sheet::ShowPage(5), sheet::Look([&](HWND s) {
+                      eightEnabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER8_ORDERED)) ||
+                                     IsWindowEnabled(sheet::Item(s, IDC_OPT_PREVIEW8_DIFFUSED));
+                      sixteenEnabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER16_NONE)) &&
+                                       IsWindowEnabled(sheet::Item(s, IDC_OPT_PREVIEW16_NONE));
+                  }),
+                  sheet::Toggle(IDC_OPT_PREVIEW16_NONE), sheet::Press(VK_RETURN)});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(sheet::MessageBoxTitled(String(IDS_HILITE_KINDS_CAPTION)), nullptr);
+    EXPECT_FALSE(eightEnabled);
+    EXPECT_TRUE(sixteenEnabled);
+    EXPECT_EQ(run.result, options_result::kOk);
+    EXPECT_EQ(options.HiliteImageFiles, 2);
+    EXPECT_EQ(options.Dither16Preview, 0);
+}
+
+}  // namespace
