@@ -12,6 +12,7 @@
 #include "resources/resource.h"
 #include "tests/app/program_driver.h"
 #include "tests/filedata/user_input.h"
+#include "tests/output/options_sheet_driver.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace {
@@ -60,19 +61,6 @@ RECT RemoteTabRect(DWORD pid, HWND tabs, int index) {
     return r;
 }
 
-void ClickAt(int x, int y) {
-    INPUT in[3] = {};
-    for (INPUT& i : in) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        i.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    }
-    in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    SendInput(3, in, sizeof(INPUT));
-}
-
 HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
 
 TEST(OptionsProgram, CtrlOOpensTheViewersSheetWhoseChangesTheViewerShows) {
@@ -114,7 +102,7 @@ TEST(OptionsProgram, CtrlOOpensTheViewersSheetWhoseChangesTheViewerShows) {
         if (SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == 4) return true;
         const RECT r = RemoteTabRect(program.Pid(), tabs, 4);
         user_input::Front(sheet);
-        ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        sheet::ClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
         Sleep(300);
         return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == 4;
     }));

@@ -38,6 +38,27 @@ SheetRun RunSheet(Options& options, OptionsCaller caller, std::vector<sheet::Ste
 
 std::wstring String(UINT id) { return gui::LoadResourceString(id); }
 
+int ScreenBits() {
+    HDC dc = GetDC(nullptr);
+    const int bits = GetDeviceCaps(dc, BITSPIXEL);
+    ReleaseDC(nullptr, dc);
+    return bits;
+}
+
+// Gives the highlight list the focus with a click (which drops it down; the
+// Escape after closes it again), so the arrow keys choose its items.
+sheet::Step FocusHighlightList() {
+    return [](HWND s) {
+        HWND list = sheet::Item(s, IDC_OPT_HILITE_FILES);
+        if (GetFocus() == list) return true;
+        user_input::Front(s);
+        user_input::ClickOn(list);
+        gui::PumpMessages(200);
+        gui::PressKey(VK_ESCAPE);
+        return false;
+    };
+}
+
 // The user's decimal separator set for one test, through the locale API
 // (it lands in the prefix's user settings), and put back.
 class DecimalSeparator {
@@ -361,28 +382,16 @@ namespace {
 // Run on a screen of 8 bits per pixel (a ctest of its own).
 TEST(OptionsSheet, EightBitScreenOffersItsDitheringAndWarnsAboutKindColours) {
     gui::ScreenLock screen;
-    HDC dc = GetDC(nullptr);
-    const int bits = GetDeviceCaps(dc, BITSPIXEL);
-    ReleaseDC(nullptr, dc);
-    if (bits != 8) GTEST_SKIP() << "needs a screen of 8 bits per pixel";
+    if (ScreenBits() != 8) GTEST_SKIP() << "needs a screen of 8 bits per pixel";
     Options options;
     options.BrowserOptionsPage = 1;
     options.HiliteImageFiles = 1;
     const std::wstring caption = String(IDS_HILITE_KINDS_CAPTION);
     std::wstring cancelled, accepted, afterCancel;
     bool eightEnabled = false, sixteenEnabled = true;
-    auto focusList = [](HWND s) {
-        HWND list = sheet::Item(s, IDC_OPT_HILITE_FILES);
-        if (GetFocus() == list) return true;
-        user_input::Front(s);
-        user_input::ClickOn(list);  // opens it; the Escape after closes it again
-        gui::PumpMessages(200);
-        gui::PressKey(VK_ESCAPE);
-        return false;
-    };
     SheetRun run =
         RunSheet(options, OptionsCaller::kBrowser,
-                 {focusList, sheet::Press(VK_DOWN), sheet::AnswerBox(&cancelled, VK_ESCAPE, caption),
+                 {FocusHighlightList(), sheet::Press(VK_DOWN), sheet::AnswerBox(&cancelled, VK_ESCAPE, caption),
                   sheet::Look([&](HWND s) { afterCancel = gui::WindowTextW(sheet::Item(s, IDC_OPT_HILITE_FILES)); }),
                   sheet::Press(VK_DOWN), sheet::AnswerBox(&accepted, VK_RETURN, caption), sheet::ShowPage(5),
                   sheet::Screenshot("options_display_depth_8.bmp"), sheet::Look([&](HWND s) {
@@ -509,10 +518,7 @@ namespace {
 // Run on a screen of 16 bits per pixel (a ctest of its own).
 TEST(OptionsSheet, SixteenBitScreenOffersItsDitheringAndAsksNothingAboutKindColours) {
     gui::ScreenLock screen;
-    HDC dc = GetDC(nullptr);
-    const int bits = GetDeviceCaps(dc, BITSPIXEL);
-    ReleaseDC(nullptr, dc);
-    if (bits != 16) GTEST_SKIP() << "needs a screen of 16 bits per pixel";
+    if (ScreenBits() != 16) GTEST_SKIP() << "needs a screen of 16 bits per pixel";
     Options options;
     options.BrowserOptionsPage = 1;
     options.HiliteImageFiles = 1;
@@ -520,16 +526,7 @@ TEST(OptionsSheet, SixteenBitScreenOffersItsDitheringAndAsksNothingAboutKindColo
     bool eightEnabled = true, sixteenEnabled = false;
     SheetRun run =
         RunSheet(options, OptionsCaller::kBrowser,
-                 {[](HWND s) {
-                      HWND list = sheet::Item(s, IDC_OPT_HILITE_FILES);
-                      if (GetFocus() == list) return true;
-                      user_input::Front(s);
-                      user_input::ClickOn(list);
-                      gui::PumpMessages(200);
-                      gui::PressKey(VK_ESCAPE);
-                      return false;
-                  },
-                  sheet::Press(VK_DOWN),
+                 {FocusHighlightList(), sheet::Press(VK_DOWN),
                   [](HWND s) { return SendMessageW(sheet::Item(s, IDC_OPT_HILITE_FILES), CB_GETCURSEL, 0, 0) == 2; },
                   sheet::ShowPage(5), sheet::Look([&](HWND s) {
                       eightEnabled = IsWindowEnabled(sheet::Item(s, IDC_OPT_DITHER8_ORDERED)) ||
