@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "output/options_rules.h"
 #include "output/options_sheet.h"
 #include "resources/resource.h"
+#include "tests/common/memory_settings_key.h"
 #include "tests/output/options_sheet_driver.h"
 
 namespace {
@@ -545,3 +547,69 @@ TEST(OptionsSheet, SixteenBitScreenOffersItsDitheringAndAsksNothingAboutKindColo
 }
 
 }  // namespace
+
+namespace {
+
+// Every setting as the registry would get it.
+std::map<std::string, std::vector<uint8_t>> Stored(const Options& options) {
+    MemorySettingsKey key;
+    options.SaveGroupA(key);
+    options.SaveGroupB(key);
+    return key.values_;
+}
+
+TEST(OptionsSheet, OkOnEveryPageUnchangedKeepsEverySetting) {
+    gui::ScreenLock screen;
+    Options options;
+    // Values away from the defaults, so a control bound to the wrong
+    // setting or reading back another value shows.
+    options.SaveBrowserWindow = 1;
+    options.BrowserShortcuts = 1;
+    options.ClickRename = 0;
+    options.ShowHidden = 1;
+    options.GridLines = 0;
+    options.PreviewMode = 2;
+    options.ReadImgHdrs = 3;
+    options.HiliteImageFiles = 0;
+    options.RefreshNewPlacement = 2;
+    options.AutoPrevDelay = 120;
+    options.ThumbSize[0] = 90;
+    options.ThumbSize[1] = 70;
+    options.ThumbBorderSize = 3;
+    options.CacheThumbnails = 1;
+    std::strcpy(options.ImageDB, "C:\\thumbs\\cache.qid");
+    options.AutoSizeWindow = 0;
+    options.AutoCenterWindow = 1;
+    options.ViewAll = 0;
+    options.SSAutoMode = 0;
+    options.SSDelayMS = 12345;
+    options.SSSequenceMode = 2;
+    options.SSReadAhead = 0;
+    options.Dither8 = 4;
+    options.Dither16 = 0;
+    options.Dither8Preview = 1;
+    options.Dither16Preview = 0;
+    options.DisableGIFAnim = 1;
+    options.GammaCorrect = 1;
+    options.GammaValue = 2.37;
+    options.ConfirmDelete = 0;
+    options.MCOverwriteSkip = 1;
+    options.MCOverwriteAction = 2;
+    options.RenameSepChar = '#';
+    options.StartupMode = 1;
+    options.DropMode = 1;
+    options.InfoTips = 0;
+    options.BrowserOptionsPage = 0;
+    const auto before = Stored(options);
+    std::vector<sheet::Step> steps;
+    for (int page = 1; page < 8; ++page) steps.push_back(sheet::ShowPage(page));
+    steps.push_back(sheet::Press(VK_RETURN));
+    const SheetRun run = RunSheet(options, OptionsCaller::kBrowser, steps);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.result, options_result::kOk);
+    const auto after = Stored(options);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(after.at(name), bytes) << name;
+}
+
+}  // namespace
+
