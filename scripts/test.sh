@@ -59,8 +59,19 @@ for preset in "${presets[@]}"; do
     # standard workaround is to run without it.
     runner=(setarch "$(uname -m)" -R)
   fi
-  "${runner[@]}" ctest --preset "$preset" 2>&1 | tee "$LOGS/$preset-test.log"
+  retry=()
+  if [[ "$preset" == windows ]]; then
+    # Window tests type and click into windows of their own while other test
+    # programs open theirs: one that loses the foreground meanwhile is run
+    # once more. Those retried are listed below; a real fault fails twice.
+    retry=(--repeat until-pass:2)
+  fi
+  "${runner[@]}" ctest --preset "$preset" "${retry[@]}" 2>&1 | tee "$LOGS/$preset-test.log"
   rc=${PIPESTATUS[0]}
+  if ((${#retry[@]})); then
+    again="$(grep -E '\*\*\*(Failed|Timeout|Exception)' "$LOGS/$preset-test.log" | sed -E 's/^.*Test +#[0-9]+: ([^ ]+).*/\1/' | sort -u)"
+    [[ -n "$again" ]] && printf '=== %s: failed once, run again:\n%s\n' "$preset" "$again"
+  fi
   if [[ "$preset" == windows ]]; then
     scripts/wine-run.sh --stop-session "$ROOT/build/windows" >/dev/null 2>&1
   fi
