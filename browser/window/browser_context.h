@@ -67,9 +67,9 @@ public:
     // marks and the tool bar's view group follow; the preview's place
     // follows the view style (relayout when it changed).
     virtual void ViewStateChanged() {}
-    // Hands quoted full paths to a viewer in another process of the program;
-    // false when that failed.
-    virtual bool OpenInNewInstance(const std::vector<std::string>& /*quotedPaths*/) { return false; }
+    // Hands full paths to a viewer in another process of the program
+    // (SendToNewInstance); false when that failed.
+    virtual bool OpenInNewInstance(const std::vector<std::string>& /*paths*/) { return false; }
     // A folder of the folder shown was renamed, deleted or made: the tree is
     // rebuilt (and the current folder expanded) when it is shown.
     virtual void FolderTreeChanged() {}

@@ -10,7 +10,8 @@
 //   - construct with the context, Create(frame) once; Handle() is child 109;
 //     position it with MoveWindow like any child.
 //   - build the ThumbnailWorker with this object as its WorkerListView.
-//   - after a folder load: Fill(selectName, true, true).
+//   - before the folder model loads another folder: Clear() (the rows
+//     point to the items being replaced); after it: Fill(selectName, true, true).
 //   - WM_NOTIFY from the list view or its header: OnNotify(header, &result);
 //     when it returns true, answer result.
 //   - WM_CONTEXTMENU whose window is the list view (or its header):
@@ -32,6 +33,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@
 #include "ui/handles.h"
 
 struct FileItem;
+struct VerbMenu;
+class LocaleColumnFormats;
 
 // Child id of the list view in the frame.
 constexpr int kFileListId = 109;
@@ -69,6 +73,8 @@ public:
     // defaultFocus row 0. centred shows the focused row half a page in.
     // Stops the worker before and starts it after.
     void Fill(const std::string& selectName, bool defaultFocus, bool centred);
+    // Empties the control (before the model's items are replaced).
+    void Clear();
     // 0 large icons, 1 small icons, 2 list, 3 details, 4 thumbnails.
     void SetViewStyle(int style);
     // The options changed: extended styles, edit-labels, icon spacing,
@@ -111,51 +117,72 @@ public:
     FileItem* FocusedItem() const;
     FileItem* ItemAt(int row) const;
     bool Editing() const { return editing_; }
+    // The check mark of a view-style, sort or column command.
+    bool CommandChecked(int id) const;
+
+    // A slide show of files and of the images gathered from folders (with
+    // below, their sub-folders too), for the tree's and the shortcuts'
+    // focus as well; 521 or 522 when nothing is found.
+    void SlideShowOf(const std::vector<std::string>& files, const std::vector<std::string>& folders, bool below);
 
 private:
-    struct Highlight;
-
+    // Set-up and options.
     void ApplyExtendedStyles();
     void ApplyEditLabels(bool on);
-    void InsertColumns();
-    void RenewHeaderMarkers();
-    int SubItemOf(int columnId) const;  // -1 when not present
-    int ColumnAt(int subItem) const;
-    void ToggleColumn(int columnId);
+    void EndForcedEditLabels();
     void SetIconSpacing();
     void AttachImageLists();
     void BuildOwnIcons();
+    // The shell's system image list of large or small icons (shared).
+    static HIMAGELIST SystemImageList(bool large);
+    bool ViewCommandChecked(int command) const;
+
+    // Columns (the list view's column iSubItem is the column id).
+    void InsertColumn(int columnId);
+    void InsertColumns();
+    void RenewHeaderMarkers();
+    int SubItemOf(int columnId) const;  // its index in the control, -1 when absent
+    int ColumnAt(int index) const;      // the id of the column at index
+    void ToggleColumn(int columnId);
     void SortChanged();
 
     // Requests of the control.
     void OnGetDispInfo(NMLVDISPINFOA* info);
     void OnGetInfoTip(NMLVGETINFOTIPA* tip);
+    std::string InfoTipText(FileItem& item) const;
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
     void DrawThumbnailCell(NMLVCUSTOMDRAW* draw, FileItem& item);
     int ImageOf(FileItem& item);
-    bool HighlightColour(const FileItem& item, COLORREF* colour) const;
-    void OnColumnClick(int subItem);
+    static int OwnIconOf(const FileItem& item);
+    bool RowHighlight(const FileItem& item, COLORREF* colour) const;
+    void OnColumnClick(int index);
     void OnEndTrack(NMHEADERA* header);
     void OnDoubleClick(NMITEMACTIVATE* activate);
-    bool OnBeginLabelEdit(NMLVDISPINFOA* info);
+    bool OnBeginLabelEdit(NMLVDISPINFOA* info);  // false refuses the edit
     void OnEndLabelEdit(NMLVDISPINFOA* info);
 
     // Commands.
     void Open();
     void View(bool newWindow);
-    void ViewInNewInstance();
+    VerbMenu VerbsOf(const FileItem& item) const;
+    void RunVerb(int index);  // -1: the default verb
+    void RunProgramCommand(int id);
     void StartRename();
-    void Describe(std::vector<FileItem*> items);
+    bool Rename(FileItem& item, const std::string& typed);
+    // The typed text stays as the label and editing starts again soon.
+    void RetypeLater(FileItem& item, const std::string& typed);
+    void DescribeSelection();
+    void Describe(const std::vector<FileItem*>& items);
     void Delete();
     void NewFolder();
-    void SelectAll();
-    void RunVerb(int index);
+    void SelectAll(bool withFolders);
     void SlideShow(bool below);
-    bool Rename(FileItem& item, const std::string& typed);
-    void ShowListMenu(POINT screen, bool shell);
+    void ShowItemMenu(POINT screen);
     void ShowBackgroundMenu(POINT screen);
     void ShowHeaderMenu(POINT screen);
-    void RunMenu(HMENU menu, POINT screen, UINT defaultId);
+    void CheckMenus(HMENU menu) const;
+    // Tracks the menu's first popup and sends the chosen command to the frame.
+    void RunMenu(HMENU menu, POINT screen);
 
     void WriteDescriptions();
     void RenumberRows();
@@ -167,9 +194,8 @@ private:
     bool editing_ = false;
     bool forcedEditLabels_ = false;  // an F2 rename turned edit-labels on for one edit
     int viewStyle_ = -1;
-    ui::Font boldFont_;
+    std::unique_ptr<LocaleColumnFormats> formats_;
     HIMAGELIST ownLarge_ = nullptr;
     HIMAGELIST ownSmall_ = nullptr;
-    SIZE defaultSpacing_ = {};
-    std::string retypedName_;  // the label put back after an invalid name
+    int shortcutOverlay_ = -1;  // entry of the shell's shortcut arrow in the own lists
 };
