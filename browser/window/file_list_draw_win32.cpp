@@ -100,7 +100,7 @@ void FileListView::OnGetDispInfo(NMLVDISPINFOA* info) {
     FileItem* item = reinterpret_cast<FileItem*>(info->item.lParam);
     if (!item) return;
     if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0)
-        ColumnText(*item, info->item.iSubItem, *formats_, info->item.pszText,
+        ColumnText(*item, ColumnAt(info->item.iSubItem), *formats_, info->item.pszText,
                    static_cast<size_t>(info->item.cchTextMax));
     if (info->item.mask & LVIF_IMAGE) info->item.iImage = ImageOf(*item);
 }

@@ -137,7 +137,7 @@ private:
     static HIMAGELIST SystemImageList(bool large);
     bool ViewCommandChecked(int command) const;
 
-    // Columns (the list view's column iSubItem is the column id).
+    // Columns: the present ones in id order are the control's columns.
     void InsertColumn(int columnId);
     void InsertColumns();
     void RenewHeaderMarkers();

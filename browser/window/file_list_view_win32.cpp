@@ -9,6 +9,7 @@
 #include "browser/folder_model.h"
 #include "browser/item_order.h"
 #include "browser/list_texts.h"
+#include "browser/worker_settings.h"
 #include "common/options.h"
 #include "output/external_programs.h"
 #include "resources/resource.h"
@@ -151,7 +152,11 @@ void FileListView::SetViewStyle(int style) {
     }
     SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);
-    if (ThumbnailWorker* worker = context_.Worker()) worker->StartWorker();
+    if (ThumbnailWorker* worker = context_.Worker()) {
+        // The pass makes thumbnails only in the thumbnail view.
+        worker->SetSettings(WorkerSettingsFrom(context_.Settings(), ownerDrawn_));
+        worker->StartWorker();
+    }
 }
 
 bool FileListView::ViewCommandChecked(int command) const {
@@ -171,10 +176,10 @@ int FileListView::SubItemOf(int columnId) const {
 }
 
 int FileListView::ColumnAt(int index) const {
-    LVCOLUMNA col{};
-    col.mask = LVCF_SUBITEM;
-    if (!ListView_GetColumn(list_, index, &col)) return -1;
-    return col.iSubItem;
+    const Options& options = context_.Settings();
+    for (int id = 0; id < column::kCount; ++id)
+        if (options.ShowColumns[id] && index-- == 0) return id;
+    return -1;
 }
 
 void FileListView::InsertColumn(int columnId) {
@@ -182,11 +187,10 @@ void FileListView::InsertColumn(int columnId) {
     const SortOrder order{options.SortMethod, options.SortReverse != 0};
     std::string text = HeaderText(context_.Instance(), columnId, order);
     LVCOLUMNA col{};
-    col.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    col.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH;
     col.fmt = ColumnRightAligned(columnId) ? LVCFMT_RIGHT : LVCFMT_LEFT;
     col.cx = options.ColumnWidths[columnId];
     col.pszText = text.data();
-    col.iSubItem = columnId;  // the text requests name the column by its id
     ListView_InsertColumn(list_, SubItemOf(columnId), &col);
 }
 

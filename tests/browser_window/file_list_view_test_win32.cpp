@@ -60,6 +60,15 @@ modal::Steps::Step AnswerBox(const std::string& caption, std::string* text) {
     };
 }
 
+// Wine's recycle bin: the files folder of the Linux home's XDG trash.
+std::string TrashFiles() {
+    char home[MAX_PATH] = {};
+    if (!GetEnvironmentVariableA("WINEHOMEDIR", home, sizeof home)) return "";
+    std::string trash = home;
+    if (trash.rfind("\\??\\", 0) == 0) trash.erase(0, 4);
+    return trash + "\\.local\\share\\Trash\\files\\";
+}
+
 // A right click at a screen point.
 void RightClick(POINT at) {
     const int x = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
@@ -178,7 +187,8 @@ TEST_F(FileListViewTest, EveryViewStyleShowsTheFolderAndThumbnailsAreFittedNever
         EXPECT_EQ(host_.options.LVStyle, v.style);
         EXPECT_EQ(GetWindowLongA(List(), GWL_STYLE) & LVS_TYPEMASK, static_cast<LONG>(v.listStyle));
         EXPECT_TRUE(host_.view->CommandChecked(v.command));
-        EXPECT_EQ(host_.RowNames().size(), 5u);
+        // Without ShowFileThumbs the thumbnail view shows images only.
+        EXPECT_EQ(host_.RowNames().size(), v.style == 4 ? 4u : 5u);
         Shot(v.name);
     }
 
@@ -214,7 +224,7 @@ TEST_F(FileListViewTest, ClickingHeadersSortsAndAgainReverses) {
         Header_GetItemRect(header, index, &item);
         ASSERT_TRUE(modal::Front(host_.Frame()));
         modal::Click(header, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
-        host_.RunUntil([] { return false; }, 400);
+        host_.RunUntil([] { return false; }, GetDoubleClickTime() + 200);
     };
     auto headerText = [&](int index) {
         char text[64] = "";
@@ -286,19 +296,22 @@ protected:
 };
 
 TEST_F(FileListRenameTest, ATypedNameRenamesTheFileAndItsRow) {
-    ASSERT_TRUE(folder_.WriteBmp("old.bmp", 8, 8, kRed));
+    const std::string old = "\xE5\x9B\xBE\xE7\x89\x87 old.bmp";  // a Chinese name
+    ASSERT_TRUE(folder_.WriteBmp(old, 8, 8, kRed));
     host_.options.ClickRename = 0;
     Start();
-    Rename("old.bmp");
+    ASSERT_NE(host_.RowOf(old), -1);
+    Rename(old);
     // Without ClickRename the edit-labels style is on for this edit only.
     EXPECT_TRUE(GetWindowLongA(List(), GWL_STYLE) & LVS_EDITLABELS);
-    // Every character a name may hold, and Chinese.
-    const std::wstring typed = L"new !#$%&'()+,-;=@[]^_`{}~ \x56FE\x7247.bmp";
+    // Every character a name may hold that the keyboard gives an edit box
+    // here (Wine hands characters beyond the keyboard's code page to it as "?").
+    const std::wstring typed = L"new !#$%&'()+,-;=@[]^_`{}~ .bmp";
     modal::Steps steps({TypeLabel(typed), [this] { return ListView_GetEditControl(List()) == nullptr; }});
     ASSERT_TRUE(RunSteps(steps));
     const std::string name = gui::Utf8(typed);
     EXPECT_TRUE(folder_.Exists(name));
-    EXPECT_FALSE(folder_.Exists("old.bmp"));
+    EXPECT_FALSE(folder_.Exists(old));
     EXPECT_NE(host_.RowOf(name), -1);
     EXPECT_EQ(Label(name), name);
     EXPECT_FALSE(GetWindowLongA(List(), GWL_STYLE) & LVS_EDITLABELS);
@@ -346,9 +359,9 @@ TEST_F(FileListRenameTest, ReadOnlyFilesAndTheParentEntryAreNotEdited) {
     ASSERT_TRUE(folder_.Write("locked.txt", {'x'}));
     SetFileAttributesA(folder_.In("locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     Start();
-    Rename("locked.txt");
     std::string shown;
     modal::Steps steps({AnswerBox(Text(IDS_RENAME), &shown)});
+    Rename("locked.txt");  // the refusal is shown while the edit begins
     ASSERT_TRUE(RunSteps(steps));
     EXPECT_EQ(shown, Text(IDS_READ_ONLY_RENAME));
     EXPECT_EQ(ListView_GetEditControl(List()), nullptr);
@@ -370,10 +383,7 @@ TEST_F(FileListViewTest, DeleteRecyclesAndShiftDeletesForGood) {
     gui::SendCommand(host_.Frame(), IDM_BROWSER_DELETE);
     EXPECT_FALSE(folder_.Exists(recycled));
     EXPECT_EQ(host_.RowOf(recycled), -1);
-    char home[MAX_PATH] = "";
-    ASSERT_GT(GetEnvironmentVariableA("HOME", home, sizeof(home)), 0u);
-    std::string trash = std::string("Z:") + home + "/.local/share/Trash/files/" + recycled;
-    std::replace(trash.begin(), trash.end(), '/', '\\');
+    const std::string trash = TrashFiles() + recycled;
     EXPECT_NE(GetFileAttributesA(trash.c_str()), INVALID_FILE_ATTRIBUTES) << trash;
     DeleteFileA(trash.c_str());
 
@@ -389,9 +399,7 @@ TEST_F(FileListViewTest, DeleteRecyclesAndShiftDeletesForGood) {
     gui::SendCommand(host_.Frame(), IDM_BROWSER_DELETE);
     SendInput(1, &shift[1], sizeof(INPUT));
     EXPECT_FALSE(folder_.Exists("gone.txt"));
-    std::string notTrashed = std::string("Z:") + home + "/.local/share/Trash/files/gone.txt";
-    std::replace(notTrashed.begin(), notTrashed.end(), '/', '\\');
-    EXPECT_EQ(GetFileAttributesA(notTrashed.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA((TrashFiles() + "gone.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(host_.RowNames(), (std::vector<std::string>{"..", "kept.txt"}));
     EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_FOCUSED), host_.RowOf("kept.txt"));
 }
@@ -519,7 +527,7 @@ TEST_F(FileListViewTest, ContextMenusOfHeaderBackgroundAndItems) {
     EXPECT_NE(itemMenu.front(), "-");
     EXPECT_NE(itemMenu.back(), "-");
     ASSERT_FALSE(backgroundMenu.empty());
-    EXPECT_NE(backgroundMenu[3].find("[x]"), std::string::npos) << backgroundMenu[3];  // details
+    EXPECT_NE(backgroundMenu[4].find("[x]"), std::string::npos) << backgroundMenu[4];  // details
 }
 
 }  // namespace
