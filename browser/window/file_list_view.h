@@ -197,5 +197,6 @@ private:
     std::unique_ptr<LocaleColumnFormats> formats_;
     HIMAGELIST ownLarge_ = nullptr;
     HIMAGELIST ownSmall_ = nullptr;
+    DWORD defaultSpacing_ = 0;  // the control's icon spacing as created
     int shortcutOverlay_ = -1;  // entry of the shell's shortcut arrow in the own lists
 };

@@ -52,7 +52,11 @@ bool FileListView::Create(HWND parent) {
     SendMessageA(list_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     // Only the newer controls answer a reset of the icon spacing; they draw
     // through custom draw what the older ones could only take as bitmaps.
+    defaultSpacing_ = static_cast<DWORD>(SendMessageA(list_, LVM_GETITEMSPACING, FALSE, 0));
     ownerDrawn_ = SendMessageA(list_, LVM_SETICONSPACING, 0, MAKELPARAM(-1, -1)) != 0;
+    // Some controls take the reset literally: the spacing read before is
+    // the default put back in the other views.
+    SetIconSpacing();
     InsertColumns();
     RenewHeaderMarkers();
     BuildOwnIcons();
@@ -100,7 +104,7 @@ void FileListView::SetIconSpacing() {
     if (!ownerDrawn_) return;
     const Options& options = context_.Settings();
     if (viewStyle_ != kThumbnailViewStyle) {
-        SendMessageA(list_, LVM_SETICONSPACING, 0, MAKELPARAM(-1, -1));
+        SendMessageA(list_, LVM_SETICONSPACING, 0, static_cast<LPARAM>(defaultSpacing_));
         return;
     }
     int textHeight = 13;
@@ -146,6 +150,8 @@ void FileListView::SetViewStyle(int style) {
     LONG_PTR windowStyle = GetWindowLongPtrA(list_, GWL_STYLE);
     windowStyle = (windowStyle & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | ListStyleOf(style);
     SetWindowLongPtrA(list_, GWL_STYLE, windowStyle);
+    // Rows placed for another style are laid out anew.
+    if (style == 0 || style == 1 || style == kThumbnailViewStyle) ListView_Arrange(list_, LVA_DEFAULT);
     if (thumbnailsChanged && !first) {
         if (style == kThumbnailViewStyle) context_.RefreshPreview(true);
         Fill("", true, true);

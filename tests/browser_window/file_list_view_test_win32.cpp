@@ -187,6 +187,11 @@ TEST_F(FileListViewTest, EveryViewStyleShowsTheFolderAndThumbnailsAreFittedNever
         EXPECT_EQ(host_.options.LVStyle, v.style);
         EXPECT_EQ(GetWindowLongA(List(), GWL_STYLE) & LVS_TYPEMASK, static_cast<LONG>(v.listStyle));
         EXPECT_TRUE(host_.view->CommandChecked(v.command));
+        RECT first{}, client{}, overlap{};
+        ListView_GetItemRect(List(), 0, &first, LVIR_BOUNDS);
+        GetClientRect(List(), &client);
+        EXPECT_TRUE(IntersectRect(&overlap, &first, &client)) << "the first row is on screen";
+        EXPECT_LT(first.right - first.left, 200) << "a row of its own size";
         // Without ShowFileThumbs the thumbnail view shows images only.
         EXPECT_EQ(host_.RowNames().size(), v.style == 4 ? 4u : 5u);
         Shot(v.name);
@@ -206,6 +211,36 @@ TEST_F(FileListViewTest, EveryViewStyleShowsTheFolderAndThumbnailsAreFittedNever
     OffsetRect(&redIcon, -frame.left, -frame.top);
     EXPECT_NEAR((red.left + red.right) / 2, (redIcon.left + redIcon.right) / 2, 1);
     EXPECT_NEAR((red.top + red.bottom) / 2, (redIcon.top + redIcon.bottom) / 2, 1);
+}
+
+TEST_F(FileListViewTest, OwnIconsShowTypesAndIdentifiedFormatsOnly) {
+    ASSERT_TRUE(folder_.WriteBmp("probed.bmp", 8, 8, kRed));
+    ASSERT_TRUE(folder_.Write("fake.gif", {'n', 'o'}));
+    ASSERT_TRUE(folder_.Write("plain.txt", {'p'}));
+    ASSERT_TRUE(CreateDirectoryA(folder_.In("sub").c_str(), nullptr));
+    host_.options.UseSysIcons = 0;
+    host_.options.LVStyle = 1;
+    Start();
+    auto imageOf = [&](const std::string& name) {
+        LVITEMA item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = host_.RowOf(name);
+        ListView_GetItem(List(), &item);
+        return item.iImage;
+    };
+    EXPECT_EQ(imageOf(".."), 2);
+    EXPECT_EQ(imageOf("sub"), 1);
+    EXPECT_EQ(imageOf("plain.txt"), 0);
+    EXPECT_EQ(imageOf("probed.bmp"), 4 + 2);  // the BMP format icon
+    EXPECT_EQ(imageOf("fake.gif"), 0);        // probed: not an image
+    EXPECT_EQ(ImageList_GetImageCount(ListView_GetImageList(List(), LVSIL_SMALL)), 18);
+    Shot("own_icons");
+
+    // Not probed (headers never read here): the plain-file icon, no highlight.
+    host_.options.ReadImgHdrs = 0;
+    ASSERT_TRUE(host_.ChangeFolder(folder_.Path(), false));
+    ASSERT_TRUE(host_.RunWorker());
+    EXPECT_EQ(imageOf("fake.gif"), 0);
 }
 
 TEST_F(FileListViewTest, ClickingHeadersSortsAndAgainReverses) {
