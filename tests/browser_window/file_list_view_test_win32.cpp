@@ -102,6 +102,14 @@ std::vector<std::string> OpenMenuTexts() {
     return texts;
 }
 
+// The column index of the description column among the present ones.
+int SubItemOfDescription(const Options& options) {
+    int index = 0;
+    for (int id = 0; id < 5; ++id)
+        if (options.ShowColumns[id]) ++index;
+    return index;
+}
+
 class FileListViewTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -241,6 +249,67 @@ TEST_F(FileListViewTest, OwnIconsShowTypesAndIdentifiedFormatsOnly) {
     ASSERT_TRUE(host_.ChangeFolder(folder_.Path(), false));
     ASSERT_TRUE(host_.RunWorker());
     EXPECT_EQ(imageOf("fake.gif"), 0);
+}
+
+TEST_F(FileListViewTest, ColumnsInfoTipsSelectAllAndDescribe) {
+    ASSERT_TRUE(folder_.WriteBmp("pic.bmp", 64, 48, kRed));
+    ASSERT_TRUE(folder_.Write("doc.txt", std::vector<uint8_t>(1234, 'd')));
+    ASSERT_TRUE(CreateDirectoryA(folder_.In("sub").c_str(), nullptr));
+    host_.options.LVStyle = 3;
+    Start();
+    HWND header = ListView_GetHeader(List());
+    const int columns = Header_GetItemCount(header);
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_COLUMN_DATE);
+    EXPECT_EQ(Header_GetItemCount(header), columns + 1);
+    EXPECT_TRUE(host_.view->CommandChecked(IDM_BROWSER_COLUMN_DATE));
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_COLUMN_SIZE);
+    EXPECT_EQ(Header_GetItemCount(header), columns);
+    EXPECT_EQ(host_.options.ShowColumns[1], 0);
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_FIT_COLUMNS);
+    const int nameWidth = ListView_GetColumnWidth(List(), 0);
+    EXPECT_GE(nameWidth, 12 + 30 + 2 * GetSystemMetrics(SM_CXSMICON));
+    EXPECT_LT(nameWidth, 150);
+
+    // Info tips: the label, the image in parentheses and the size in bytes.
+    auto tip = [&](const std::string& name) {
+        char text[256] = "";
+        NMLVGETINFOTIPA request{};
+        request.hdr.hwndFrom = List();
+        request.hdr.idFrom = kFileListId;
+        request.hdr.code = LVN_GETINFOTIPA;
+        request.pszText = text;
+        request.cchTextMax = sizeof(text);
+        request.iItem = host_.RowOf(name);
+        SendMessageA(host_.Frame(), WM_NOTIFY, kFileListId, reinterpret_cast<LPARAM>(&request));
+        return std::string(text);
+    };
+    EXPECT_EQ(tip("pic.bmp"), "pic.bmp (64x48x16M bmp) - 9,270 bytes");
+    EXPECT_EQ(tip("doc.txt"), "doc.txt - 1,234 bytes");
+    EXPECT_EQ(tip("sub"), "sub");
+
+    // Select all takes the plain files only.
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_SELECT_ALL);
+    std::vector<std::string> selected;
+    for (FileItem* item : host_.view->SelectedItems()) selected.push_back(item->name);
+    EXPECT_EQ(selected, (std::vector<std::string>{"doc.txt", "pic.bmp"}));
+
+    // Describe both with the text for all: the description file holds it.
+    const std::string caption = "\xE5\x86\x85\xE5\xAE\xB9\xE5\x8F\x99\xE8\xBF\xB0";
+    modal::Steps steps({[&] {
+                            HWND d = modal::FindDialog(caption.c_str());
+                            if (!d || !modal::Front(d)) return false;
+                            SetFocus(GetDlgItem(d, IDC_DESCRIBE_TEXT));
+                            modal::Type(L"holiday");
+                            CheckDlgButton(d, IDC_DESCRIBE_ALL, BST_CHECKED);
+                            return true;
+                        },
+                        modal::PressIn(caption.c_str(), VK_RETURN)});
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_DESCRIBE);
+    ASSERT_TRUE(RunSteps(steps));
+    char text[64] = "";
+    ListView_GetItemText(List(), host_.RowOf("doc.txt"), SubItemOfDescription(host_.options), text, sizeof(text));
+    EXPECT_STREQ(text, "holiday");
+    EXPECT_TRUE(folder_.Exists("descript.ion"));
 }
 
 TEST_F(FileListViewTest, ClickingHeadersSortsAndAgainReverses) {
