@@ -12,6 +12,7 @@
 
 #include "browser/column_text.h"
 #include "resources/resource.h"
+#include "tests/fixtures/byte_writer.h"
 #include "tests/filedata/modal_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 #include "tests/win32/harness/shell_files.h"
@@ -451,12 +452,7 @@ TEST_F(FileListRenameTest, InvalidNamesAndClashesAreRefusedAndTheEditReopens) {
         EXPECT_TRUE(folder_.Exists("first.txt"));
         EXPECT_EQ(Label("first.txt"), "first.txt");  // cancelled: the name again
     }
-    HANDLE file = CreateFileA(folder_.In("second.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    char byte = 0;
-    DWORD read = 0;
-    ReadFile(file, &byte, 1, &read, nullptr);
-    CloseHandle(file);
-    EXPECT_EQ(byte, '2');  // the clash left the other file alone
+    EXPECT_EQ(ReadFileBytes(folder_.In("second.txt")), std::vector<uint8_t>{'2'});  // the clash left it alone
 }
 
 TEST_F(FileListRenameTest, ReadOnlyFilesAndTheParentEntryAreNotEdited) {
