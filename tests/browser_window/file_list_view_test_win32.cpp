@@ -631,3 +631,68 @@ TEST_F(FileListViewTest, ContextMenusOfHeaderBackgroundAndItems) {
 }
 
 }  // namespace
+
+namespace {
+
+bool HasEntry(const std::vector<std::string>& menu, const std::string& start) {
+    return std::any_of(menu.begin(), menu.end(), [&](const std::string& e) { return e.rfind(start, 0) == 0; });
+}
+
+TEST_F(FileListViewTest, TheItemMenuDropsDisabledCommandsAndCtrlGivesTheShellsMenu) {
+    ASSERT_TRUE(folder_.WriteBmp("pic.bmp", 4, 4, kRed));
+    host_.options.LVStyle = 3;
+    host_.disabled = {IDM_BROWSER_RENAME, IDM_BROWSER_DESCRIBE, IDM_BROWSER_WALLPAPER};
+    Start();
+    Focus(host_.RowOf("pic.bmp"));
+    const RECT row = host_.RowScreenRect(host_.RowOf("pic.bmp"), LVIR_LABEL);
+    const POINT at{row.left + 5, (row.top + row.bottom) / 2};
+    std::vector<std::string> ours, shells;
+    UINT defaultEntry = 0;
+    INPUT control[2] = {};
+    control[0].type = control[1].type = INPUT_KEYBOARD;
+    control[0].ki.wVk = control[1].ki.wVk = VK_CONTROL;
+    control[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    modal::Steps steps({[&] {
+                            if (!modal::Front(host_.Frame())) return false;
+                            RightClick(at);
+                            return true;
+                        },
+                        [&] {
+                            ours = OpenMenuTexts();
+                            if (ours.empty()) return false;
+                            HWND popup = FindWindowA("#32768", nullptr);
+                            defaultEntry = GetMenuDefaultItem(
+                                reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0)), FALSE, 0);
+                            modal::Press(VK_ESCAPE);
+                            return true;
+                        },
+                        [&] {
+                            if (!modal::Front(host_.Frame())) return false;
+                            SendInput(1, &control[0], sizeof(INPUT));
+                            RightClick(at);
+                            return true;
+                        },
+                        [&] {
+                            shells = OpenMenuTexts();
+                            if (shells.empty()) return false;
+                            SendInput(1, &control[1], sizeof(INPUT));
+                            modal::Press(VK_ESCAPE);
+                            return true;
+                        }});
+    const bool done = RunSteps(steps);
+    SendInput(1, &control[1], sizeof(INPUT));
+    ASSERT_TRUE(done);
+    const std::string rename = Text(IDS_RENAME);
+    EXPECT_FALSE(HasEntry(ours, rename + "("));
+    EXPECT_FALSE(HasEntry(ours, "\xE5\x86\x85\xE5\xAE\xB9\xE5\x8F\x99\xE8\xBF\xB0"));  // describe
+    EXPECT_FALSE(HasEntry(ours, "\xE6\xA1\x8C\xE9\x9D\xA2\xE5\xA3\x81\xE7\xBA\xB8"));  // wallpaper
+    EXPECT_FALSE(HasEntry(ours, "\xE6\x8C\x89\xE9\xA1\xBA\xE5\xBA\x8F"));  // sequence rename: one file
+    EXPECT_TRUE(HasEntry(ours, "\xE6\x9F\xA5\xE7\x9C\x8B"));                   // view
+    EXPECT_NE(ours.back(), "-");
+    for (size_t i = 1; i < ours.size(); ++i) EXPECT_FALSE(ours[i] == "-" && ours[i - 1] == "-") << i;
+    EXPECT_EQ(defaultEntry, static_cast<UINT>(IDM_BROWSER_VIEW));
+    ASSERT_FALSE(shells.empty());
+    EXPECT_FALSE(HasEntry(shells, "\xE6\x9F\xA5\xE7\x9C\x8B")) << "the shell's menu, not the browser's";
+}
+
+}  // namespace
