@@ -423,6 +423,27 @@ TEST_F(FileListRenameTest, ATypedNameRenamesTheFileAndItsRow) {
     Shot("renamed");
 }
 
+TEST_F(FileListRenameTest, AClickOnTheFocusedLabelEditsItWithClickRename) {
+    ASSERT_TRUE(folder_.Write("click.txt", {'c'}));
+    host_.options.LVStyle = 3;
+    Start();
+    Focus(host_.RowOf("click.txt"));
+    const RECT label = host_.RowScreenRect(host_.RowOf("click.txt"), LVIR_LABEL);
+    RECT list;
+    GetWindowRect(List(), &list);
+    const int dx = label.left - list.left + 10;
+    const int dy = (label.top + label.bottom) / 2 - list.top;
+    modal::Steps steps({[&] {
+                            if (!modal::Front(host_.Frame())) return false;
+                            modal::Click(List(), dx, dy);
+                            return true;
+                        },
+                        TypeLabel(L"clicked.txt"), [this] { return ListView_GetEditControl(List()) == nullptr; }});
+    ASSERT_TRUE(RunSteps(steps));
+    EXPECT_TRUE(folder_.Exists("clicked.txt"));
+    EXPECT_NE(host_.RowOf("clicked.txt"), -1);
+}
+
 TEST_F(FileListRenameTest, InvalidNamesAndClashesAreRefusedAndTheEditReopens) {
     ASSERT_TRUE(folder_.Write("first.txt", {'1'}));
     ASSERT_TRUE(folder_.Write("second.txt", {'2'}));
