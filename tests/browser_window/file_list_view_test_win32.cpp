@@ -554,6 +554,55 @@ TEST_F(FileListRenameTest, NewFoldersAreNumberedAndNamedAtOnce) {
     EXPECT_FALSE(shown.empty());
 }
 
+// The first visible dialog of this thread, whatever its caption.
+HWND AnyDialog() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            char cls[16] = "";
+            GetClassNameA(window, cls, sizeof cls);
+            if (!IsWindowVisible(window) || lstrcmpA(cls, "#32770") != 0) return TRUE;
+            *reinterpret_cast<HWND*>(param) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST_F(FileListViewTest, ConfirmDeleteAsksUnlessCtrlIsHeld) {
+    ASSERT_TRUE(folder_.Write("asked.txt", {'a'}));
+    ASSERT_TRUE(folder_.Write("unasked.txt", {'u'}));
+    host_.options.ConfirmDelete = 1;
+    host_.options.NoRecycle = 1;
+    Start();
+    bool asked = false;
+    modal::Steps steps({[&] {
+        HWND box = AnyDialog();
+        if (!box || !modal::Front(box)) return false;
+        asked = true;
+        modal::Press(VK_RETURN);  // yes
+        return true;
+    }});
+    Focus(host_.RowOf("asked.txt"));
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_DELETE);
+    ASSERT_TRUE(RunSteps(steps));
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(folder_.Exists("asked.txt"));
+
+    // With Ctrl no question is asked.
+    Focus(host_.RowOf("unasked.txt"));
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_DELETE);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_FALSE(folder_.Exists("unasked.txt"));
+    EXPECT_EQ(host_.RowNames(), (std::vector<std::string>{".."}));
+}
+
 TEST_F(FileListViewTest, OpeningViewsImagesAndAFailedViewSays519) {
     ASSERT_TRUE(folder_.WriteBmp("a.bmp", 4, 4, kRed));
     ASSERT_TRUE(folder_.WriteBmp("b.bmp", 4, 4, kBlue));
