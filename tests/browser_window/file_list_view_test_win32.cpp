@@ -623,6 +623,17 @@ TEST_F(FileListViewTest, OpeningViewsImagesAndAFailedViewSays519) {
     gui::SendCommand(host_.Frame(), IDM_BROWSER_OPEN_NEW_WINDOW);
     EXPECT_EQ(host_.newInstance, (std::vector<std::string>{folder_.In("b.bmp")}));
 
+    // Where headers are never read the images are known by name only; they
+    // are viewed all the same.
+    host_.options.ViewAll = 1;
+    host_.options.ReadImgHdrs = 0;
+    ASSERT_TRUE(host_.ChangeFolder(folder_.Path(), false));
+    ASSERT_TRUE(host_.RunWorker());
+    Focus(host_.RowOf("a.bmp"));
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_OPEN);
+    EXPECT_EQ(host_.viewed, (std::vector<std::string>{folder_.In("a.bmp"), folder_.In("b.bmp")}));
+    EXPECT_EQ(host_.viewStart, 0);
+
     host_.viewAccepts = false;
     std::string shown;
     modal::Steps steps({AnswerBox("Pixora 32", &shown)});
