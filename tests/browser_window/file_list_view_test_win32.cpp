@@ -61,14 +61,8 @@ modal::Steps::Step AnswerBox(const std::string& caption, std::string* text) {
     };
 }
 
-// Wine's recycle bin: the files folder of the Linux home's XDG trash.
-std::string TrashFiles() {
-    char home[MAX_PATH] = {};
-    if (!GetEnvironmentVariableA("WINEHOMEDIR", home, sizeof home)) return "";
-    std::string trash = home;
-    if (trash.rfind("\\??\\", 0) == 0) trash.erase(0, 4);
-    return trash + "\\.local\\share\\Trash\\files\\";
-}
+// Where Wine's recycle bin keeps the files.
+std::string TrashFiles() { return gui::TrashFolder() + "\\files\\"; }
 
 // A right click at a screen point.
 void RightClick(POINT at) {
@@ -507,6 +501,7 @@ TEST_F(FileListViewTest, DeleteRecyclesAndShiftDeletesForGood) {
     const std::string trash = TrashFiles() + recycled;
     EXPECT_NE(GetFileAttributesA(trash.c_str()), INVALID_FILE_ATTRIBUTES) << trash;
     DeleteFileA(trash.c_str());
+    DeleteFileA((TrashFiles() + "..\\info\\" + recycled + ".trashinfo").c_str());
 
     // The focus moved on to the next row; Shift skips the recycle bin.
     Focus(host_.RowOf("gone.txt"));
