@@ -80,6 +80,8 @@ public:
     // Runs the quick refresh with new items placed sorted and selected;
     // false when the frame has none (the list then reloads the folder).
     virtual bool QuickRefreshSelectingNew() { return false; }
+    // The browser's palette on screens of 8 bits or fewer; null elsewhere.
+    virtual HPALETTE BrowserPalette() { return nullptr; }
     // The folder shows the digital camera's pictures.
     virtual bool CameraMode() { return false; }
 };

@@ -159,6 +159,7 @@ private:
     std::string InfoTipText(FileItem& item) const;
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
     void DrawThumbnailCell(NMLVCUSTOMDRAW* draw, FileItem& item);
+    void DrawCell(HDC dc, int row, const RECT& icon, const RECT& bounds, FileItem& item);
     int ImageOf(FileItem& item);
     static int OwnIconOf(const FileItem& item);
     bool RowHighlight(const FileItem& item, COLORREF* colour) const;
