@@ -34,11 +34,12 @@ void FileList::Clear() {
     items_.reserve(kInitialSlots);
 }
 
-void FileList::Remove(FileItem* item) {
-    const auto it = std::find(items_.begin(), items_.end(), item);
-    if (it == items_.end()) return;
-    items_.erase(it);
+bool FileList::Remove(FileItem* item) {
+    const auto found = std::find(items_.begin(), items_.end(), item);
+    if (found == items_.end()) return false;
+    items_.erase(found);
     if (owns_) delete item;
+    return true;
 }
 
 std::unique_ptr<FileItem> FileList::Take(size_t index) {

@@ -57,10 +57,10 @@ public:
     // Takes the item at index out of the list, handing it over when the list
     // owns it (a borrowing list gives null).
     std::unique_ptr<FileItem> Take(size_t index);
+    // Takes item out of the list (deleting it when owned); false when absent.
+    bool Remove(FileItem* item);
     // Discards every item (deleting owned ones) and starts again at 32 slots.
     void Clear();
-    // Takes item out of the list, deleting it when the list owns it.
-    void Remove(FileItem* item);
 
     FileTypeCache& TypeCache() { return types_; }
     // The folder of the last enumeration (names are relative to it).
