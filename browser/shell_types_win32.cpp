@@ -75,11 +75,19 @@ bool KeyIconsPerFile(const std::string& key, bool* known) {
 
 std::string ShellTypeName(const std::string& path, DWORD attributes, bool byNameToo) {
     std::string text;
-    if (ShellTypeText(path, 0, 0, &text)) return text;
     const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (byNameToo && ShellTypeText(path, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL,
-                                   SHGFI_USEFILEATTRIBUTES, &text))
-        return text;
+    // Where the name may decide, a listed file (its attributes known) is
+    // asked about by name and attributes at once: the shell's text for an
+    // ordinary file is its name's, and asked by path Wine finds the file on
+    // disk again, about 50 ms an extension in a folder of 100 000 files.
+    if (byNameToo && !folder && attributes != 0 && attributes != INVALID_FILE_ATTRIBUTES) {
+        if (ShellTypeText(path, attributes, SHGFI_USEFILEATTRIBUTES, &text)) return text;
+    } else {
+        if (ShellTypeText(path, 0, 0, &text)) return text;
+        if (byNameToo && ShellTypeText(path, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL,
+                                       SHGFI_USEFILEATTRIBUTES, &text))
+            return text;
+    }
     if (folder) return kFolderTypeName;
     return RegistryTypeName(NameExtension(path));
 }
