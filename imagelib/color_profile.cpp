@@ -46,7 +46,9 @@ bool SrgbCurves(cmsHPROFILE profile) {
 }
 
 bool IsSrgb(cmsHPROFILE profile) {
-    if (cmsGetColorSpace(profile) != cmsSigRgbData || !cmsIsMatrixShaper(profile)) return false;
+    if (static_cast<uint32_t>(cmsGetColorSpace(profile)) != static_cast<uint32_t>(cmsSigRgbData) ||
+        !cmsIsMatrixShaper(profile))
+        return false;
     ProfilePtr srgb(cmsCreate_sRGBProfile());
     return srgb && SameColorants(profile, srgb.get()) && SrgbCurves(profile);
 }
@@ -57,9 +59,10 @@ std::unique_ptr<ProfileTransform> ProfileTransform::Create(const uint8_t* data, 
     if (!data || size == 0 || size > UINT32_MAX) return nullptr;
     ProfilePtr profile(cmsOpenProfileFromMem(data, static_cast<cmsUInt32Number>(size)));
     if (!profile) return nullptr;
-    const cmsColorSpaceSignature space = cmsGetColorSpace(profile.get());
+    // Held as a number: a file's signature need not be one the enumeration names.
+    const uint32_t space = static_cast<uint32_t>(cmsGetColorSpace(profile.get()));
     const bool rgb = pixels == ProfilePixels::Bgr;
-    if (space != (rgb ? cmsSigRgbData : cmsSigCmykData)) return nullptr;
+    if (space != static_cast<uint32_t>(rgb ? cmsSigRgbData : cmsSigCmykData)) return nullptr;
     if (rgb && IsSrgb(profile.get())) return nullptr;
     ProfilePtr srgb(cmsCreate_sRGBProfile());
     if (!srgb) return nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -71,6 +72,8 @@ TEST(ColorProfile, TransformsOnlyForUsableProfilesThatAreNotSrgb) {
     Bytes scrambled = adobe;
     for (size_t i = 128; i < scrambled.size(); i += 7) scrambled[i] ^= 0x5A;
     const Bytes garbage(600, 0x41);
+    Bytes unknownSpace = adobe;
+    std::fill(unknownSpace.begin() + 16, unknownSpace.begin() + 20, 0xFF);
     struct Case {
         const char* name;
         const Bytes& profile;
@@ -87,6 +90,8 @@ TEST(ColorProfile, TransformsOnlyForUsableProfilesThatAreNotSrgb) {
         {"truncated", truncated, ProfilePixels::Bgr, false},
         {"scrambled tags", scrambled, ProfilePixels::Bgr, false},
         {"garbage", garbage, ProfilePixels::Bgr, false},
+        {"unknown colour space", unknownSpace, ProfilePixels::Bgr, false},
+        {"unknown colour space on cmyk", unknownSpace, ProfilePixels::Cmyk, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
