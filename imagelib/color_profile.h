@@ -30,10 +30,17 @@ public:
     // `in` may be `out`.
     void Apply(const uint8_t* in, uint8_t* out, int count) const;
     int InputBytes() const { return inputBytes_; }
+    // True for an RGB profile of three curves and a matrix only (those of
+    // cameras and editors): converted through tables made from the profile,
+    // several times faster than the library's general transform.
+    bool Tabulated() const { return shaper_ != nullptr; }
+
+    struct Shaper;  // the tables, private to the implementation
 
 private:
-    ProfileTransform(void* transform, int inputBytes) : transform_(transform), inputBytes_(inputBytes) {}
-    void* transform_;
+    ProfileTransform(void* transform, std::unique_ptr<Shaper> shaper, int inputBytes);
+    void* transform_ = nullptr;  // the library's transform, when not tabulated
+    std::unique_ptr<Shaper> shaper_;
     int inputBytes_;
 };
 

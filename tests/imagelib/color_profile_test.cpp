@@ -268,6 +268,32 @@ TEST(ColorProfile, CmykPicturesThroughTheirProfile) {
     EXPECT_LT(error, 2.5);
 }
 
+// Curves-and-matrix profiles go through the program's own tables; they agree
+// with the library's conversion to within a level everywhere in the cube,
+// out-of-gamut colours of a wide working space included.
+TEST(ColorProfile, TablesAgreeWithTheLibrary) {
+    for (const Bytes& profile : {AdobeRgbProfile(), WideGamutProfile()}) {
+        auto transform = ProfileTransform::Create(profile.data(), profile.size(), ProfilePixels::Bgr);
+        ASSERT_TRUE(transform);
+        EXPECT_TRUE(transform->Tabulated());
+        Bytes cube;
+        for (int b = 0; b < 256; b += 15)
+            for (int g = 0; g < 256; g += 15)
+                for (int r = 0; r < 256; r += 15) cube.insert(cube.end(), {uint8_t(b), uint8_t(g), uint8_t(r)});
+        Bytes ours = cube, library = cube;
+        // Split so that a run of a few pixels is converted too.
+        const int count = static_cast<int>(cube.size() / 3);
+        transform->Apply(ours.data(), ours.data(), 5);
+        transform->Apply(ours.data() + 15, ours.data() + 15, count - 5);
+        ConvertToSrgb(profile, library.data(), cube.size() / 3);
+        int worst = 0;
+        for (size_t i = 0; i < cube.size(); ++i) worst = std::max(worst, std::abs(ours[i] - library[i]));
+        EXPECT_LE(worst, 1);
+    }
+    const Bytes cmyk = CmykProfile();
+    EXPECT_FALSE(ProfileTransform::Create(cmyk.data(), cmyk.size(), ProfilePixels::Cmyk)->Tabulated());
+}
+
 TEST(ColorProfile, JoinedChunksKeepTheirBytes) {
     const Bytes adobe = AdobeRgbProfile();
     const Payloads parts = IccMarkerPayloads(adobe, 4);
