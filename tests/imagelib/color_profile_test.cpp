@@ -232,6 +232,33 @@ TEST(ColorProfile, TaggedPicturesDecodeCloseToTheirOriginal) {
     }
 }
 
+// A palette picture's colours go through the profile, not its indices.
+TEST(ColorProfile, PaletteEntriesThroughTheProfile) {
+    PngFixture f;
+    f.colorType = 3;
+    f.depth = 4;
+    f.profile = AdobeRgbProfile();
+    const DecodedPicture p = Decode<PngDecoder>(MakePng(f)), raw = Decode<PngDecoder>(MakePng(f), false);
+    ASSERT_TRUE(p.complete && raw.complete);
+    ASSERT_EQ(p.bits, 8);
+    EXPECT_EQ(p.rows, raw.rows);
+    ASSERT_EQ(p.palette.size(), 16u);
+    int moved = 0;
+    for (int i = 0; i < 16; ++i) {
+        uint8_t rgb[3];
+        PngPaletteEntry(i, rgb);
+        uint8_t expected[3] = {rgb[2], rgb[1], rgb[0]};
+        ConvertToSrgb(f.profile, expected, 1);
+        const RgbTriple& got = p.palette[static_cast<size_t>(i)];
+        EXPECT_NEAR(got.red, expected[2], 1) << i;
+        EXPECT_NEAR(got.green, expected[1], 1) << i;
+        EXPECT_NEAR(got.blue, expected[0], 1) << i;
+        const RgbTriple& before = raw.palette[static_cast<size_t>(i)];
+        moved += std::abs(got.red - before.red) + std::abs(got.green - before.green) > 4;
+    }
+    EXPECT_GT(moved, 4);
+}
+
 // A CMYK profile replaces the plain ink arithmetic, for plain and inverted
 // (Adobe-marked) JPEG inks and for TIFF.
 TEST(ColorProfile, CmykPicturesThroughTheirProfile) {
