@@ -47,6 +47,7 @@ LoadRequest ThumbnailRequest(const WorkerSettings& settings, double gamma, int s
     request.ditherMode = settings.PreviewDither();
     request.dither16 = settings.dither16Preview;
     request.gamma = gamma;
+    request.colorProfiles = settings.colorProfiles ? 1 : 0;
     request.bottomUp = 1;
     request.forceHalftone = 1;
     request.wantMain = 1;

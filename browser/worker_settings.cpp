@@ -11,6 +11,7 @@ WorkerSettings WorkerSettingsFrom(const Options& options, bool ownerDrawn) {
     settings.thumbBorderSize = options.ThumbBorderSize;
     settings.gammaCorrect = options.GammaCorrect != 0;
     settings.gammaValue = options.GammaValue;
+    settings.colorProfiles = options.ColorProfiles != 0;
     settings.dither8Preview = options.Dither8Preview;
     settings.dither16Preview = options.Dither16Preview;
     settings.cacheImgDim = options.CacheImgDim != 0;

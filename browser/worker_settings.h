@@ -14,6 +14,7 @@ struct WorkerSettings {
     int thumbBorderSize = 6;     // ThumbBorderSize
     bool gammaCorrect = false;   // GammaCorrect
     double gammaValue = 1.2;     // GammaValue
+    bool colorProfiles = true;   // ColorProfiles
     int dither8Preview = 2;      // Dither8Preview
     int dither16Preview = 1;     // Dither16Preview
     bool cacheImgDim = false;    // CacheImgDim

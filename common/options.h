@@ -141,6 +141,7 @@ struct Options {
     int32_t ViewerShowSize = 1;
     int32_t FindOptions[4] = {1, 1, 1, 1};
     int32_t RemoveDirectional = 0;
+    int32_t ColorProfiles = 1;  // pictures with an embedded colour profile shown in sRGB
 
     // Never stored: the Options page last shown from each window.
     int32_t BrowserOptionsPage = 0;

@@ -48,6 +48,7 @@ const SeedSet kSeedSets[] = {
     {"jpeg", JpegSeeds},
     {"png", PngSeeds},
     {"tiff", TiffSeeds},
+    {"iccchunks", IccChunkSeeds},
     {"pcx", [] { return FormatSeeds(AcceptedPcxCases, BrokenPcxCases); }},
     {"targa", [] { return FormatSeeds(AcceptedTargaCases, BrokenTargaCases); }},
     {"iff", [] { return FormatSeeds(AcceptedIffCases, BrokenIffCases); }},

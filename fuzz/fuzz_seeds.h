@@ -13,5 +13,6 @@ using SeedFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 SeedFiles JpegSeeds();
 SeedFiles PngSeeds();
 SeedFiles TiffSeeds();
+SeedFiles IccChunkSeeds();
 SeedFiles DescriptionSeeds();
 SeedFiles IndexSeeds();

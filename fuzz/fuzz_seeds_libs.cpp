@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_seeds.h"
 #include "tests/fixtures/jpeg_fixtures.h"
 #include "tests/fixtures/png_fixtures.h"
+#include "tests/fixtures/profile_fixtures.h"
 #include "tests/fixtures/tiff_fixtures.h"
 
 SeedFiles JpegSeeds() {
@@ -16,7 +17,12 @@ SeedFiles JpegSeeds() {
     out.emplace_back("gray", MakeJpeg(f));
     f.components = 4;
     out.emplace_back("cmyk", MakeJpeg(f));
+    f.profile = CmykProfile();
+    out.emplace_back("cmyk-profile", MakeJpeg(f));
     f.components = 3;
+    f.profile = AdobeRgbProfile();
+    out.emplace_back("adobe-rgb", WithApp2Markers(MakeJpeg(JpegFixture{}), IccMarkerPayloads(f.profile, 3)));
+    f.profile.clear();
     f.restartRows = 1;
     out.emplace_back("restarts", MakeJpeg(f));
     return out;
@@ -34,6 +40,10 @@ SeedFiles PngSeeds() {
         f.transparency = t[0] != 4 && t[0] != 6;
         out.emplace_back("adam7-type" + std::to_string(t[0]) + "-" + std::to_string(t[1]), MakePng(f));
     }
+    PngFixture tagged;
+    tagged.colorType = 2;
+    tagged.profile = AdobeRgbProfile();
+    out.emplace_back("adobe-rgb", MakePng(tagged));
     return out;
 }
 
@@ -48,8 +58,32 @@ SeedFiles TiffSeeds() {
         f.compression = l[3];
         out.emplace_back("p" + std::to_string(l[2]) + "-c" + std::to_string(l[3]), MakeTiff(f));
     }
+    TiffFixture tagged;
+    tagged.samples = 4;
+    tagged.photometric = 5;
+    tagged.profile = CmykProfile();
+    out.emplace_back("cmyk-profile", MakeTiff(tagged));
     TiffFixture pages;
     pages.pages = 3;
     out.emplace_back("pages", MakeTiff(pages));
+    return out;
+}
+
+// Runs of APP2 payloads as the chunk target reads them: length, bytes.
+SeedFiles IccChunkSeeds() {
+    SeedFiles out;
+    const std::pair<const char*, std::vector<uint8_t>> profiles[] = {
+        {"adobe-rgb", AdobeRgbProfile()}, {"srgb", SrgbProfile()}, {"gray", GrayProfile()}, {"cmyk", CmykProfile()}};
+    for (const auto& [name, profile] : profiles) {
+        for (int chunks : {1, 3}) {
+            std::vector<uint8_t> run;
+            for (const std::vector<uint8_t>& p : IccMarkerPayloads(profile, chunks)) {
+                run.push_back(static_cast<uint8_t>(p.size() >> 8));
+                run.push_back(static_cast<uint8_t>(p.size()));
+                run.insert(run.end(), p.begin(), p.end());
+            }
+            out.emplace_back(std::string(name) + "-" + std::to_string(chunks), run);
+        }
+    }
     return out;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "imagelib/color_profile.h"
 #include "imagelib/gamma_table.h"
 #include "imagelib/gfx.h"
 #include "imagelib/image_kind.h"
@@ -84,6 +85,8 @@ struct DecodeSettings {
     // no error diffusion for optimized palettes, 24-bit rows for 16-bit
     // screens). No supported Windows is one; tests ask for it.
     bool legacyDisplay = false;
+    // Pictures with an embedded colour profile are converted to sRGB.
+    bool colorProfiles = true;
     BusyHook busy = nullptr;
 
     // The request defaults with displayBits read from the screen.
@@ -203,6 +206,14 @@ protected:
     // before the output palette is chosen: a format whose pages share one
     // palette (GIF) makes it here, with this decode's gamma.
     virtual void PrepareSharedPalette() {}
+    // Called by Begin once it is settled whether the picture's colour
+    // profile converts its colours (ProfileConverts) and before the palette
+    // is used: a format whose own colour handling depends on it sets it up
+    // here. False fails Begin with the error stored.
+    virtual bool PrepareColors() { return true; }
+    // True from Begin on when rows (or the palette) go through the profile's
+    // transform; then a CMYK format delivers its samples unconverted.
+    bool ProfileConverts() const;
 
     // Bookkeeping shared by every ReadLines: after a call that emitted
     // `thisCall` rows (`total` so far), sets progress to total × 10000 /
@@ -233,6 +244,11 @@ protected:
     int deliveredBits_ = 8;
     int rowLength_ = 0;
     int rotation_ = 0;
+    // The page's embedded ICC profile (empty: none) and the layout of the
+    // samples it describes. With a CMYK profile in use, rows are delivered
+    // as 4-byte CMYK pixels though deliveredBits_ stays 24.
+    std::vector<uint8_t> colorProfile_;
+    ProfilePixels profilePixels_ = ProfilePixels::Bgr;
 
     // Output state visible to formats.
     DecodeSettings settings_;
@@ -247,6 +263,7 @@ private:
     struct Pipeline;
     void FreeOutput();
     bool SliceSeekTo(int64_t position);
+    bool PrepareColorProfile();
     bool CreateOutputPalette();
     bool CreateBitmaps();
     bool ApplyOptimizedPalette();

@@ -83,6 +83,7 @@ bool ImageDecoder::Begin(const DecodeSettings& settings) {
     outputHeight_ = std::max(fitted.height, 1);
     p.lineLength = p.rotated ? outputHeight_ : outputWidth_;
     if (p.lineLength > kMaxLine || rowLength_ > kMaxLine) return Fail(imgerr::kTooWide);
+    if (!PrepareColorProfile()) return false;
 
     if (grayscale_ && p.rowBits <= 8 && !grayLevelsGiven_) {
         const int n = std::clamp<int>(colorClass_, 1, 8);
@@ -162,12 +163,38 @@ bool ImageDecoder::Begin(const DecodeSettings& settings) {
     // Row buffers, sized now that the format has settled its row length.
     if (rowLength_ > kMaxLine) return Fail(imgerr::kTooWide);
     const int inLength = std::max(rowLength_, 0);
+    if (p.profile && p.rowBits == 24) p.profiled.assign(static_cast<size_t>(std::max(inLength, 1)) * 3, 0);
     if (p.rowBits == 16) p.widened.assign(static_cast<size_t>(std::max(inLength, 1)) * 3, 0);
     if (inLength < p.lineLength) p.padded.assign(RowBytes(p.lineLength, p.workBits) + 4, 0);
     if (p.lineLength < inLength) p.scaled.assign(static_cast<size_t>(p.lineLength) * 3 + 4, 0);
     if (p.stage == Pipeline::Stage::Pack555) p.packed.assign(static_cast<size_t>(p.lineLength), 0);
     return Succeed();
 }
+
+// One transform for the page, made before the palette and the rows need
+// it. Gray pictures and 5-5-5 rows keep their colours.
+bool ImageDecoder::PrepareColorProfile() {
+    Pipeline& p = *pipeline_;
+    const bool fullColor = p.rowBits == 24;
+    const bool indexedColor = p.rowBits <= 8 && !grayscale_ && profilePixels_ == ProfilePixels::Bgr;
+    if (settings_.colorProfiles && !colorProfile_.empty() && (fullColor || indexedColor))
+        p.profile = ProfileTransform::Create(colorProfile_.data(), colorProfile_.size(), profilePixels_);
+    if (!PrepareColors()) return false;
+    if (p.profile && !fullColor) {
+        const int count = std::clamp(paletteSize_, 0, 256);
+        uint8_t bgr[256 * 3];
+        for (int i = 0; i < count; ++i) {
+            bgr[3 * i] = palette_[i].blue;
+            bgr[3 * i + 1] = palette_[i].green;
+            bgr[3 * i + 2] = palette_[i].red;
+        }
+        p.profile->Apply(bgr, bgr, count);
+        for (int i = 0; i < count; ++i) palette_[i] = RgbTriple{bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i]};
+    }
+    return true;
+}
+
+bool ImageDecoder::ProfileConverts() const { return pipeline_ && pipeline_->profile; }
 
 bool ImageDecoder::CreateOutputPalette() {
     Pipeline& p = *pipeline_;
@@ -276,11 +303,15 @@ bool ImageDecoder::CreateBitmaps() {
     return true;
 }
 
-// Widening, padding and horizontal scaling: the line at the working depth
-// and the scaled length.
+// The profile's transform, widening, padding and horizontal scaling: the
+// line at the working depth and the scaled length.
 const uint8_t* ImageDecoder::PrepareLine(const uint8_t* line, int length) {
     Pipeline& p = *pipeline_;
     const uint8_t* cur = line;
+    if (!p.profiled.empty()) {
+        p.profile->Apply(cur, p.profiled.data(), length);
+        cur = p.profiled.data();
+    }
     if (p.rowBits == 16 && length > 0) {
         Widen555(cur, p.widened.data(), length);
         cur = p.widened.data();

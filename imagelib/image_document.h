@@ -38,6 +38,7 @@ struct LoadRequest {
     // load begins) and whether it is the platform without DIB sections.
     int32_t displayBits = 0;
     int32_t legacyDisplay = 0;
+    int32_t colorProfiles = 1;  // convert pictures with an embedded profile to sRGB
     BusyHook busy = nullptr;  // see BusyHook; null tells nobody
 };
 

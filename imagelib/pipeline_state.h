@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "imagelib/color_profile.h"
 #include "imagelib/color_quantizer.h"
 #include "imagelib/gfx.h"
 #include "imagelib/image_decoder.h"
@@ -24,9 +25,11 @@ struct ImageDecoder::Pipeline {
     bool gamma24 = false;  // full-colour rows through the 8-bit table first
     bool gamma16 = false;  // packed rows through the 5-bit table afterwards
 
+    std::unique_ptr<ProfileTransform> profile;  // rows or palette to sRGB
     std::unique_ptr<ColorQuantizer> quantizer;
     std::unique_ptr<PaletteOptimizer> optimizer;
 
+    std::vector<uint8_t> profiled; // delivered rows after the profile's transform
     std::vector<uint8_t> widened;  // 5-5-5 rows as blue, green, red
     std::vector<uint8_t> padded;   // rows shorter than the output, zero-filled
     std::vector<uint8_t> scaled;   // ResampleRow output

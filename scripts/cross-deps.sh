@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-builds libjpeg-turbo (with SIMD), libpng, libtiff and GoogleTest for
+# Cross-builds libjpeg-turbo (with SIMD), libpng, libtiff, GoogleTest and Little CMS for
 # mingw-w64 from Debian's source packages, static, into
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/pixora-deps/<key>
 # The key follows this recipe and the toolchain it builds with;
@@ -110,6 +110,23 @@ CMakeBuild tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs
   -Dtiff-deprecated=OFF -Dcxx=OFF -Dwebp=OFF -Dzstd=OFF -Dlzma=OFF -Djbig=OFF -Dlerc=OFF \
   -Dlibdeflate=OFF -Dtiff-opengl=OFF -Djpeg12=OFF
 CMakeBuild googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+
+# Little CMS (colour profiles) builds with its own configure script; only the
+# library and its header are installed, without the JPEG/TIFF tools.
+if ! FetchSource lcms2; then
+  Log "no revision of lcms2 could be fetched (are deb-src entries enabled?)"
+  exit 1
+fi
+Log "building lcms2"
+if ! (cd "$WORK/lcms2" &&
+      ./configure --host=x86_64-w64-mingw32 --prefix="$PREFIX" --disable-shared --enable-static \
+        --without-jpeg --without-tiff --without-zlib CC=x86_64-w64-mingw32-gcc-posix CFLAGS=-O2 &&
+      make -C src -j "$JOBS" && make -C src install && make -C include install) \
+     >"$WORK/build-lcms2.log" 2>&1; then
+  tail -n 40 "$WORK/build-lcms2.log"
+  Log "building lcms2 failed (log above)"
+  exit 1
+fi
 
 touch "$STAMP"
 Log "ready: $PREFIX"

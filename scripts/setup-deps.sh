@@ -21,6 +21,7 @@ PACKAGES=(
   wine wine64 xvfb fonts-wqy-microhei imagemagick
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev libtiff-dev zlib1g-dev
+  liblcms2-dev
   clang libclang-rt-14-dev
   python3 python3-olefile
   cups-daemon ghostscript

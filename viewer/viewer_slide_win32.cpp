@@ -83,6 +83,7 @@ void ViewerWindow::ApplyOptions(const Options& before) {
     view_.SetDeviceDependent(options_.UseDDB != 0);
     view_.SetDither(options_.Dither8, options_.Dither16);
     view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
+    view_.SetColorProfiles(options_.ColorProfiles != 0);
     toolBarShown_ = options_.ViewerToolBar != 0;
     statusBarShown_ = options_.ViewerStatBar != 0;
     if (toolBar_) ShowWindow(toolBar_, toolBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);
@@ -103,7 +104,7 @@ void ViewerWindow::ApplyOptions(const Options& before) {
         const bool deep = d && d->CurrentPage() && d->CurrentPage()->colorClass > 8;
         if ((before.Dither8 != options_.Dither8 || before.Dither16 != options_.Dither16) && deep) reload = true;
         if (before.GammaCorrect != options_.GammaCorrect || before.GammaValue != options_.GammaValue ||
-            before.UseDDB != options_.UseDDB)
+            before.UseDDB != options_.UseDDB || before.ColorProfiles != options_.ColorProfiles)
             reload = true;
         if (before.DisableGIFAnim != options_.DisableGIFAnim) {
             view_.SetAnimate(!options_.DisableGIFAnim);

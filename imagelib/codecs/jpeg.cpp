@@ -7,11 +7,13 @@
 
 #include "imagelib/codecs/codec_factories.h"
 #include "imagelib/codec_messages.h"
+#include "imagelib/icc_chunks.h"
 
 namespace {
 
 // Scans shown by the passes of a progressive display, indexed from the end.
 constexpr int kPassScan[3] = {1, 3, 1000};
+constexpr int kIccMarker = JPEG_APP0 + 2;
 // A file with more scans than "everything" can name is refused; it also
 // bounds the time spent on streams of empty scans.
 constexpr int kMaxScans = 1000;
@@ -121,6 +123,7 @@ bool JpegDecoder::ReadHeader() {
     source_.pub.bytes_in_buffer = 0;
     source_.pub.next_input_byte = nullptr;
     cinfo_.src = &source_.pub;
+    jpeg_save_markers(&cinfo_, kIccMarker, 0xFFFF);
     jpeg_read_header(&cinfo_, TRUE);
 
     kind_ = kind::kJpeg;
@@ -131,7 +134,19 @@ bool JpegDecoder::ReadHeader() {
     deliveredBits_ = grayscale_ ? 8 : 24;
     rowLength_ = nativeWidth_;
     paletteSize_ = 0;
+    ReadProfile();
     return Succeed();
+}
+
+void JpegDecoder::ReadProfile() {
+    std::vector<IccChunk> chunks;
+    for (jpeg_saved_marker_ptr m = cinfo_.marker_list; m; m = m->next)
+        if (m->marker == kIccMarker) chunks.push_back(IccChunk{m->data, m->data_length});
+    colorProfile_ = JoinIccChunks(chunks);
+    const bool cmyk = cinfo_.jpeg_color_space == JCS_CMYK || cinfo_.jpeg_color_space == JCS_YCCK;
+    profilePixels_ = !cmyk ? ProfilePixels::Bgr
+                     : cinfo_.saw_Adobe_marker ? ProfilePixels::CmykInverted
+                                               : ProfilePixels::Cmyk;
 }
 
 bool JpegDecoder::BeginDecode() {
@@ -163,7 +178,8 @@ bool JpegDecoder::BeginDecode() {
         cinfo_.out_color_space = JCS_GRAYSCALE;
     } else if (cinfo_.jpeg_color_space == JCS_CMYK || cinfo_.jpeg_color_space == JCS_YCCK) {
         cinfo_.out_color_space = JCS_CMYK;
-        cmyk_ = std::make_unique<CmykConverter>();
+        // A CMYK profile replaces the plain conversion.
+        if (!ProfileConverts()) cmyk_ = std::make_unique<CmykConverter>();
         inverted_ = cinfo_.saw_Adobe_marker != 0;
     } else {
         cinfo_.out_color_space = JCS_EXT_BGR;

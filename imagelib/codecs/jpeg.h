@@ -49,6 +49,8 @@ public:
 
 private:
     bool DecodeLines(int n, int* rectCount, ImageRect* rects);
+    // The APP2 profile and the layout its samples arrive in.
+    void ReadProfile();
     bool StartPass();
     bool FinishPass();
     void StartOutput();

@@ -7,6 +7,7 @@
 #include "imagelib/checked_size.h"
 #include "imagelib/codecs/codec_factories.h"
 #include "imagelib/codec_messages.h"
+#include "imagelib/icc_chunks.h"
 #include "imagelib/scaling.h"
 
 namespace {
@@ -26,6 +27,8 @@ constexpr int64_t kMaxImageBytes = int64_t(1) << 30;
 // one's claimed length before reading it; discarded chunks are only skipped.
 constexpr png_byte kIgnoredChunks[] = "tEXt\0zTXt\0iTXt\0eXIf\0sCAL\0pCAL\0sPLT\0hIST\0tIME";
 constexpr double kScreenGamma = 2.2;
+// Files without a gAMA chunk are taken to be encoded for that screen.
+constexpr double kDefaultFileGamma = 0.45;
 // libpng leaves gamma alone when file gamma × screen gamma is this close to 1.
 constexpr double kGammaThreshold = 0.05;
 
@@ -88,27 +91,33 @@ bool PngDecoder::ReadHeader() {
         png_color_16 black{};
         png_set_background(png_, &black, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
     }
-    double fileGamma = 0.45;
-    if (!png_get_gAMA(png_, info_, &fileGamma) || !(fileGamma > 0)) fileGamma = 0.45;
+    fileGamma_ = kDefaultFileGamma;
+    if (!png_get_gAMA(png_, info_, &fileGamma_) || !(fileGamma_ > 0)) fileGamma_ = kDefaultFileGamma;
     // libpng corrects 2- and 4-bit gray at the file's depth and cuts the
     // result back to it, merging neighbouring levels; their levels are
     // corrected at 8 bits in a palette of grays instead.
-    const double correction = fileGamma * kScreenGamma;
+    const double correction = fileGamma_ * kScreenGamma;
     const bool grayLevels = colorType == PNG_COLOR_TYPE_GRAY && (depth == 2 || depth == 4) &&
                             std::fabs(correction - 1.0) > kGammaThreshold;
-    if (!grayLevels) png_set_gamma(png_, kScreenGamma, fileGamma);
     if (color) png_set_bgr(png_);
     if (depth == 16) png_set_strip_16(png_);
     if (depth < 8) png_set_packing(png_);
-    png_read_update_info(png_, info_);
+
+    // Colour pictures (palette ones included) may carry a profile; libpng
+    // has checked that it fits the colour type.
+    colorProfile_.clear();
+    profilePixels_ = ProfilePixels::Bgr;
+    png_charp profileName = nullptr;
+    png_bytep profile = nullptr;
+    png_uint_32 profileLength = 0;
+    int compression = 0;
+    if (!grayscale_ && png_get_iCCP(png_, info_, &profileName, &compression, &profile, &profileLength) && profile) {
+        colorProfile_.assign(profile, profile + profileLength);
+        CheckIccProfile(&colorProfile_);
+    }
+    colorsPrepared_ = false;
 
     paletteSize_ = 0;
-    png_colorp palette = nullptr;
-    int count = 0;
-    if (png_get_PLTE(png_, info_, &palette, &count) && palette) {
-        paletteSize_ = std::min(count, 256);
-        for (int i = 0; i < paletteSize_; ++i) palette_[i] = RgbTriple{palette[i].red, palette[i].green, palette[i].blue};
-    }
     grayLevelsGiven_ = grayLevels;
     if (grayLevels) {
         // The corrected levels replace the pipeline's linear gray ramp.
@@ -122,6 +131,24 @@ bool PngDecoder::ReadHeader() {
     rowLength_ = width_;
     deliveredBits_ = colorClass_ <= 8 ? 8 : 24;
     return Succeed();
+}
+
+// The profile, when it converts, stands for the file's gamma; the palette
+// is read once libpng has applied its corrections to it.
+bool PngDecoder::PrepareColors() {
+    if (!png_) return Fail(imgerr::kCannotStart);
+    if (colorsPrepared_) return true;
+    if (setjmp(png_jmpbuf(png_))) return Fail(imgerr::kCannotStart);
+    if (!grayLevelsGiven_) png_set_gamma(png_, kScreenGamma, ProfileConverts() ? kDefaultFileGamma : fileGamma_);
+    png_read_update_info(png_, info_);
+    colorsPrepared_ = true;
+    png_colorp palette = nullptr;
+    int count = 0;
+    if (!grayLevelsGiven_ && png_get_PLTE(png_, info_, &palette, &count) && palette) {
+        paletteSize_ = std::min(count, 256);
+        for (int i = 0; i < paletteSize_; ++i) palette_[i] = RgbTriple{palette[i].red, palette[i].green, palette[i].blue};
+    }
+    return true;
 }
 
 bool PngDecoder::BeginDecode() {

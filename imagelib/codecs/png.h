@@ -20,6 +20,7 @@ public:
     bool BeginDecode() override;
     bool ReadLines(int n, int* rectCount, ImageRect* rects) override;
     bool EndDecode() override;
+    bool PrepareColors() override;
 
     bool Interlaced() const { return interlaced_; }
 
@@ -32,6 +33,8 @@ private:
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     int channels_ = 1;
+    double fileGamma_ = 0.45;
+    bool colorsPrepared_ = false;  // gamma set and libpng's row format settled
     bool interlaced_ = false;
     int width_ = 0;
     int height_ = 0;

@@ -12,6 +12,7 @@
 #include "imagelib/checked_size.h"
 #include "imagelib/codecs/codec_factories.h"
 #include "imagelib/codec_messages.h"
+#include "imagelib/icc_chunks.h"
 #include "imagelib/codecs/tiff_wait_cursor.h"
 
 namespace {
@@ -242,6 +243,7 @@ bool TiffDecoder::AnalyseDirectory() {
                                 static_cast<uint8_t>(255 - first)};
     }
 
+    ReadProfile();
     deliveredSamples_ = c;
     deliveredDepth_ = d;
     kind_ = kind::kTiff;
@@ -252,6 +254,22 @@ bool TiffDecoder::AnalyseDirectory() {
     rowLength_ = width_;
     valid_ = true;
     return true;
+}
+
+// RGB rows and palettes use an RGB profile; CMYK rows read scanline by
+// scanline a CMYK one. The whole-raster reader has converted CMYK already.
+void TiffDecoder::ReadProfile() {
+    colorProfile_.clear();
+    profilePixels_ = ProfilePixels::Bgr;
+    const bool separated = photometric_ == PHOTOMETRIC_SEPARATED;
+    if (separated && fullImage_) return;
+    uint32_t length = 0;
+    void* data = nullptr;
+    if (!TIFFGetField(tiff_, TIFFTAG_ICCPROFILE, &length, &data) || !data) return;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    colorProfile_.assign(bytes, bytes + length);
+    CheckIccProfile(&colorProfile_);
+    if (separated) profilePixels_ = ProfilePixels::Cmyk;
 }
 
 bool TiffDecoder::StoredTagValue(uint16_t tag, int* value) {
@@ -313,7 +331,8 @@ bool TiffDecoder::BeginDecode() {
         const int64_t libraryRow = static_cast<int64_t>(TIFFScanlineSize64(tiff_));
         if (libraryRow <= 0 || libraryRow > packed + 64 * 1024) return Fail(imgerr::kCannotStart);
         scanline_.assign(static_cast<size_t>(std::max(packed, libraryRow)), 0);
-        if (photometric_ == PHOTOMETRIC_SEPARATED) cmyk_ = std::make_unique<CmykConverter>();
+        // A CMYK profile replaces the plain conversion; its rows go out as CMYK.
+        if (photometric_ == PHOTOMETRIC_SEPARATED && !ProfileConverts()) cmyk_ = std::make_unique<CmykConverter>();
     }
     sourceRow_ = 0;
     repeatLeft_ = 0;
@@ -356,9 +375,9 @@ void TiffDecoder::ConvertRow(uint8_t* src, uint8_t* dst) const {
         for (int x = 0; x < w; ++x) dst[x] = src[x * samples_] ^ invert;
         return;
     }
-    if (cmyk_) {
+    if (photometric_ == PHOTOMETRIC_SEPARATED) {
         std::memcpy(dst, src, static_cast<size_t>(w) * 4);
-        cmyk_->Convert(dst, w, false);
+        if (cmyk_) cmyk_->Convert(dst, w, false);
         return;
     }
     for (int x = 0; x < w; ++x, src += samples_, dst += 3) {

@@ -36,6 +36,7 @@ public:
 
 private:
     bool AnalyseDirectory();
+    void ReadProfile();
     // The first value of a SHORT or LONG tag as the current directory stores
     // it, for values libtiff refuses to keep; false when it is not there.
     bool StoredTagValue(uint16_t tag, int* value);

@@ -50,6 +50,7 @@ TEST(WorkerSettingsFrom, TakesEachOption) {
     options.ShowColumns[4] = 0;
     options.CompressThumbnails = 0;
     options.ThumbnailQuality = 90;
+    options.ColorProfiles = 0;
     const WorkerSettings s = WorkerSettingsFrom(options, false);
     EXPECT_TRUE(s.ThumbnailView());
     EXPECT_FALSE(s.useSysIcons);
@@ -66,6 +67,8 @@ TEST(WorkerSettingsFrom, TakesEachOption) {
     EXPECT_FALSE(s.showImageColumn);
     EXPECT_FALSE(s.compressThumbnails);
     EXPECT_EQ(s.thumbnailQuality, 90);
+    EXPECT_FALSE(s.colorProfiles);
+    EXPECT_TRUE(WorkerSettingsFrom(Options(), false).colorProfiles);
     EXPECT_FALSE(s.ownerDrawnThumbs);
     options.GammaCorrect = 0;
     EXPECT_DOUBLE_EQ(WorkerSettingsFrom(options, false).Gamma(), 1.0);

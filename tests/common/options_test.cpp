@@ -55,6 +55,9 @@ TEST(Options, SavedGroupsUseExactNamesWidthsAndStringForms) {
     EXPECT_EQ(a.values_.count("DisableFileOps"), 0u);
     EXPECT_EQ(a.values_.at("SSDelayMS").size(), 4u);
     EXPECT_EQ(ReadI32(a.values_.at("SSDelayMS")), 5000);
+    // Colour profiles are a preference, on by default.
+    EXPECT_EQ(ReadI32(a.values_.at("ColorProfiles")), 1);
+    EXPECT_EQ(b.values_.count("ColorProfiles"), 0u);
     EXPECT_EQ(a.values_.at("ImageDB"), std::vector<uint8_t>{0});
     EXPECT_EQ(b.values_.at("PrintOptions").size(), 64u);
     EXPECT_EQ(b.values_.at("ConvertOptions").size(), 36u);
