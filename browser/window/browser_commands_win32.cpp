@@ -1,0 +1,226 @@
+// The browser's command table: pane toggles and locations, view styles,
+// sorting and listing rules, moving between folders, opening and viewing,
+// and the commands whose work is still to come.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "browser/window/browser_window.h"
+#include "common/options.h"
+#include "resources/resource.h"
+#include "ui/message_boxes.h"
+
+namespace {
+
+constexpr char kHelpFile[] = "Pixora32.hlp";
+
+bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+}  // namespace
+
+void BrowserWindow::OnCommand(int command, HWND from) {
+    // Notifications of the path box and the other controls are not commands.
+    if (from && from != toolBar_) return;
+    const std::vector<int>& governed = GovernedCommands();
+    if (std::find(governed.begin(), governed.end(), command) != governed.end()) {
+        UpdateCommandStates();
+        if (!CommandEnabledNow(command)) return;
+    }
+    switch (command) {
+    case IDM_BROWSER_EXIT: OnClose(); return;
+    case IDM_BROWSER_TOOL_BAR: TogglePane(options_.BrowserToolBar, command); return;
+    case IDM_BROWSER_STATUS_BAR: TogglePane(options_.BrowserStatBar, command); return;
+    case IDM_BROWSER_PATH_BOX: TogglePane(options_.BrowserPathBox, command); return;
+    case IDM_BROWSER_FOLDER_TREE: TogglePane(options_.BrowserFolderTree, command); return;
+    case IDM_BROWSER_SHORTCUTS_PANE: TogglePane(options_.BrowserShortcuts, command); return;
+    case IDM_BROWSER_PREVIEW_PANE: TogglePane(options_.BrowserPreview, command); return;
+    case IDM_BROWSER_MENU_BAR:
+        options_.BrowserMenu = !options_.BrowserMenu;
+        if (options_.BrowserMenu) {
+            SetMenu(hwnd_, detachedMenu_.release());
+        } else if (GetMenu(hwnd_)) {
+            SetMenu(hwnd_, nullptr);
+            detachedMenu_.reset(menu_);
+        }
+        return;
+    case IDM_BROWSER_PREVIEW_LEFT: SetPreviewLocation(0); return;
+    case IDM_BROWSER_PREVIEW_CENTRE: SetPreviewLocation(1); return;
+    case IDM_BROWSER_PREVIEW_RIGHT: SetPreviewLocation(2); return;
+    case IDM_BROWSER_SHORTCUTS_LEFT: SetShortcutsLocation(0); return;
+    case IDM_BROWSER_SHORTCUTS_RIGHT: SetShortcutsLocation(2); return;
+    case IDM_BROWSER_LIST: SetViewStyle(0); return;
+    case IDM_BROWSER_LARGE_ICONS: SetViewStyle(1); return;
+    case IDM_BROWSER_SMALL_ICONS: SetViewStyle(2); return;
+    case IDM_BROWSER_DETAILS: SetViewStyle(3); return;
+    case IDM_BROWSER_THUMBNAILS: SetViewStyle(4); return;
+    case IDM_BROWSER_SHOW_HIDDEN:
+    case IDM_BROWSER_HIDE_NON_IMAGES: {
+        int32_t& flag = command == IDM_BROWSER_SHOW_HIDDEN ? options_.ShowHidden : options_.ShowImgOnly;
+        flag = !flag;
+        ApplyChecks();
+        Refill(true);
+        return;
+    }
+    case IDM_BROWSER_REFRESH:
+        if (KeyHeld(VK_SHIFT)) {
+            NotAvailable(IDM_BROWSER_QUICK_REFRESH);
+            return;
+        }
+        if (loaded_) {
+            const FileItem* focused = fileList_.FocusedItem();
+            const std::string name = focused ? focused->name : std::string();
+            std::string path = folder_.Folder();
+            if (!folder_.Filter().empty()) path += (path.back() == '\\' ? "" : "\\") + folder_.Filter();
+            EnterFolder(path, name, false);
+        }
+        return;
+    case IDM_BROWSER_UP: GoUp(); return;
+    case IDM_BROWSER_GO_TO_PATH: GoToPathBoxFolder(); return;
+    case IDM_BROWSER_OPEN: OpenCommand(); return;
+    case IDM_BROWSER_VIEW: ViewCommand(); return;
+    case IDM_BROWSER_SELECT_ALL:
+        fileList_.SelectAll();
+        UpdateCommandStates();
+        return;
+    case IDM_BROWSER_STOP_WORKER:
+        if (worker_) worker_->StopCommand();
+        return;
+    case IDM_BROWSER_START_WORKER:
+        if (worker_) worker_->StartCommand();
+        return;
+    case IDM_BROWSER_MINIMIZE: ShowWindow(hwnd_, SW_MINIMIZE); return;
+    case IDM_BROWSER_ABOUT: AboutBox(); return;
+    case IDM_BROWSER_HELP: WinHelpA(hwnd_, kHelpFile, HELP_CONTENTS, 0); return;
+    case IDM_BROWSER_HELP_KEYBOARD: WinHelpA(hwnd_, kHelpFile, HELP_CONTEXT, 2); return;
+    case IDM_BROWSER_WALLPAPER:
+        // Alt restores the previous wallpaper, Shift tiles, else centred.
+        NotAvailable(KeyHeld(VK_MENU)    ? IDM_BROWSER_WALLPAPER_RESTORE
+                     : KeyHeld(VK_SHIFT) ? IDM_BROWSER_WALLPAPER_TILE
+                                         : IDM_BROWSER_WALLPAPER_CENTRE);
+        return;
+    default: break;
+    }
+    SortOrder order = CurrentOrder();
+    if (ApplySortCommand(command, &order)) {
+        options_.SortMethod = order.method;
+        options_.SortReverse = order.reverse ? 1 : 0;
+        ApplyChecks();
+        Refill(true);
+        return;
+    }
+    if ((command >= 20100 && command <= 20343) || (command >= 30000 && command <= 30020)) NotAvailable(command);
+}
+
+void BrowserWindow::TogglePane(int32_t& setting, int command) {
+    setting = !setting;
+    ApplyChecks();
+    Relayout();
+    const bool shown = setting != 0;
+    if (command == IDM_BROWSER_FOLDER_TREE || command == IDM_BROWSER_SHORTCUTS_PANE ||
+        command == IDM_BROWSER_PATH_BOX) {
+        HWND pane = command == IDM_BROWSER_FOLDER_TREE ? tree_ : command == IDM_BROWSER_SHORTCUTS_PANE ? shortcuts_
+                                                                                                        : pathBox_;
+        HWND target = shown ? pane : fileList_.Window();
+        if (!shown && lastFocus_ == pane) lastFocus_ = fileList_.Window();
+        if (target && GetForegroundWindow() == hwnd_) SetFocus(target);
+    }
+    if (command == IDM_BROWSER_PREVIEW_PANE && options_.AutoPreview) RefreshPreview(true);
+    UpdateStatusBar();
+}
+
+void BrowserWindow::SetPreviewLocation(int location) {
+    options_.PreviewLoc = location;
+    options_.BrowserPreview = 1;
+    ApplyChecks();
+    Relayout();
+    if (options_.AutoPreview) RefreshPreview(true);
+}
+
+void BrowserWindow::SetShortcutsLocation(int location) {
+    options_.ShortcutsLoc = location;
+    options_.BrowserShortcuts = 1;
+    ApplyChecks();
+    Relayout();
+}
+
+void BrowserWindow::SetViewStyle(int style) {
+    options_.LVStyle = style;
+    fileList_.SetViewStyle(style);
+    ApplyChecks();
+    if (worker_) {
+        WorkerSettings settings = worker_->Settings();
+        settings.viewStyle = style;
+        worker_->SetSettings(settings);
+        worker_->ViewOptionsChanged();
+    }
+    // The preview may hide itself in the thumbnail view.
+    Relayout();
+    Refill(true);
+}
+
+void BrowserWindow::OpenCommand() {
+    FileItem* focused = fileList_.FocusedItem();
+    if (!focused) return;
+    const std::vector<FileItem*> selected = fileList_.SelectedItems();
+    if (focused->isContainer && selected.size() <= 1) {
+        const std::string target = focused->FullPath(folder_.Folder(), true);
+        // Up to the parent, the folder left is the one selected there.
+        std::string select;
+        if (focused->type == FileItemType::Parent) {
+            const size_t cut = folder_.Folder().find_last_of('\\');
+            if (cut != std::string::npos) select = folder_.Folder().substr(cut + 1);
+        }
+        if (!target.empty()) EnterFolder(target, select, true);
+        return;
+    }
+    ViewCommand();
+}
+
+void BrowserWindow::ViewCommand() {
+    FileItem* focused = fileList_.FocusedItem();
+    std::vector<std::string> paths;
+    int start = 0;
+    for (FileItem* item : fileList_.SelectedItems()) {
+        if (!item->IsPlainFile() || !(item->kind >= 0 || item->IsSequenceFile())) continue;
+        if (item == focused) start = static_cast<int>(paths.size());
+        paths.push_back(item->FullPath(folder_.Folder(), true));
+    }
+    if (!paths.empty()) ViewFiles(paths, start, false);
+}
+
+void BrowserWindow::GoUp() {
+    if (!folder_.CanGoUp()) return;
+    const std::string& folder = folder_.Folder();
+    const size_t cut = folder.find_last_of('\\');
+    if (cut == std::string::npos) return;
+    std::string parent = folder.substr(0, cut);
+    if (parent.size() == 2) parent += '\\';
+    EnterFolder(parent, folder.substr(cut + 1), true);
+}
+
+void BrowserWindow::GoToPathBoxFolder() {
+    if (!pathBox_) return;
+    char typed[MAX_PATH] = {};
+    GetWindowTextA(pathBox_, typed, sizeof(typed));
+    if (typed[0] && EnterFolder(typed, std::string(), true)) {
+        SetFocus(fileList_.Window());
+    } else {
+        SetWindowTextA(pathBox_, folder_.Folder().c_str());
+    }
+}
+
+void BrowserWindow::AboutBox() {
+    char text[128];
+    std::snprintf(text, sizeof(text), "%s v%s", kProgramCaption, "2.3");
+    MessageBoxA(hwnd_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+void BrowserWindow::NotAvailable(int command) {
+    char text[160];
+    std::snprintf(text, sizeof(text), "This command (%d) is not available in this version of Pixora 32 yet.",
+                  command);
+    MessageBoxA(hwnd_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
+}

@@ -1,0 +1,425 @@
+// The browser window: creation, the message table, the folder shown,
+// keyboard routing, idle work and destruction.
+#include "browser/window/browser_window.h"
+
+#include <commctrl.h>
+#include <dbt.h>
+#include <shellapi.h>
+
+#include "browser/browser_commands.h"
+#include "browser/list_texts.h"
+#include "browser/window/viewer_link.h"
+#include "browser/worker_settings.h"
+#include "common/file_system.h"
+#include "common/options.h"
+#include "resources/resource.h"
+#include "ui/message_boxes.h"
+#include "ui/screen.h"
+#include "ui/window_helpers.h"
+
+namespace {
+
+constexpr UINT_PTR kDeviceTimer = 4;
+constexpr char kHelpFile[] = "Pixora32.hlp";
+
+bool FolderExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// path without its last component; "" when nothing is left.
+std::string WithoutLastComponent(const std::string& path) {
+    std::string p = path;
+    while (!p.empty() && p.back() == '\\') p.pop_back();
+    const size_t cut = p.find_last_of('\\');
+    if (cut == std::string::npos) return std::string();
+    p.resize(cut);
+    // A drive root keeps its backslash.
+    if (p.size() == 2 && p[1] == ':') p += '\\';
+    return p;
+}
+
+}  // namespace
+
+BrowserWindow::BrowserWindow(HINSTANCE instance, Options& options, ViewerLink* viewer)
+    : instance_(instance), options_(options), viewer_(viewer), fileList_(*this) {}
+
+BrowserWindow::~BrowserWindow() { Destroy(); }
+
+bool BrowserWindow::Create(HWND owner, HICON icon, int showCommand) {
+    WNDCLASSA wc = {};
+    wc.hInstance = instance_;
+    wc.hIcon = icon;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszMenuName = MAKEINTRESOURCEA(IDR_BROWSER_MENU);
+    wc.lpszClassName = kClassName;
+    if (!RegisterWindowClass(wc)) {
+        MessageBoxFromStrings(instance_, owner, IDS_CANNOT_CREATE_BROWSER, IDS_ERROR, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    screenBits_ = ScreenBitsPerPixel();
+    SHFILEINFOA info = {};
+    systemSmall_ = reinterpret_cast<HIMAGELIST>(
+        SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    systemLarge_ = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX));
+
+    int width = CW_USEDEFAULT, height = CW_USEDEFAULT;
+    if (options_.SaveBrowserWindow == 1 && options_.BrowserWndSize[0] > 0 && options_.BrowserWndSize[1] > 0) {
+        width = options_.BrowserWndSize[0];
+        height = options_.BrowserWndSize[1];
+    }
+    if (!CreateHandle(0, kClassName, "Pixora 32", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                      CW_USEDEFAULT, width, height, owner, nullptr, instance_)) {
+        MessageBoxFromStrings(instance_, owner, IDS_CANNOT_CREATE_BROWSER, IDS_ERROR, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+
+    if (options_.SaveBrowserWindow == 2)
+        RestoreWindowPlacement(kOptionsKeyPath, kPlacementValue, hwnd_, showCommand);
+    else
+        ShowWindow(hwnd_, showCommand);
+    UpdateWindow(hwnd_);
+    SetFocus(fileList_.Window());
+    mainTable_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(IDR_BROWSER_ACCELERATORS));
+    listTable_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(IDR_FILE_LIST_ACCELERATORS));
+    treeTable_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(IDR_TREE_ACCELERATORS));
+    shortcutsTable_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(IDR_SHORTCUTS_ACCELERATORS));
+    pathTable_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(IDR_PATH_BOX_ACCELERATORS));
+    sidewaysCursor_ = LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_SPLIT_SIDEWAYS_CURSOR));
+    upDownCursor_ = LoadCursorA(instance_, MAKEINTRESOURCEA(IDC_SPLIT_UPDOWN_CURSOR));
+
+    if (options_.CacheThumbnails) OpenDatabase();
+    stores_ = std::make_unique<FolderStores>(database_.IsOpen() ? &database_ : nullptr,
+                                             FolderStoreSettingsFrom(options_));
+    worker_ = std::make_unique<ThumbnailWorker>(folder_, stores_.get(), fileList_, *this);
+    worker_->SetSettings(WorkerSettingsFrom(options_, false));
+    char found[MAX_PATH];
+    cameraPresent_ = SearchPathA(nullptr, "DC210_32.dll", nullptr, MAX_PATH, found, nullptr) > 0;
+    UpdateCommandStates();
+    return true;
+}
+
+void BrowserWindow::OpenDatabase() {
+    const std::string path = ThumbnailDatabase::PathFor(options_.ImageDB);
+    database_.OpenFile(path.c_str());
+}
+
+void BrowserWindow::CloseDatabase() {
+    if (stores_) stores_->CloseDatabaseFolder(folder_.Items());
+    database_.CloseFile();
+}
+
+bool BrowserWindow::OnCreate() {
+    CreateBars();
+    CreatePanes();
+    menu_ = GetMenu(hwnd_);
+    if (!options_.BrowserMenu && menu_) {
+        SetMenu(hwnd_, nullptr);
+        detachedMenu_.reset(menu_);
+    }
+    ApplyChecks();
+    return fileList_.Window() != nullptr;
+}
+
+void BrowserWindow::ShowStartFolder() {
+    if (startShown_) return;
+    startShown_ = true;
+    if (options_.RememberDir && options_.LastFolder[0]) {
+        std::string path = options_.LastFolder;
+        while (!path.empty() && !FolderExists(path)) path = WithoutLastComponent(path);
+        if (!path.empty() && EnterFolder(path, std::string(), true)) return;
+    }
+    EnterFolder(std::string(), std::string(), true);
+}
+
+bool BrowserWindow::ChangeFolder(const std::string& path, bool treeFollows) {
+    return EnterFolder(path, std::string(), treeFollows);
+}
+
+FolderLoadSettings BrowserWindow::LoadSettings() const {
+    FolderLoadSettings settings;
+    settings.useSysIcons = options_.UseSysIcons != 0;
+    return settings;
+}
+
+bool BrowserWindow::EnterFolder(const std::string& path, const std::string& select, bool) {
+    if (worker_) worker_->StopWorker();
+    StopFolderWatcher();
+    if (stores_ && stores_->DescriptionsChanged() && !folder_.Folder().empty())
+        stores_->WriteDescriptions(folder_.Folder(), folder_.Items());
+    // Nothing runs between the load and the fill below, so the rows never
+    // point at items already gone; a failed load keeps the previous items.
+    if (folder_.Load(path, LoadSettings(), stores_.get()) != FolderLoadResult::Loaded) {
+        ShowCannotChangeFolder(instance_, hwnd_, path);
+        StartFolderWatcher();
+        if (worker_) worker_->StartWorker();
+        return false;
+    }
+    loaded_ = true;
+    if (worker_) {
+        worker_->DecideReadHeaders(options_.ReadImgHdrs);
+        worker_->RebuildThumbnailList();
+    }
+    fileList_.Fill(CurrentRules(), CurrentOrder(), select);
+    if (pathBox_) SetWindowTextA(pathBox_, folder_.Folder().c_str());
+    if (toolBar_) SendMessageA(toolBar_, TB_ENABLEBUTTON, IDM_BROWSER_UP, folder_.CanGoUp());
+    UpdateTitle();
+    StartFolderWatcher();
+    if (worker_) worker_->StartWorker();
+    UpdateCommandStates();
+    UpdateStatusBar();
+    return true;
+}
+
+ListRules BrowserWindow::CurrentRules() const {
+    return ListRules::From(options_.ShowImgOnly != 0, options_.ShowHidden != 0, options_.ShowDrives != 0,
+                           options_.LVStyle, options_.ShowFileThumbs != 0, options_.ShowFolderThumbs != 0);
+}
+
+SortOrder BrowserWindow::CurrentOrder() const {
+    SortOrder order;
+    order.method = options_.SortMethod;
+    order.reverse = options_.SortReverse != 0;
+    return order;
+}
+
+void BrowserWindow::Refill(bool keepSelection) {
+    if (worker_) worker_->StopWorker();
+    const FileItem* focused = keepSelection ? fileList_.FocusedItem() : nullptr;
+    fileList_.Fill(CurrentRules(), CurrentOrder(), focused ? focused->name : std::string());
+    if (worker_) worker_->StartWorker();
+    UpdateCommandStates();
+    UpdateStatusBar();
+}
+
+bool BrowserWindow::ViewFiles(const std::vector<std::string>& paths, int startIndex, bool slideShow) {
+    if (!viewer_ || paths.empty()) return false;
+    Hide();
+    if (viewer_->ShowFiles(paths, startIndex, slideShow)) return true;
+    ShowWindow(hwnd_, SW_SHOW);
+    return false;
+}
+
+void BrowserWindow::Hide() {
+    if (!hwnd_) return;
+    ReleaseFile(std::string());
+    ShowWindow(hwnd_, SW_HIDE);
+}
+
+HWND BrowserWindow::PaneOf(HWND window) const {
+    for (HWND pane : {fileList_.Window(), pathBox_, tree_, shortcuts_}) {
+        if (pane && (window == pane || IsChild(pane, window))) return pane;
+    }
+    return nullptr;
+}
+
+FocusPane BrowserWindow::FocusedPane() const {
+    HWND focus = PaneOf(GetFocus());
+    if (!focus) focus = lastFocus_;
+    if (focus && focus == tree_) return FocusPane::Tree;
+    if (focus && focus == shortcuts_) return FocusPane::Shortcuts;
+    return FocusPane::FileList;
+}
+
+void BrowserWindow::PaneFocused(HWND pane) {
+    lastFocus_ = pane;
+    UpdateCommandStates();
+    UpdateStatusBar();
+}
+
+bool BrowserWindow::TranslateAccelerator(MSG* msg) {
+    if (!hwnd_ || (msg->hwnd != hwnd_ && !IsChild(hwnd_, msg->hwnd))) return false;
+    const HWND pane = PaneOf(msg->hwnd);
+    if (pane || msg->hwnd == hwnd_) {
+        if (mainTable_ && ::TranslateAcceleratorA(hwnd_, mainTable_, msg)) return true;
+        HACCEL table = nullptr;
+        if (pane == fileList_.Window()) table = listTable_;
+        else if (pane == pathBox_) table = pathTable_;
+        else if (pane == tree_) table = treeTable_;
+        else if (pane == shortcuts_) table = shortcutsTable_;
+        if (table && ::TranslateAcceleratorA(hwnd_, table, msg)) return true;
+    }
+    if (labelEditing_) return false;
+    return IsDialogMessageA(hwnd_, msg) != 0;
+}
+
+bool BrowserWindow::HasIdleWork() const {
+    if (!hwnd_) return false;
+    return statesStale_ || (worker_ && worker_->HasIdleWork());
+}
+
+void BrowserWindow::IdleStep() {
+    if (!hwnd_) return;
+    if (statesStale_) {
+        UpdateCommandStates();
+        UpdateStatusBar();
+    }
+    if (worker_) worker_->IdleStep();
+}
+
+void BrowserWindow::ShowProgress(const char* text) {
+    progressText_ = text ? text : "";
+    UpdateStatusBar();
+}
+
+void BrowserWindow::Destroy() {
+    if (!hwnd_) return;
+    if (worker_) worker_->StopWorker();
+    if (stores_) stores_->CloseDatabaseFolder(folder_.Items());
+    if (loaded_) {
+        const std::string& folder = folder_.Folder();
+        if (folder.size() < sizeof(options_.LastFolder)) {
+            memcpy(options_.LastFolder, folder.c_str(), folder.size() + 1);
+        }
+    }
+    // The order of the shown columns, as the user dragged them.
+    if (HWND header = ListView_GetHeader(fileList_.Window())) {
+        const int count = Header_GetItemCount(header);
+        int order[6] = {};
+        if (count > 0 && count <= 6 && ListView_GetColumnOrderArray(fileList_.Window(), count, order)) {
+            for (int i = 0; i < count; ++i) options_.ColumnOrder[i] = order[i];
+        }
+    }
+    if (fileList_.Window()) ListView_DeleteAllItems(fileList_.Window());
+    DestroyHandle();
+    worker_.reset();
+    stores_.reset();
+    database_.CloseFile();
+}
+
+void BrowserWindow::OnDestroyMessage() {
+    if (options_.SaveBrowserWindow == 2) {
+        SaveWindowPlacement(kOptionsKeyPath, kPlacementValue, hwnd_);
+    } else if (options_.SaveBrowserWindow == 1) {
+        RECT r;
+        GetWindowRect(hwnd_, &r);
+        if (!IsIconic(hwnd_) && !IsZoomed(hwnd_)) {
+            options_.BrowserWndSize[0] = r.right - r.left;
+            options_.BrowserWndSize[1] = r.bottom - r.top;
+        }
+    }
+    if (stores_ && stores_->DescriptionsChanged() && !folder_.Folder().empty())
+        stores_->WriteDescriptions(folder_.Folder(), folder_.Items());
+}
+
+LRESULT BrowserWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: return OnCreate() ? 0 : -1;
+    case WM_SIZE: OnSize(wParam); return 0;
+    case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
+    case WM_COMMAND: OnCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (OnNotify(reinterpret_cast<NMHDR*>(lParam), &result)) return result;
+        break;
+    }
+    case WM_ACTIVATE: OnActivate(LOWORD(wParam) != WA_INACTIVE); break;
+    case WM_ACTIVATEAPP:
+        if (wParam) {
+            if (IsWindowVisible(hwnd_)) InvalidateRect(hwnd_, nullptr, TRUE);
+            else if (viewer_ && viewer_->ViewerHandle()) SetFocus(viewer_->ViewerHandle());
+        }
+        break;
+    case WM_SETFOCUS: OnSetFocus(); return 0;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_TIMER: OnTimer(wParam); return 0;
+    case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
+    case WM_MENUSELECT: OnMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam)); return 0;
+    case WM_EXITMENULOOP: OnExitMenuLoop(); return 0;
+    case WM_INITMENUPOPUP: OnInitMenuPopup(reinterpret_cast<HMENU>(wParam)); return 0;
+    case WM_DISPLAYCHANGE: OnDisplayChange(); break;
+    case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return TRUE;
+    case WM_SYSCOLORCHANGE: OnSysColorChange(wParam, lParam); break;
+    case WM_SETCURSOR:
+        if (OnSetCursor(reinterpret_cast<HWND>(wParam))) return TRUE;
+        break;
+    case WM_LBUTTONDOWN: {
+        const POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (OnLeftButtonDown(at)) return 0;
+        break;
+    }
+    case WM_HELP: WinHelpA(hwnd_, kHelpFile, HELP_CONTENTS, 0); return TRUE;
+    case WM_DESTROY: OnDestroyMessage(); return 0;
+    case kWorkerFinishedMessage:
+        if (worker_) worker_->OnWorkerFinished(wParam, lParam);
+        return 0;
+    default: break;
+    }
+    return DefaultProc(message, wParam, lParam);
+}
+
+void BrowserWindow::OnGetMinMaxInfo(MINMAXINFO* info) {
+    info->ptMinTrackSize.x = 250;
+    info->ptMinTrackSize.y = 250;
+}
+
+bool BrowserWindow::OnNotify(NMHDR* header, LRESULT* result) {
+    if (header->hwndFrom == fileList_.Window()) return fileList_.OnNotify(header, result);
+    if (header->hwndFrom == tree_ || header->hwndFrom == shortcuts_) {
+        if (header->code == NM_SETFOCUS) PaneFocused(header->hwndFrom);
+        return false;
+    }
+    if (header->code == TTN_GETDISPINFOA) {
+        auto* tip = reinterpret_cast<NMTTDISPINFOA*>(header);
+        return OnToolTip(tip);
+    }
+    if (header->hwndFrom == toolBar_ && header->code == NM_CUSTOMDRAW) {
+        *result = toolBarArt_.Draw(reinterpret_cast<NMTBCUSTOMDRAW*>(header));
+        return true;
+    }
+    if (header->hwndFrom == statusBar_ && header->code == NM_DBLCLK && worker_) {
+        worker_->ToggleCommand();
+        return true;
+    }
+    return false;
+}
+
+void BrowserWindow::OnActivate(bool active) {
+    if (worker_) worker_->OnActivate(active);
+    if (!active && stores_ && stores_->DescriptionsChanged() && !folder_.Folder().empty())
+        stores_->WriteDescriptions(folder_.Folder(), folder_.Items());
+}
+
+void BrowserWindow::OnSetFocus() {
+    HWND target = lastFocus_ && IsWindowVisible(lastFocus_) ? lastFocus_ : fileList_.Window();
+    if (target) SetFocus(target);
+}
+
+void BrowserWindow::OnClose() {
+    ShowWindow(hwnd_, SW_HIDE);
+    PostQuitMessage(0);
+}
+
+void BrowserWindow::OnTimer(WPARAM id) {
+    KillTimer(hwnd_, id);
+    if (id == kDeviceTimer) {
+        // Volume labels may have changed: the drives' names are made again.
+        for (FileItem* item : folder_.Items()) {
+            if (item->type == FileItemType::Drive) item->ClearDisplayName();
+        }
+        if (fileList_.Window()) InvalidateRect(fileList_.Window(), nullptr, TRUE);
+    }
+}
+
+void BrowserWindow::OnDeviceChange(WPARAM event, LPARAM data) {
+    if (event != DBT_DEVICEARRIVAL && event != DBT_DEVICEREMOVECOMPLETE) return;
+    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+    const bool volumeGone =
+        event == DBT_DEVICEREMOVECOMPLETE && header && header->dbch_devicetype == DBT_DEVTYP_VOLUME;
+    SetTimer(hwnd_, kDeviceTimer, volumeGone ? 500 : 3000, nullptr);
+}
+
+void BrowserWindow::OnDisplayChange() {
+    const int bits = ScreenBitsPerPixel();
+    if (bits == screenBits_) return;
+    screenBits_ = bits;
+    if (options_.LVStyle == kThumbnailViewStyle && worker_) {
+        worker_->RebuildThumbnailList();
+        worker_->StartWorker();
+    }
+}
+
+void BrowserWindow::OnSysColorChange(WPARAM wParam, LPARAM lParam) {
+    for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageA(child, WM_SYSCOLORCHANGE, wParam, lParam);
+}

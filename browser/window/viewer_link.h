@@ -1,0 +1,19 @@
+// The viewer as the browser reaches it. The program implements it over its
+// viewer window; the browser never includes the viewer.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class ViewerLink {
+public:
+    virtual ~ViewerLink() = default;
+    // Replaces the viewer's list with paths, showing startIndex first, and
+    // shows the viewer (starting its slide show when asked); false when it
+    // refused the list.
+    virtual bool ShowFiles(const std::vector<std::string>& paths, int startIndex, bool slideShow) = 0;
+    // The viewer's window, for the focus while the browser is hidden.
+    virtual HWND ViewerHandle() const = 0;
+};
