@@ -34,6 +34,14 @@ void FileList::Clear() {
     items_.reserve(kInitialSlots);
 }
 
+bool FileList::Remove(FileItem* item) {
+    const auto found = std::find(items_.begin(), items_.end(), item);
+    if (found == items_.end()) return false;
+    items_.erase(found);
+    if (owns_) delete item;
+    return true;
+}
+
 void FileList::Sort(const SortOrder& order) {
     std::sort(items_.begin(), items_.end(),
               [&order](const FileItem* a, const FileItem* b) { return Less(*a, *b, order); });

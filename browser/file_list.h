@@ -54,6 +54,8 @@ public:
     // Appends; an owning list takes the item over.
     void Add(std::unique_ptr<FileItem> item) { items_.push_back(item.release()); }
     void AddBorrowed(FileItem* item) { items_.push_back(item); }
+    // Takes item out of the list (deleting it when owned); false when absent.
+    bool Remove(FileItem* item);
     // Discards every item (deleting owned ones) and starts again at 32 slots.
     void Clear();
 

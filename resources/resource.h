@@ -420,6 +420,9 @@
 #define IDM_BROWSER_SMALL_ICONS        20120
 #define IDM_BROWSER_LIST               20121
 #define IDM_BROWSER_DETAILS            20122
+// The file list: its commands, context menus and own icons.
+#define IDM_BROWSER_EDIT               20108
+#define IDM_BROWSER_OPEN_DEFAULT       20116
 #define IDM_BROWSER_SORT_NAME          20123
 #define IDM_BROWSER_SORT_SIZE          20124
 #define IDM_BROWSER_SORT_TYPE          20125
@@ -447,6 +450,9 @@
 #define IDM_BROWSER_OPEN_NEW_WINDOW    20158
 #define IDM_BROWSER_SELECT_ALL         20160
 #define IDM_BROWSER_MINIMIZE           20163
+#define IDM_BROWSER_OPEN               20144
+#define IDM_BROWSER_OPEN_NEW_WINDOW    20158
+#define IDM_BROWSER_SELECT_ALL         20160
 #define IDM_BROWSER_SORT_EXTENSION     20164
 #define IDM_BROWSER_FIT_COLUMNS        20165
 #define IDM_BROWSER_OPEN_WITH          20166
@@ -499,3 +505,22 @@
 #define IDM_BROWSER_SEQUENCE_RENAME    20343
 #define IDS_BROWSER_VERBS_HELP         30000
 // --- end of the browser frame's block
+#define IDM_BROWSER_WALLPAPER_CENTRE   20205
+#define IDM_BROWSER_WALLPAPER_TILE     20206
+#define IDM_BROWSER_WALLPAPER_RESTORE  20208
+#define IDM_BROWSER_NEW_FOLDER         20255
+#define IDM_BROWSER_CONVERT            20268
+#define IDM_BROWSER_PASTE              20286
+#define IDM_BROWSER_CUT                20287
+#define IDM_BROWSER_COPY               20103
+#define IDM_BROWSER_SLIDE_SHOW         20292
+#define IDM_BROWSER_SLIDE_SHOW_BELOW   20295
+#define IDM_BROWSER_COPY_IMAGE         20297
+#define IDM_BROWSER_SEQUENCE_RENAME    20343
+#define IDR_FILE_LIST_ITEM_MENU        130
+#define IDR_FILE_LIST_MENU             20156
+#define IDR_FILE_LIST_HEADER_MENU      20157
+#define IDI_LIST_FILE                  117
+#define IDI_LIST_FOLDER                135
+#define IDI_LIST_PARENT                132
+#define IDI_LIST_DRIVE                 140

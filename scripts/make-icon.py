@@ -33,8 +33,9 @@ def Colour(x, y):
     return (int(90 + 100 * t), int(150 + 70 * t), 240, 255)
 
 
-def Render(size):
+def Render(size, colour=None):
     """Bottom-up BGRA rows, each pixel the average of its subsamples."""
+    colour = colour or Colour
     rows = []
     n = SUPERSAMPLE
     for py in reversed(range(size)):
@@ -43,7 +44,7 @@ def Render(size):
             acc = [0, 0, 0, 0]
             for sy in range(n):
                 for sx in range(n):
-                    c = Colour((px + (sx + 0.5) / n) / size, (py + (sy + 0.5) / n) / size)
+                    c = colour((px + (sx + 0.5) / n) / size, (py + (sy + 0.5) / n) / size)
                     if c:
                         for i in range(3):
                             acc[i] += c[i] * c[3]
@@ -58,8 +59,8 @@ def Render(size):
     return rows
 
 
-def IconImage(size):
-    rows = Render(size)
+def IconImage(size, colour=None):
+    rows = Render(size, colour)
     header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
     mask_stride = ((size + 31) // 32) * 4
     mask = bytearray()
@@ -72,11 +73,12 @@ def IconImage(size):
     return header + b"".join(rows) + bytes(mask)
 
 
-def main(path):
-    images = [IconImage(s) for s in SIZES]
+def WriteIcon(path, colour=None, sizes=SIZES):
+    """A multi-size .ico of the drawing colour (the program icon by default)."""
+    images = [IconImage(s, colour) for s in sizes]
     out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
     offset = 6 + 16 * len(images)
-    for size, data in zip(SIZES, images):
+    for size, data in zip(sizes, images):
         out += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
         offset += len(data)
     for data in images:
@@ -86,4 +88,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "resources/pixora.ico")
+    WriteIcon(sys.argv[1] if len(sys.argv) > 1 else "resources/pixora.ico")

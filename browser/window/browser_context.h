@@ -57,4 +57,29 @@ public:
     virtual void RefreshPreview(bool /*force*/) {}
     // A label is being edited in some pane: Tab is not dialog navigation.
     virtual void SetLabelEditing(bool) {}
+
+    // --- file list
+    // The frame's enabling of a command (the item menu drops disabled ones).
+    virtual bool CommandEnabled(int /*id*/) { return true; }
+    // The clipboard holds a file list that can be pasted into the folder shown.
+    virtual bool CanPaste() { return false; }
+    // The view style, the sort order or the columns changed: menu check
+    // marks and the tool bar's view group follow; the preview's place
+    // follows the view style (relayout when it changed).
+    virtual void ViewStateChanged() {}
+    // Hands full paths to a viewer in another process of the program
+    // (SendToNewInstance); false when that failed.
+    virtual bool OpenInNewInstance(const std::vector<std::string>& /*paths*/) { return false; }
+    // A folder of the folder shown was renamed, deleted or made: the tree is
+    // rebuilt (and the current folder expanded) when it is shown.
+    virtual void FolderTreeChanged() {}
+    // A rename causes one folder-change notice that is no news.
+    virtual void DiscountFolderChange() {}
+    // Notices of changes made by the list itself are dropped.
+    virtual void ClearFolderChanges() {}
+    // Runs the quick refresh with new items placed sorted and selected;
+    // false when the frame has none (the list then reloads the folder).
+    virtual bool QuickRefreshSelectingNew() { return false; }
+    // The folder shows the digital camera's pictures.
+    virtual bool CameraMode() { return false; }
 };

@@ -1,0 +1,262 @@
+// The file list's texts, images and info tips on request, its own icon lists
+// and the custom drawing of highlighted rows and thumbnail cells.
+#include "browser/window/file_list_view.h"
+
+#include <shellapi.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "browser/column_text.h"
+#include "browser/file_list.h"
+#include "browser/folder_model.h"
+#include "browser/list_texts.h"
+#include "browser/window/file_list_rules.h"
+#include "common/locale_format.h"
+#include "common/options.h"
+#include "imagelib/image.h"
+#include "imagelib/image_kind.h"
+#include "resources/resource.h"
+#include "ui/screen.h"
+
+namespace {
+
+// Entries 0 to 3 follow FileItemType, 4 to 16 the image kinds 0 to 12.
+constexpr int kFirstKindIcon = 4;
+const char* const kKindIcons[] = {"ICON-JPG", "ICON-GIF", "ICON-BMP", "ICON-TGA", "ICON-PCX",
+                                  "ICON-TIF", "ICON-PCD", "ICON-PNG", "APPLICATIONICON", "ICON-WMF",
+                                  "ICON-IFF", "ICON-PSD", "ICON-PIC"};
+constexpr int kTypeIcons[] = {IDI_LIST_FILE, IDI_LIST_FOLDER, IDI_LIST_PARENT, IDI_LIST_DRIVE};
+
+HIMAGELIST MakeIconList(HINSTANCE instance, int size, int* overlay) {
+    HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 18, 4);
+    if (!list) return nullptr;
+    auto add = [&](const char* name) {
+        HICON icon = static_cast<HICON>(LoadImageA(instance, name, IMAGE_ICON, size, size, 0));
+        ImageList_AddIcon(list, icon);
+        if (icon) DestroyIcon(icon);
+    };
+    for (int id : kTypeIcons) add(MAKEINTRESOURCEA(id));
+    for (const char* name : kKindIcons) add(name);
+    // The shell's shortcut arrow, overlay 2 as the system lists have it.
+    SHSTOCKICONINFO stock{};
+    stock.cbSize = sizeof(stock);
+    const UINT which = size > GetSystemMetrics(SM_CXSMICON) ? SHGSI_LARGEICON : SHGSI_SMALLICON;
+    if (SUCCEEDED(SHGetStockIconInfo(SIID_LINK, SHGSI_ICON | which, &stock)) && stock.hIcon) {
+        *overlay = ImageList_AddIcon(list, stock.hIcon);
+        DestroyIcon(stock.hIcon);
+        if (*overlay >= 0) ImageList_SetOverlayImage(list, *overlay, 2);
+    }
+    return list;
+}
+
+RECT CentredRect(const RECT& around, int width, int height) {
+    RECT rect;
+    rect.left = (around.left + around.right - width) / 2;
+    rect.top = (around.top + around.bottom - height) / 2;
+    rect.right = rect.left + width;
+    rect.bottom = rect.top + height;
+    return rect;
+}
+
+void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
+    SetBkColor(dc, colour);
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+}
+
+enum class Look { Plain, Selected, Inactive };
+
+}  // namespace
+
+HIMAGELIST FileListView::SystemImageList(bool large) {
+    SHFILEINFOA info{};
+    const UINT size = large ? SHGFI_LARGEICON : SHGFI_SMALLICON;
+    return reinterpret_cast<HIMAGELIST>(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | size));
+}
+
+void FileListView::BuildOwnIcons() {
+    int overlay = -1;
+    ownLarge_ = MakeIconList(context_.Instance(), GetSystemMetrics(SM_CXICON), &overlay);
+    shortcutOverlay_ = overlay;
+    ownSmall_ = MakeIconList(context_.Instance(), GetSystemMetrics(SM_CXSMICON), &overlay);
+}
+
+int FileListView::ImageOf(FileItem& item) {
+    if (viewStyle_ == kThumbnailViewStyle) return item.thumbIndex >= 0 ? item.thumbIndex : 0;
+    if (context_.Settings().UseSysIcons) {
+        FileList& list = context_.Folder().Items();
+        return viewStyle_ == 0 ? list.LargeIconIndex(item) : list.SmallIconIndex(item);
+    }
+    return OwnIconOf(item);
+}
+
+int FileListView::OwnIconOf(const FileItem& item) {
+    if (IsIdentifiedImageKind(item.kind)) return kFirstKindIcon + item.kind;
+    // Images not probed yet show as plain files until their header is read.
+    return static_cast<int>(item.type);
+}
+
+void FileListView::OnGetDispInfo(NMLVDISPINFOA* info) {
+    FileItem* item = reinterpret_cast<FileItem*>(info->item.lParam);
+    if (!item) return;
+    if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0)
+        ColumnText(*item, info->item.iSubItem, *formats_, info->item.pszText,
+                   static_cast<size_t>(info->item.cchTextMax));
+    if (info->item.mask & LVIF_IMAGE) info->item.iImage = ImageOf(*item);
+}
+
+std::string FileListView::InfoTipText(FileItem& item) const {
+    std::string tip = item.DisplayName();
+    if (!item.IsPlainFile()) return tip;
+    if (item.kind >= 0) {
+        tip += ' ';
+        char described[256] = "";
+        if (item.width > 0 && item.height > 0)
+            DescribeImage(described, sizeof(described), nullptr, static_cast<ImageKind>(item.kind), item.width,
+                          item.height, static_cast<ColorClass>(item.colourClass), true, false);
+        tip += described;
+    }
+    char number[64];
+    FormatNumber(static_cast<int64_t>(item.size), number, sizeof(number));
+    tip += " - ";
+    tip += number;
+    tip += " bytes";
+    return tip;
+}
+
+void FileListView::OnGetInfoTip(NMLVGETINFOTIPA* tip) {
+    if (!context_.Settings().InfoTips || !tip->pszText || tip->cchTextMax <= 0) return;
+    FileItem* item = ItemAt(tip->iItem);
+    if (!item) return;
+    std::string text = item->DisplayName();
+    const std::string full = InfoTipText(*item);
+    // The size goes in only when the whole of it fits.
+    if (full.size() < static_cast<size_t>(tip->cchTextMax)) text = full;
+    lstrcpynA(tip->pszText, text.c_str(), tip->cchTextMax);
+}
+
+bool FileListView::RowHighlight(const FileItem& item, COLORREF* colour) const {
+    const Options& options = context_.Settings();
+    HighlightSettings settings;
+    settings.mode = options.HiliteImageFiles;
+    settings.colour = options.ImageHiliteClr;
+    settings.colour8 = options.ImageHiliteClr8;
+    uint32_t value = 0;
+    if (!HighlightColour(item.kind, settings, ScreenBitsPerPixel(), &value)) return false;
+    *colour = value;
+    return true;
+}
+
+LRESULT FileListView::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
+    if (!ownerDrawn_) return CDRF_DODEFAULT;
+    switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+        FileItem* item = reinterpret_cast<FileItem*>(draw->nmcd.lItemlParam);
+        if (!item) return CDRF_DODEFAULT;
+        if (viewStyle_ == kThumbnailViewStyle) {
+            DrawThumbnailCell(draw, *item);
+            return CDRF_SKIPDEFAULT;
+        }
+        COLORREF colour;
+        if (RowHighlight(*item, &colour)) {
+            draw->clrTextBk = colour;
+            return CDRF_NEWFONT;
+        }
+        return CDRF_DODEFAULT;
+    }
+    default: return CDRF_DODEFAULT;
+    }
+}
+
+void FileListView::DrawThumbnailCell(NMLVCUSTOMDRAW* draw, FileItem& item) {
+    const int row = static_cast<int>(draw->nmcd.dwItemSpec);
+    HDC dc = draw->nmcd.hdc;
+    RECT icon{}, bounds{}, client{}, overlap{};
+    if (!ListView_GetItemRect(list_, row, &icon, LVIR_ICON) || !ListView_GetItemRect(list_, row, &bounds, LVIR_BOUNDS))
+        return;
+    GetClientRect(list_, &client);
+    if (!IntersectRect(&overlap, &bounds, &client)) return;
+
+    const Options& options = context_.Settings();
+    const int width = options.ThumbSize[0];
+    const int height = options.ThumbSize[1];
+    const int border = options.ThumbBorderSize;
+    const bool focus = GetFocus() == list_;
+    const UINT state = ListView_GetItemState(list_, row, LVIS_SELECTED | LVIS_DROPHILITED | LVIS_FOCUSED);
+    const bool marked = (state & (LVIS_SELECTED | LVIS_DROPHILITED)) != 0;
+    const Look look = marked ? (focus ? Look::Selected : Look::Inactive) : Look::Plain;
+
+    // The picture cell.
+    const RECT cell = CentredRect(icon, width + 2 * border, height + 2 * border);
+    FillSolid(dc, cell, GetSysColor(look == Look::Selected ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+    if (border > 0) {
+        RECT edge = cell;
+        DrawEdge(dc, &edge, BDR_RAISEDOUTER, BF_RECT | BF_SOFT);
+    }
+    RECT picture = cell;
+    if (item.thumbnail && item.thumbnail->Width() > 0 && item.thumbnail->Height() > 0) {
+        const DrawnSize size = FitPicture(item.thumbnail->Width(), item.thumbnail->Height(), width, height);
+        picture = CentredRect(cell, size.width, size.height);
+        if (border > 3) {
+            RECT edge{picture.left - 1, picture.top - 1, picture.right + 1, picture.bottom + 1};
+            DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
+        }
+        const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+        item.thumbnail->Paint(dc, ImageRect{picture.left, picture.top, picture.right, picture.bottom});
+        SetStretchBltMode(dc, oldMode);
+        if (item.isShortcut && ownLarge_ && shortcutOverlay_ >= 0) {
+            int overlayWidth = 0, overlayHeight = 0;
+            ImageList_GetIconSize(ownLarge_, &overlayWidth, &overlayHeight);
+            ImageList_Draw(ownLarge_, shortcutOverlay_, dc, picture.left, picture.bottom - overlayHeight,
+                           ILD_TRANSPARENT);
+        }
+    } else {
+        HIMAGELIST icons = ownLarge_;
+        int index = OwnIconOf(item);
+        if (options.UseSysIcons) {
+            icons = SystemImageList(true);
+            index = context_.Folder().Items().LargeIconIndex(item);
+        }
+        int iconWidth = 0, iconHeight = 0;
+        if (icons && index >= 0 && ImageList_GetIconSize(icons, &iconWidth, &iconHeight)) {
+            const DrawnSize size = FitPicture(iconWidth, iconHeight, width, height);
+            const RECT place = CentredRect(cell, size.width, size.height);
+            UINT style = ILD_TRANSPARENT;
+            if (item.isShortcut) style |= INDEXTOOVERLAYMASK(2);
+            ImageList_DrawEx(icons, index, dc, place.left, place.top, size.width, size.height, CLR_NONE,
+                             CLR_NONE, style);
+        }
+    }
+
+    // The label band under the cell.
+    const int spacing = HIWORD(ListView_GetItemSpacing(list_, FALSE));
+    const int bandWidth = width + border + 2;
+    const int centre = (bounds.left + bounds.right) / 2;
+    RECT band{centre - bandWidth / 2, icon.bottom + 1, centre - bandWidth / 2 + bandWidth,
+              bounds.top + spacing - 4};
+    if (band.bottom <= band.top) band.bottom = band.top + 16;
+    COLORREF background = GetSysColor(COLOR_WINDOW);
+    COLORREF highlight;
+    if (look == Look::Selected)
+        background = GetSysColor(COLOR_HIGHLIGHT);
+    else if (look == Look::Inactive)
+        background = GetSysColor(COLOR_BTNFACE);
+    else if (RowHighlight(item, &highlight))
+        background = highlight;
+    FillSolid(dc, band, background);
+    SetTextColor(dc, GetSysColor(look == Look::Selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    RECT text{band.left + 1, band.top + 1, band.right - 1, band.bottom - 1};
+    const std::string& name = item.DisplayName();
+    DrawTextA(dc, name.c_str(), -1, &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    RECT edge = band;
+    DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
+    if (focus && (state & LVIS_FOCUSED)) {
+        RECT measured = text;
+        DrawTextA(dc, name.c_str(), -1, &measured, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+        const int textWidth = std::min<int>(measured.right - measured.left, text.right - text.left);
+        RECT around = CentredRect(text, textWidth + 2, measured.bottom - measured.top + 2);
+        DrawFocusRect(dc, &around);
+    }
+}

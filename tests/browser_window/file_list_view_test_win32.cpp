@@ -1,0 +1,525 @@
+// The file list in a small frame of the test's own, driven by real input:
+// view styles in screenshots, thumbnail cells, highlights, sorting by the
+// header, renaming by label editing, deleting, new folders, viewing and the
+// context menus.
+#include "tests/browser_window/list_host_win32.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "browser/column_text.h"
+#include "resources/resource.h"
+#include "tests/filedata/modal_steps.h"
+#include "tests/win32/harness/gui_harness.h"
+#include "tests/win32/harness/shell_files.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kBlue = 0x0000FF;
+
+std::string Text(UINT id) { return gui::Utf8(gui::LoadResourceString(id)); }
+
+// The bounding box of the screenshot's pixels near a colour.
+RECT BoxOf(const gui::Screenshot& shot, COLORREF colour) {
+    RECT box{shot.width, shot.height, -1, -1};
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const COLORREF c = shot.At(x, y);
+            if (std::abs(GetRValue(c) - GetRValue(colour)) < 40 && std::abs(GetGValue(c) - GetGValue(colour)) < 40 &&
+                std::abs(GetBValue(c) - GetBValue(colour)) < 40) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+        }
+    return box;
+}
+
+int CountColour(const gui::Screenshot& shot, const RECT& area, COLORREF colour) {
+    int count = 0;
+    for (int y = std::max<LONG>(0, area.top); y < std::min<LONG>(shot.height, area.bottom); ++y)
+        for (int x = std::max<LONG>(0, area.left); x < std::min<LONG>(shot.width, area.right); ++x)
+            if (shot.At(x, y) == colour) ++count;
+    return count;
+}
+
+// A step that waits for the message box of that caption, keeps its text and
+// presses Enter in it.
+modal::Steps::Step AnswerBox(const std::string& caption, std::string* text) {
+    return [caption, text] {
+        HWND box = modal::FindDialog(caption.c_str());
+        if (!box || !modal::Front(box)) return false;
+        *text = modal::BoxText(box);
+        modal::Press(VK_RETURN);
+        return true;
+    };
+}
+
+// A right click at a screen point.
+void RightClick(POINT at) {
+    const int x = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    const int y = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    std::vector<INPUT> inputs(3);
+    for (INPUT& in : inputs) {
+        in.type = INPUT_MOUSE;
+        in.mi.dx = x;
+        in.mi.dy = y;
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_ABSOLUTE;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_RIGHTUP | MOUSEEVENTF_ABSOLUTE;
+    modal::Send(inputs);
+}
+
+// The texts (and check marks) of the popup menu shown now, empty when none.
+std::vector<std::string> OpenMenuTexts() {
+    HWND popup = FindWindowA("#32768", nullptr);
+    if (!popup || !IsWindowVisible(popup)) return {};
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
+    std::vector<std::string> texts;
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        char text[128] = "";
+        GetMenuStringA(menu, i, text, sizeof(text), MF_BYPOSITION);
+        const UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+        std::string entry = (state & MF_SEPARATOR) ? "-" : text;
+        if (state & MF_CHECKED) entry += " [x]";
+        texts.push_back(entry);
+    }
+    return texts;
+}
+
+class FileListViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        CoInitialize(nullptr);
+        host_.options.ConfirmDelete = 0;
+        host_.options.ReadImgHdrs = 1;
+        host_.options.ShowColumns[2] = 1;  // type
+        host_.options.HiliteImageFiles = 2;
+        host_.options.AutoPreview = 0;
+    }
+    void TearDown() override {
+        host_.worker.reset();
+        CoUninitialize();
+    }
+
+    void Start() {
+        ASSERT_TRUE(host_.Open());
+        ASSERT_TRUE(host_.ChangeFolder(folder_.Path(), false));
+        ASSERT_TRUE(host_.RunWorker());
+    }
+    HWND List() const { return host_.view->Handle(); }
+    void Focus(int row) {
+        ListView_SetItemState(List(), -1, 0, LVIS_SELECTED);
+        host_.view->SelectRow(row);
+        SetFocus(List());
+    }
+    bool RunSteps(modal::Steps& steps, DWORD timeoutMs = 20000) {
+        return host_.RunUntil([&] { return steps.Finished(); }, timeoutMs);
+    }
+    std::string Shot(const char* name) {
+        const std::string path = gui::ScreenshotPath(std::string("file_list_") + name + ".bmp");
+        gui::SaveScreenshot(host_.Frame(), path);
+        return path;
+    }
+
+    gui::ScreenLock screen_;
+    TestFolder folder_;
+    ListHost host_;
+};
+
+TEST_F(FileListViewTest, EveryViewStyleShowsTheFolderAndThumbnailsAreFittedNeverEnlarged) {
+    ASSERT_TRUE(folder_.WriteBmp("red.bmp", 640, 480, kRed));
+    ASSERT_TRUE(folder_.WriteBmp("blue.bmp", 50, 40, kBlue));
+    ASSERT_TRUE(folder_.Write("note.txt", {'h', 'i'}));
+    ASSERT_TRUE(CreateDirectoryA(folder_.In("sub").c_str(), nullptr));
+    host_.options.ThumbSize[0] = host_.options.ThumbSize[1] = 96;
+    host_.options.LVStyle = 3;
+    Start();
+    EXPECT_EQ(host_.RowNames(), (std::vector<std::string>{"..", "sub", "blue.bmp", "note.txt", "red.bmp"}));
+
+    // Details: texts from the model, identified images highlighted per kind.
+    char text[64] = "";
+    ListView_GetItemText(List(), host_.RowOf("red.bmp"), 1, text, sizeof(text));
+    EXPECT_STREQ(text, "921,654");
+    gui::Screenshot details;
+    ASSERT_TRUE(gui::CaptureWindow(host_.Frame(), &details));
+    Shot("details");
+    RECT frame;
+    GetWindowRect(host_.Frame(), &frame);
+    auto rowArea = [&](const std::string& name) {
+        RECT r = host_.RowScreenRect(host_.RowOf(name), LVIR_LABEL);
+        OffsetRect(&r, -frame.left, -frame.top);
+        return r;
+    };
+    const COLORREF bmpColour = RGB(230, 230, 255);
+    EXPECT_GT(CountColour(details, rowArea("red.bmp"), bmpColour), 50);
+    EXPECT_GT(CountColour(details, rowArea("blue.bmp"), bmpColour), 50);
+    EXPECT_EQ(CountColour(details, rowArea("note.txt"), bmpColour), 0);
+
+    const struct {
+        int command;
+        int style;
+        DWORD listStyle;
+        const char* name;
+    } views[] = {{IDM_BROWSER_LARGE_ICONS, 0, LVS_ICON, "large_icons"},
+                 {IDM_BROWSER_SMALL_ICONS, 1, LVS_SMALLICON, "small_icons"},
+                 {IDM_BROWSER_LIST, 2, LVS_LIST, "list"},
+                 {IDM_BROWSER_THUMBNAILS, 4, LVS_ICON, "thumbnails"}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        gui::SendCommand(host_.Frame(), static_cast<WORD>(v.command));
+        ASSERT_TRUE(host_.RunWorker());
+        EXPECT_EQ(host_.options.LVStyle, v.style);
+        EXPECT_EQ(GetWindowLongA(List(), GWL_STYLE) & LVS_TYPEMASK, static_cast<LONG>(v.listStyle));
+        EXPECT_TRUE(host_.view->CommandChecked(v.command));
+        EXPECT_EQ(host_.RowNames().size(), 5u);
+        Shot(v.name);
+    }
+
+    // Thumbnails: 640 x 480 drawn 96 x 72 centred in its cell, 50 x 40 at its own size.
+    ASSERT_TRUE(host_.view->OwnerDrawnThumbnails());
+    gui::Screenshot thumbs;
+    ASSERT_TRUE(gui::CaptureWindow(host_.Frame(), &thumbs));
+    const RECT red = BoxOf(thumbs, RGB(255, 0, 0));
+    const RECT blue = BoxOf(thumbs, RGB(0, 0, 255));
+    EXPECT_EQ(red.right - red.left, 96);
+    EXPECT_EQ(red.bottom - red.top, 72);
+    EXPECT_EQ(blue.right - blue.left, 50);
+    EXPECT_EQ(blue.bottom - blue.top, 40);
+    RECT redIcon = host_.RowScreenRect(host_.RowOf("red.bmp"), LVIR_ICON);
+    OffsetRect(&redIcon, -frame.left, -frame.top);
+    EXPECT_NEAR((red.left + red.right) / 2, (redIcon.left + redIcon.right) / 2, 1);
+    EXPECT_NEAR((red.top + red.bottom) / 2, (redIcon.top + redIcon.bottom) / 2, 1);
+}
+
+TEST_F(FileListViewTest, ClickingHeadersSortsAndAgainReverses) {
+    ASSERT_TRUE(folder_.Write("b_middle.txt", std::vector<uint8_t>(200, 'x')));
+    ASSERT_TRUE(folder_.Write("a_large.txt", std::vector<uint8_t>(3000, 'x')));
+    ASSERT_TRUE(folder_.Write("c_small.txt", std::vector<uint8_t>(10, 'x')));
+    ASSERT_TRUE(CreateDirectoryA(folder_.In("folder").c_str(), nullptr));
+    host_.options.LVStyle = 3;
+    Start();
+    EXPECT_EQ(host_.RowNames(),
+              (std::vector<std::string>{"..", "folder", "a_large.txt", "b_middle.txt", "c_small.txt"}));
+
+    HWND header = ListView_GetHeader(List());
+    auto clickColumn = [&](int index) {
+        RECT item;
+        Header_GetItemRect(header, index, &item);
+        ASSERT_TRUE(modal::Front(host_.Frame()));
+        modal::Click(header, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        host_.RunUntil([] { return false; }, 400);
+    };
+    auto headerText = [&](int index) {
+        char text[64] = "";
+        LVCOLUMNA col{};
+        col.mask = LVCF_TEXT;
+        col.pszText = text;
+        col.cchTextMax = sizeof(text);
+        ListView_GetColumn(List(), index, &col);
+        return std::string(text);
+    };
+    clickColumn(1);  // size
+    EXPECT_EQ(host_.options.SortMethod, 1);
+    EXPECT_EQ(host_.options.SortReverse, 0);
+    EXPECT_EQ(host_.RowNames(),
+              (std::vector<std::string>{"..", "folder", "c_small.txt", "b_middle.txt", "a_large.txt"}));
+    EXPECT_EQ(headerText(1).back(), '+');
+    EXPECT_EQ(headerText(0).back(), ' ');
+    clickColumn(1);  // the same column reverses; folders stay on top
+    EXPECT_EQ(host_.options.SortReverse, 1);
+    EXPECT_EQ(host_.RowNames(),
+              (std::vector<std::string>{"..", "folder", "a_large.txt", "b_middle.txt", "c_small.txt"}));
+    EXPECT_EQ(headerText(1).back(), '-');
+    clickColumn(0);  // another column keeps the direction
+    EXPECT_EQ(host_.options.SortMethod, 0);
+    EXPECT_EQ(host_.options.SortReverse, 1);
+    EXPECT_EQ(host_.RowNames(),
+              (std::vector<std::string>{"..", "folder", "c_small.txt", "b_middle.txt", "a_large.txt"}));
+    Shot("sorted");
+}
+
+// Renames: typed in the label editor and ended with Enter.
+class FileListRenameTest : public FileListViewTest {
+protected:
+    // Starts editing the row's label as F2 does, types text and presses Enter.
+    modal::Steps::Step TypeLabel(const std::wstring& text) {
+        return [this, text] {
+            HWND edit = ListView_GetEditControl(List());
+            if (!edit || !modal::Front(host_.Frame())) return false;
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            modal::Type(text);
+            modal::Press(VK_RETURN);
+            return true;
+        };
+    }
+    modal::Steps::Step EditReopened(std::string* text) {
+        return [this, text] {
+            HWND edit = ListView_GetEditControl(List());
+            if (!edit) return false;
+            *text = gui::WindowText(edit);
+            return true;
+        };
+    }
+    modal::Steps::Step Cancel() {
+        return [this] {
+            if (!ListView_GetEditControl(List()) || !modal::Front(host_.Frame())) return false;
+            modal::Press(VK_ESCAPE);
+            return true;
+        };
+    }
+    void Rename(const std::string& name) {
+        Focus(host_.RowOf(name));
+        gui::SendCommand(host_.Frame(), IDM_BROWSER_RENAME);
+    }
+    std::string Label(const std::string& name) {
+        char text[300] = "";
+        ListView_GetItemText(List(), host_.RowOf(name), 0, text, sizeof(text));
+        return text;
+    }
+};
+
+TEST_F(FileListRenameTest, ATypedNameRenamesTheFileAndItsRow) {
+    ASSERT_TRUE(folder_.WriteBmp("old.bmp", 8, 8, kRed));
+    host_.options.ClickRename = 0;
+    Start();
+    Rename("old.bmp");
+    // Without ClickRename the edit-labels style is on for this edit only.
+    EXPECT_TRUE(GetWindowLongA(List(), GWL_STYLE) & LVS_EDITLABELS);
+    // Every character a name may hold, and Chinese.
+    const std::wstring typed = L"new !#$%&'()+,-;=@[]^_`{}~ \x56FE\x7247.bmp";
+    modal::Steps steps({TypeLabel(typed), [this] { return ListView_GetEditControl(List()) == nullptr; }});
+    ASSERT_TRUE(RunSteps(steps));
+    const std::string name = gui::Utf8(typed);
+    EXPECT_TRUE(folder_.Exists(name));
+    EXPECT_FALSE(folder_.Exists("old.bmp"));
+    EXPECT_NE(host_.RowOf(name), -1);
+    EXPECT_EQ(Label(name), name);
+    EXPECT_FALSE(GetWindowLongA(List(), GWL_STYLE) & LVS_EDITLABELS);
+    Shot("renamed");
+}
+
+TEST_F(FileListRenameTest, InvalidNamesAndClashesAreRefusedAndTheEditReopens) {
+    ASSERT_TRUE(folder_.Write("first.txt", {'1'}));
+    ASSERT_TRUE(folder_.Write("second.txt", {'2'}));
+    Start();
+    const struct {
+        const wchar_t* typed;
+        std::string caption;
+        std::string text;  // empty: the system's text, whatever it is
+    } cases[] = {
+        {L"bad|name.txt", Text(IDS_RENAME), Text(IDS_NAME_CHARACTERS)},
+        {L"a:b.txt", Text(IDS_RENAME), Text(IDS_NAME_CHARACTERS)},
+        {L".txt", "Rename", "You must enter a file name"},
+        {L"second.txt", Text(IDS_RENAME), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(gui::Utf8(c.typed));
+        Rename("first.txt");
+        std::string shown, reopened;
+        modal::Steps steps({TypeLabel(c.typed), AnswerBox(c.caption, &shown), EditReopened(&reopened), Cancel(),
+                            [this] { return ListView_GetEditControl(List()) == nullptr; }});
+        ASSERT_TRUE(RunSteps(steps));
+        if (!c.text.empty())
+            EXPECT_EQ(shown, c.text);
+        else
+            EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(reopened, gui::Utf8(c.typed));  // the typed text came back for fixing
+        EXPECT_TRUE(folder_.Exists("first.txt"));
+        EXPECT_EQ(Label("first.txt"), "first.txt");  // cancelled: the name again
+    }
+    HANDLE file = CreateFileA(folder_.In("second.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    char byte = 0;
+    DWORD read = 0;
+    ReadFile(file, &byte, 1, &read, nullptr);
+    CloseHandle(file);
+    EXPECT_EQ(byte, '2');  // the clash left the other file alone
+}
+
+TEST_F(FileListRenameTest, ReadOnlyFilesAndTheParentEntryAreNotEdited) {
+    ASSERT_TRUE(folder_.Write("locked.txt", {'x'}));
+    SetFileAttributesA(folder_.In("locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    Start();
+    Rename("locked.txt");
+    std::string shown;
+    modal::Steps steps({AnswerBox(Text(IDS_RENAME), &shown)});
+    ASSERT_TRUE(RunSteps(steps));
+    EXPECT_EQ(shown, Text(IDS_READ_ONLY_RENAME));
+    EXPECT_EQ(ListView_GetEditControl(List()), nullptr);
+    Rename("..");
+    host_.RunUntil([] { return false; }, 200);
+    EXPECT_EQ(ListView_GetEditControl(List()), nullptr);
+    SetFileAttributesA(folder_.In("locked.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(FileListViewTest, DeleteRecyclesAndShiftDeletesForGood) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof(stamp), "%lu", GetTickCount());
+    const std::string recycled = std::string("recycled-") + stamp + ".txt";
+    ASSERT_TRUE(folder_.Write(recycled, {'r'}));
+    ASSERT_TRUE(folder_.Write("gone.txt", {'g'}));
+    ASSERT_TRUE(folder_.Write("kept.txt", {'k'}));
+    Start();
+    Focus(host_.RowOf(recycled));
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_DELETE);
+    EXPECT_FALSE(folder_.Exists(recycled));
+    EXPECT_EQ(host_.RowOf(recycled), -1);
+    char home[MAX_PATH] = "";
+    ASSERT_GT(GetEnvironmentVariableA("HOME", home, sizeof(home)), 0u);
+    std::string trash = std::string("Z:") + home + "/.local/share/Trash/files/" + recycled;
+    std::replace(trash.begin(), trash.end(), '/', '\\');
+    EXPECT_NE(GetFileAttributesA(trash.c_str()), INVALID_FILE_ATTRIBUTES) << trash;
+    DeleteFileA(trash.c_str());
+
+    // The focus moved on to the next row; Shift skips the recycle bin.
+    Focus(host_.RowOf("gone.txt"));
+    ASSERT_TRUE(modal::Front(host_.Frame()));
+    INPUT shift[2] = {};
+    shift[0].type = shift[1].type = INPUT_KEYBOARD;
+    shift[0].ki.wVk = shift[1].ki.wVk = VK_SHIFT;
+    shift[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &shift[0], sizeof(INPUT));
+    host_.RunUntil([] { return GetKeyState(VK_SHIFT) < 0; }, 2000);
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_DELETE);
+    SendInput(1, &shift[1], sizeof(INPUT));
+    EXPECT_FALSE(folder_.Exists("gone.txt"));
+    std::string notTrashed = std::string("Z:") + home + "/.local/share/Trash/files/gone.txt";
+    std::replace(notTrashed.begin(), notTrashed.end(), '/', '\\');
+    EXPECT_EQ(GetFileAttributesA(notTrashed.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(host_.RowNames(), (std::vector<std::string>{"..", "kept.txt"}));
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_FOCUSED), host_.RowOf("kept.txt"));
+}
+
+TEST_F(FileListRenameTest, NewFoldersAreNumberedAndNamedAtOnce) {
+    Start();
+    const std::string plain = Text(IDS_NEW_FOLDER);
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_NEW_FOLDER);
+    EXPECT_TRUE(folder_.Exists(plain));
+    ASSERT_NE(ListView_GetEditControl(List()), nullptr);  // its label is edited at once
+    modal::Steps steps({TypeLabel(L"pictures"), [this] { return ListView_GetEditControl(List()) == nullptr; }});
+    ASSERT_TRUE(RunSteps(steps));
+    EXPECT_TRUE(folder_.Exists("pictures"));
+    EXPECT_EQ(host_.treeRebuilds, 2);  // made, renamed
+
+    ASSERT_TRUE(CreateDirectoryA(folder_.In(plain).c_str(), nullptr));
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_NEW_FOLDER);
+    char numbered[300];
+    std::snprintf(numbered, sizeof(numbered), Text(IDS_NEW_FOLDER_N).c_str(), 2);
+    EXPECT_TRUE(folder_.Exists(numbered));
+    modal::Steps cancel({Cancel(), [this] { return ListView_GetEditControl(List()) == nullptr; }});
+    ASSERT_TRUE(RunSteps(cancel));
+
+    // A folder that cannot be made: the system's text under caption 119.
+    SetCurrentDirectoryA("C:\\");
+    gui::RemoveTree(folder_.Path());
+    std::string shown;
+    modal::Steps failure({AnswerBox(Text(IDS_CREATE_FOLDER), &shown)});
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_NEW_FOLDER);
+    ASSERT_TRUE(RunSteps(failure));
+    EXPECT_FALSE(shown.empty());
+}
+
+TEST_F(FileListViewTest, OpeningViewsImagesAndAFailedViewSays519) {
+    ASSERT_TRUE(folder_.WriteBmp("a.bmp", 4, 4, kRed));
+    ASSERT_TRUE(folder_.WriteBmp("b.bmp", 4, 4, kBlue));
+    ASSERT_TRUE(folder_.Write("c.txt", {'c'}));
+    ASSERT_TRUE(CreateDirectoryA(folder_.In("inner").c_str(), nullptr));
+    Start();
+
+    // ViewAll: every image of the folder, starting at the focused one.
+    Focus(host_.RowOf("b.bmp"));
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_OPEN);
+    ASSERT_EQ(host_.viewed.size(), 2u);
+    EXPECT_EQ(host_.viewed[0], folder_.In("a.bmp"));
+    EXPECT_EQ(host_.viewStart, 1);
+    EXPECT_FALSE(host_.slideShow);
+    host_.options.ViewAll = 0;
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_VIEW);
+    EXPECT_EQ(host_.viewed, (std::vector<std::string>{folder_.In("b.bmp")}));
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_OPEN_NEW_WINDOW);
+    EXPECT_EQ(host_.newInstance, (std::vector<std::string>{folder_.In("b.bmp")}));
+
+    host_.viewAccepts = false;
+    std::string shown;
+    modal::Steps steps({AnswerBox("Pixora 32", &shown)});
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_VIEW);
+    ASSERT_TRUE(RunSteps(steps));
+    EXPECT_EQ(shown, Text(IDS_IMAGE_UNREADABLE));
+
+    // A folder opens as the folder shown; the parent entry goes back with
+    // the child folder selected.
+    Focus(host_.RowOf("inner"));
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_OPEN);
+    EXPECT_EQ(host_.folder.Folder(), folder_.In("inner"));
+    Focus(host_.RowOf(".."));
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_OPEN);
+    EXPECT_EQ(host_.folder.Folder(), folder_.Path());
+    EXPECT_EQ(host_.view->FocusedItem()->name, "inner");
+}
+
+TEST_F(FileListViewTest, SlideShowsGatherImagesOrSay521And522) {
+    ASSERT_TRUE(CreateDirectoryA(folder_.In("deep").c_str(), nullptr));
+    ASSERT_TRUE(folder_.WriteBmp("deep\\x.bmp", 4, 4, kRed));
+    ASSERT_TRUE(folder_.Write("plain.txt", {'p'}));
+    Start();
+    std::string shown;
+    modal::Steps none({AnswerBox(Text(IDS_SLIDE_SHOW), &shown)});
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_SLIDE_SHOW);
+    ASSERT_TRUE(RunSteps(none));
+    EXPECT_EQ(shown, Text(IDS_NO_IMAGES_IN_SELECTION));
+    EXPECT_TRUE(host_.viewed.empty());
+
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_SLIDE_SHOW_BELOW);
+    EXPECT_EQ(host_.viewed, (std::vector<std::string>{folder_.In("deep\\x.bmp")}));
+    EXPECT_TRUE(host_.slideShow);
+}
+
+TEST_F(FileListViewTest, ContextMenusOfHeaderBackgroundAndItems) {
+    ASSERT_TRUE(folder_.WriteBmp("pic.bmp", 4, 4, kRed));
+    host_.options.LVStyle = 3;
+    Start();
+    std::vector<std::string> headerMenu, backgroundMenu, itemMenu;
+    auto readAndClose = [](std::vector<std::string>* texts) {
+        return [texts] {
+            *texts = OpenMenuTexts();
+            if (texts->empty()) return false;
+            modal::Press(VK_ESCAPE);
+            return true;
+        };
+    };
+    auto rightClickAt = [this](POINT at) {
+        return [this, at] {
+            if (!modal::Front(host_.Frame())) return false;
+            RightClick(at);
+            return true;
+        };
+    };
+    RECT header;
+    GetWindowRect(ListView_GetHeader(List()), &header);
+    RECT list;
+    GetWindowRect(List(), &list);
+    const RECT row = host_.RowScreenRect(host_.RowOf("pic.bmp"), LVIR_LABEL);
+    Focus(host_.RowOf("pic.bmp"));
+    modal::Steps steps({rightClickAt(POINT{header.left + 20, (header.top + header.bottom) / 2}),
+                        readAndClose(&headerMenu),
+                        rightClickAt(POINT{row.left + 5, (row.top + row.bottom) / 2}), readAndClose(&itemMenu),
+                        rightClickAt(POINT{list.left + 30, list.bottom - 30}), readAndClose(&backgroundMenu)});
+    ASSERT_TRUE(RunSteps(steps));
+    ASSERT_EQ(headerMenu.size(), 5u);
+    EXPECT_NE(headerMenu[0].find("[x]"), std::string::npos);  // size shown
+    EXPECT_NE(headerMenu[1].find("[x]"), std::string::npos);  // type shown (set up)
+    EXPECT_EQ(headerMenu[2].find("[x]"), std::string::npos);  // date hidden
+    ASSERT_FALSE(itemMenu.empty());
+    EXPECT_NE(itemMenu.front(), "-");
+    EXPECT_NE(itemMenu.back(), "-");
+    ASSERT_FALSE(backgroundMenu.empty());
+    EXPECT_NE(backgroundMenu[3].find("[x]"), std::string::npos) << backgroundMenu[3];  // details
+}
+
+}  // namespace
