@@ -38,9 +38,9 @@ const Button kButtons[] = {
 };
 static_assert(sizeof(kButtons) / sizeof(kButtons[0]) == 28, "the tool bar has 28 buttons");
 
-// View styles by LVStyle (0 list, 1 large icons, 2 small icons, 3 details,
+// View styles by LVStyle (0 large icons, 1 small icons, 2 list, 3 details,
 // 4 thumbnails) and their commands.
-constexpr int kViewCommands[] = {IDM_BROWSER_LIST, IDM_BROWSER_LARGE_ICONS, IDM_BROWSER_SMALL_ICONS,
+constexpr int kViewCommands[] = {IDM_BROWSER_LARGE_ICONS, IDM_BROWSER_SMALL_ICONS, IDM_BROWSER_LIST,
                                  IDM_BROWSER_DETAILS, IDM_BROWSER_THUMBNAILS};
 
 int TextWidth(HWND window, const std::string& text) {
@@ -118,10 +118,9 @@ void BrowserWindow::CreatePanes() {
     shortcuts_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
                                  WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS, 0, 0, 0,
                                  0, hwnd_, id(IDC_BROWSER_SHORTCUTS), instance_, nullptr);
-    fileList_.Create(hwnd_, IDC_BROWSER_FILE_LIST);
-    fileList_.SetViewStyle(options_.LVStyle);
+    fileList_.Create(hwnd_);
     // The path box takes the file list's font.
-    HFONT font = fileList_.Window() ? reinterpret_cast<HFONT>(SendMessageA(fileList_.Window(), WM_GETFONT, 0, 0))
+    HFONT font = fileList_.Handle() ? reinterpret_cast<HFONT>(SendMessageA(fileList_.Handle(), WM_GETFONT, 0, 0))
                                     : nullptr;
     if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     if (pathBox_) SendMessageA(pathBox_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -133,7 +132,7 @@ void BrowserWindow::CreatePanes() {
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
     pathBoxHeight_ = metrics.tmHeight + 6;
-    lastFocus_ = fileList_.Window();
+    lastFocus_ = fileList_.Handle();
 }
 
 bool BrowserWindow::OnToolTip(NMTTDISPINFOA* tip) {
@@ -309,6 +308,12 @@ void BrowserWindow::OnExitMenuLoop() {
 }
 
 void BrowserWindow::OnContextMenu(HWND from, LPARAM where) {
+    const POINT screen = {static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+    if (from == fileList_.Handle() || GetParent(from) == fileList_.Handle()) {
+        UpdateCommandStates();
+        fileList_.OnContextMenu(from, screen);
+        return;
+    }
     int menuId = 0;
     if (from == toolBar_) menuId = IDR_BROWSER_TOOLBAR_MENU;
     else if (from == statusBar_) menuId = IDR_BROWSER_STATUS_MENU;
@@ -323,7 +328,7 @@ void BrowserWindow::OnContextMenu(HWND from, LPARAM where) {
 void BrowserWindow::OnInitMenuPopup(HMENU menu) {
     UpdateCommandStates();
     // Paste needs a file list on the clipboard and a folder to write to.
-    const bool paste = loaded_ && folder_.Writable() && IsClipboardFormatAvailable(CF_HDROP);
+    const bool paste = CanPaste();
     EnableMenuItem(menu, IDM_BROWSER_PASTE, MF_BYCOMMAND | (paste ? MF_ENABLED : MF_GRAYED));
 }
 
@@ -359,7 +364,7 @@ void BrowserWindow::UpdateCommandStates() {
     enabledNow_.clear();
     HMENU menu = menu_;
     for (int command : GovernedCommands()) {
-        const bool on = CommandEnabled(command, facts);
+        const bool on = ::CommandEnabled(command, facts);
         if (on) enabledNow_.push_back(command);
         if (menu) EnableMenuItem(menu, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
         if (toolBar_) SendMessageA(toolBar_, TB_ENABLEBUTTON, command, on);
@@ -390,10 +395,7 @@ bool BrowserWindow::CommandCheckedNow(int command) const {
     case IDM_BROWSER_HIDE_NON_IMAGES: return options_.ShowImgOnly != 0;
     default: break;
     }
-    for (int style = 0; style < 5; ++style) {
-        if (kViewCommands[style] == command) return options_.LVStyle == style;
-    }
-    return SortCommandChecked(command, CurrentOrder());
+    return fileList_.CommandChecked(command);
 }
 
 void BrowserWindow::ApplyChecks() {
@@ -407,6 +409,8 @@ void BrowserWindow::ApplyChecks() {
         IDM_BROWSER_SORT_EXTENSION, IDM_BROWSER_SORT_NAME,     IDM_BROWSER_SORT_SIZE,
         IDM_BROWSER_SORT_TYPE,     IDM_BROWSER_SORT_DATE,      IDM_BROWSER_SORT_IMAGE,
         IDM_BROWSER_SORT_DESCRIPTION, IDM_BROWSER_SORT_FORWARD, IDM_BROWSER_SORT_REVERSE,
+        IDM_BROWSER_COLUMN_SIZE,   IDM_BROWSER_COLUMN_TYPE,    IDM_BROWSER_COLUMN_DATE,
+        IDM_BROWSER_COLUMN_IMAGE,  IDM_BROWSER_COLUMN_DESCRIPTION,
     };
     for (int c : kChecks) {
         if (menu_) CheckMenuItem(menu_, c, MF_BYCOMMAND | (CommandCheckedNow(c) ? MF_CHECKED : MF_UNCHECKED));

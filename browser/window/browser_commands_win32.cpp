@@ -51,11 +51,6 @@ void BrowserWindow::OnCommand(int command, HWND from) {
     case IDM_BROWSER_PREVIEW_RIGHT: SetPreviewLocation(2); return;
     case IDM_BROWSER_SHORTCUTS_LEFT: SetShortcutsLocation(0); return;
     case IDM_BROWSER_SHORTCUTS_RIGHT: SetShortcutsLocation(2); return;
-    case IDM_BROWSER_LIST: SetViewStyle(0); return;
-    case IDM_BROWSER_LARGE_ICONS: SetViewStyle(1); return;
-    case IDM_BROWSER_SMALL_ICONS: SetViewStyle(2); return;
-    case IDM_BROWSER_DETAILS: SetViewStyle(3); return;
-    case IDM_BROWSER_THUMBNAILS: SetViewStyle(4); return;
     case IDM_BROWSER_SHOW_HIDDEN:
     case IDM_BROWSER_HIDE_NON_IMAGES: {
         int32_t& flag = command == IDM_BROWSER_SHOW_HIDDEN ? options_.ShowHidden : options_.ShowImgOnly;
@@ -79,12 +74,6 @@ void BrowserWindow::OnCommand(int command, HWND from) {
         return;
     case IDM_BROWSER_UP: GoUp(); return;
     case IDM_BROWSER_GO_TO_PATH: GoToPathBoxFolder(); return;
-    case IDM_BROWSER_OPEN: OpenCommand(); return;
-    case IDM_BROWSER_VIEW: ViewCommand(); return;
-    case IDM_BROWSER_SELECT_ALL:
-        fileList_.SelectAll();
-        UpdateCommandStates();
-        return;
     case IDM_BROWSER_STOP_WORKER:
         if (worker_) worker_->StopCommand();
         return;
@@ -103,14 +92,12 @@ void BrowserWindow::OnCommand(int command, HWND from) {
         return;
     default: break;
     }
-    SortOrder order = CurrentOrder();
-    if (ApplySortCommand(command, &order)) {
-        options_.SortMethod = order.method;
-        options_.SortReverse = order.reverse ? 1 : 0;
-        ApplyChecks();
-        Refill(true);
-        return;
-    }
+    // The list's own commands: its view, order and columns from anywhere,
+    // the item commands while it has (or last had) the focus.
+    const bool viewCommand = (command >= IDM_BROWSER_LARGE_ICONS && command <= IDM_BROWSER_COLUMN_DESCRIPTION) ||
+                             command == IDM_BROWSER_THUMBNAILS || command == IDM_BROWSER_SORT_EXTENSION ||
+                             command == IDM_BROWSER_FIT_COLUMNS;
+    if ((viewCommand || FocusedPane() == FocusPane::FileList) && fileList_.HandleCommand(command)) return;
     if ((command >= 20100 && command <= 20343) || (command >= 30000 && command <= 30020)) NotAvailable(command);
 }
 
@@ -123,8 +110,8 @@ void BrowserWindow::TogglePane(int32_t& setting, int command) {
         command == IDM_BROWSER_PATH_BOX) {
         HWND pane = command == IDM_BROWSER_FOLDER_TREE ? tree_ : command == IDM_BROWSER_SHORTCUTS_PANE ? shortcuts_
                                                                                                         : pathBox_;
-        HWND target = shown ? pane : fileList_.Window();
-        if (!shown && lastFocus_ == pane) lastFocus_ = fileList_.Window();
+        HWND target = shown ? pane : fileList_.Handle();
+        if (!shown && lastFocus_ == pane) lastFocus_ = fileList_.Handle();
         if (target && GetForegroundWindow() == hwnd_) SetFocus(target);
     }
     if (command == IDM_BROWSER_PREVIEW_PANE && options_.AutoPreview) RefreshPreview(true);
@@ -146,51 +133,6 @@ void BrowserWindow::SetShortcutsLocation(int location) {
     Relayout();
 }
 
-void BrowserWindow::SetViewStyle(int style) {
-    options_.LVStyle = style;
-    fileList_.SetViewStyle(style);
-    ApplyChecks();
-    if (worker_) {
-        WorkerSettings settings = worker_->Settings();
-        settings.viewStyle = style;
-        worker_->SetSettings(settings);
-        worker_->ViewOptionsChanged();
-    }
-    // The preview may hide itself in the thumbnail view.
-    Relayout();
-    Refill(true);
-}
-
-void BrowserWindow::OpenCommand() {
-    FileItem* focused = fileList_.FocusedItem();
-    if (!focused) return;
-    const std::vector<FileItem*> selected = fileList_.SelectedItems();
-    if (focused->isContainer && selected.size() <= 1) {
-        const std::string target = focused->FullPath(folder_.Folder(), true);
-        // Up to the parent, the folder left is the one selected there.
-        std::string select;
-        if (focused->type == FileItemType::Parent) {
-            const size_t cut = folder_.Folder().find_last_of('\\');
-            if (cut != std::string::npos) select = folder_.Folder().substr(cut + 1);
-        }
-        if (!target.empty()) EnterFolder(target, select, true);
-        return;
-    }
-    ViewCommand();
-}
-
-void BrowserWindow::ViewCommand() {
-    FileItem* focused = fileList_.FocusedItem();
-    std::vector<std::string> paths;
-    int start = 0;
-    for (FileItem* item : fileList_.SelectedItems()) {
-        if (!item->IsPlainFile() || !(item->kind >= 0 || item->IsSequenceFile())) continue;
-        if (item == focused) start = static_cast<int>(paths.size());
-        paths.push_back(item->FullPath(folder_.Folder(), true));
-    }
-    if (!paths.empty()) ViewFiles(paths, start, false);
-}
-
 void BrowserWindow::GoUp() {
     if (!folder_.CanGoUp()) return;
     const std::string& folder = folder_.Folder();
@@ -206,7 +148,7 @@ void BrowserWindow::GoToPathBoxFolder() {
     char typed[MAX_PATH] = {};
     GetWindowTextA(pathBox_, typed, sizeof(typed));
     if (typed[0] && EnterFolder(typed, std::string(), true)) {
-        SetFocus(fileList_.Window());
+        SetFocus(fileList_.Handle());
     } else {
         SetWindowTextA(pathBox_, folder_.Folder().c_str());
     }

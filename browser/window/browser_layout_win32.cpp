@@ -62,7 +62,7 @@ void BrowserWindow::Relayout() {
         {tree_, &layout_.tree},
         {shortcuts_, options_.ShortcutsLoc == 0 ? &layout_.leftShortcuts : &layout_.rightShortcuts},
         {pathBox_, &layout_.pathBox},
-        {fileList_.Window(), &layout_.fileList},
+        {fileList_.Handle(), &layout_.fileList},
         {splitters_[0], &layout_.splitters[0]},
         {splitters_[1], &layout_.splitters[1]},
         {splitters_[2], &layout_.splitters[2]},

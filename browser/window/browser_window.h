@@ -21,7 +21,7 @@
 #include "browser/window/browser_context.h"
 #include "browser/window/browser_layout.h"
 #include "browser/window/command_rules.h"
-#include "browser/window/stand_in_panes.h"
+#include "browser/window/file_list_view.h"
 #include "filedata/thumbnail_database.h"
 #include "ui/handles.h"
 #include "ui/tool_bar_art.h"
@@ -79,11 +79,14 @@ public:
     void PaneFocused(HWND pane) override;
     bool ViewFiles(const std::vector<std::string>& paths, int startIndex, bool slideShow) override;
     void SetLabelEditing(bool on) override { labelEditing_ = on; }
+    bool CommandEnabled(int id) override { return CommandEnabledNow(id); }
+    bool CanPaste() override;
+    void ViewStateChanged() override;
 
     // --- For tests and the program.
     HWND StatusBar() const { return statusBar_; }
     HWND ToolBar() const { return toolBar_; }
-    HWND FileListWindow() const { return fileList_.Window(); }
+    HWND FileListWindow() const { return fileList_.Handle(); }
     HWND PathBox() const { return pathBox_; }
     HWND Tree() const { return tree_; }
     HWND ShortcutsList() const { return shortcuts_; }
@@ -95,7 +98,7 @@ public:
     bool CommandCheckedNow(int command) const;
     // The status bar's part texts as last set ("" for an empty part).
     const std::vector<std::string>& StatusParts() const { return statusTexts_; }
-    StandInFileList& FileList() { return fileList_; }
+    FileListView& FileList() { return fileList_; }
     // The facts the command rules were last given.
     CommandFacts GatherFacts() const;
 
@@ -133,9 +136,6 @@ private:
     void TogglePane(int32_t& setting, int command);
     void SetPreviewLocation(int location);
     void SetShortcutsLocation(int location);
-    void SetViewStyle(int style);
-    void OpenCommand();
-    void ViewCommand();
     void GoUp();
     void GoToPathBoxFolder();
     void Refill(bool keepSelection);
@@ -145,7 +145,6 @@ private:
     // The folder and its stores.
     void OpenDatabase();
     void CloseDatabase();
-    ListRules CurrentRules() const;
     SortOrder CurrentOrder() const;
     FolderLoadSettings LoadSettings() const;
     LayoutInput CurrentLayoutInput() const;
@@ -157,8 +156,8 @@ private:
     HWND Window() const override { return hwnd_; }
     bool Shown() const override { return Visible(); }
     void ShowProgress(const char* text) override;
-    void RefitColumn(int) override {}
-    void FillList() override { Refill(true); }
+    void RefitColumn(int columnId) override { fileList_.FitColumn(columnId); }
+    void FillList() override { fileList_.Fill(std::string(), true, true); }
 
     HINSTANCE instance_;
     Options& options_;
@@ -171,7 +170,7 @@ private:
     HWND splitters_[splitter::kCount] = {};
     HWND tree_ = nullptr;
     HWND shortcuts_ = nullptr;
-    StandInFileList fileList_;
+    FileListView fileList_;
     HWND lastFocus_ = nullptr;
     ToolBarArt toolBarArt_;
     HMENU menu_ = nullptr;

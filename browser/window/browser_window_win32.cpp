@@ -79,7 +79,7 @@ bool BrowserWindow::Create(HWND owner, HICON icon, int showCommand) {
     else
         ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
-    SetFocus(fileList_.Window());
+    SetFocus(fileList_.Handle());
     mainTable_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(IDR_BROWSER_ACCELERATORS));
     listTable_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(IDR_FILE_LIST_ACCELERATORS));
     treeTable_ = LoadAcceleratorsA(instance_, MAKEINTRESOURCEA(IDR_TREE_ACCELERATORS));
@@ -92,7 +92,7 @@ bool BrowserWindow::Create(HWND owner, HICON icon, int showCommand) {
     stores_ = std::make_unique<FolderStores>(database_.IsOpen() ? &database_ : nullptr,
                                              FolderStoreSettingsFrom(options_));
     worker_ = std::make_unique<ThumbnailWorker>(folder_, stores_.get(), fileList_, *this);
-    worker_->SetSettings(WorkerSettingsFrom(options_, false));
+    worker_->SetSettings(WorkerSettingsFrom(options_, fileList_.OwnerDrawnThumbnails()));
     char found[MAX_PATH];
     cameraPresent_ = SearchPathA(nullptr, "DC210_32.dll", nullptr, MAX_PATH, found, nullptr) > 0;
     UpdateCommandStates();
@@ -118,7 +118,7 @@ bool BrowserWindow::OnCreate() {
         detachedMenu_.reset(menu_);
     }
     ApplyChecks();
-    return fileList_.Window() != nullptr;
+    return fileList_.Handle() != nullptr;
 }
 
 void BrowserWindow::ShowStartFolder() {
@@ -147,10 +147,14 @@ bool BrowserWindow::EnterFolder(const std::string& path, const std::string& sele
     StopFolderWatcher();
     if (stores_ && stores_->DescriptionsChanged() && !folder_.Folder().empty())
         stores_->WriteDescriptions(folder_.Folder(), folder_.Items());
-    // Nothing runs between the load and the fill below, so the rows never
-    // point at items already gone; a failed load keeps the previous items.
+    // The rows point at the items about to be replaced; a failed load keeps
+    // them, and they are listed again.
+    const FileItem* focused = fileList_.FocusedItem();
+    const std::string focusedName = focused ? focused->name : std::string();
+    fileList_.Clear();
     if (folder_.Load(path, LoadSettings(), stores_.get()) != FolderLoadResult::Loaded) {
         ShowCannotChangeFolder(instance_, hwnd_, path);
+        fileList_.Fill(focusedName, true, false);
         StartFolderWatcher();
         if (worker_) worker_->StartWorker();
         return false;
@@ -160,7 +164,7 @@ bool BrowserWindow::EnterFolder(const std::string& path, const std::string& sele
         worker_->DecideReadHeaders(options_.ReadImgHdrs);
         worker_->RebuildThumbnailList();
     }
-    fileList_.Fill(CurrentRules(), CurrentOrder(), select);
+    fileList_.Fill(select, true, true);
     if (pathBox_) SetWindowTextA(pathBox_, folder_.Folder().c_str());
     if (toolBar_) SendMessageA(toolBar_, TB_ENABLEBUTTON, IDM_BROWSER_UP, folder_.CanGoUp());
     UpdateTitle();
@@ -171,11 +175,6 @@ bool BrowserWindow::EnterFolder(const std::string& path, const std::string& sele
     return true;
 }
 
-ListRules BrowserWindow::CurrentRules() const {
-    return ListRules::From(options_.ShowImgOnly != 0, options_.ShowHidden != 0, options_.ShowDrives != 0,
-                           options_.LVStyle, options_.ShowFileThumbs != 0, options_.ShowFolderThumbs != 0);
-}
-
 SortOrder BrowserWindow::CurrentOrder() const {
     SortOrder order;
     order.method = options_.SortMethod;
@@ -184,10 +183,9 @@ SortOrder BrowserWindow::CurrentOrder() const {
 }
 
 void BrowserWindow::Refill(bool keepSelection) {
-    if (worker_) worker_->StopWorker();
-    const FileItem* focused = keepSelection ? fileList_.FocusedItem() : nullptr;
-    fileList_.Fill(CurrentRules(), CurrentOrder(), focused ? focused->name : std::string());
-    if (worker_) worker_->StartWorker();
+    // The list keeps its selection by itself; without it row 0 is chosen.
+    if (!keepSelection) fileList_.Clear();
+    fileList_.Fill(std::string(), true, false);
     UpdateCommandStates();
     UpdateStatusBar();
 }
@@ -207,7 +205,7 @@ void BrowserWindow::Hide() {
 }
 
 HWND BrowserWindow::PaneOf(HWND window) const {
-    for (HWND pane : {fileList_.Window(), pathBox_, tree_, shortcuts_}) {
+    for (HWND pane : {fileList_.Handle(), pathBox_, tree_, shortcuts_}) {
         if (pane && (window == pane || IsChild(pane, window))) return pane;
     }
     return nullptr;
@@ -233,7 +231,7 @@ bool BrowserWindow::TranslateAccelerator(MSG* msg) {
     if (pane || msg->hwnd == hwnd_) {
         if (mainTable_ && ::TranslateAcceleratorA(hwnd_, mainTable_, msg)) return true;
         HACCEL table = nullptr;
-        if (pane == fileList_.Window()) table = listTable_;
+        if (pane == fileList_.Handle()) table = listTable_;
         else if (pane == pathBox_) table = pathTable_;
         else if (pane == tree_) table = treeTable_;
         else if (pane == shortcuts_) table = shortcutsTable_;
@@ -272,15 +270,8 @@ void BrowserWindow::Destroy() {
             memcpy(options_.LastFolder, folder.c_str(), folder.size() + 1);
         }
     }
-    // The order of the shown columns, as the user dragged them.
-    if (HWND header = ListView_GetHeader(fileList_.Window())) {
-        const int count = Header_GetItemCount(header);
-        int order[6] = {};
-        if (count > 0 && count <= 6 && ListView_GetColumnOrderArray(fileList_.Window(), count, order)) {
-            for (int i = 0; i < count; ++i) options_.ColumnOrder[i] = order[i];
-        }
-    }
-    if (fileList_.Window()) ListView_DeleteAllItems(fileList_.Window());
+    fileList_.SaveColumnOrder();
+    fileList_.Clear();
     DestroyHandle();
     worker_.reset();
     stores_.reset();
@@ -354,7 +345,8 @@ void BrowserWindow::OnGetMinMaxInfo(MINMAXINFO* info) {
 }
 
 bool BrowserWindow::OnNotify(NMHDR* header, LRESULT* result) {
-    if (header->hwndFrom == fileList_.Window()) return fileList_.OnNotify(header, result);
+    if (header->hwndFrom == fileList_.Handle() || GetParent(header->hwndFrom) == fileList_.Handle())
+        return fileList_.OnNotify(header, result);
     if (header->hwndFrom == tree_ || header->hwndFrom == shortcuts_) {
         if (header->code == NM_SETFOCUS) PaneFocused(header->hwndFrom);
         return false;
@@ -381,7 +373,7 @@ void BrowserWindow::OnActivate(bool active) {
 }
 
 void BrowserWindow::OnSetFocus() {
-    HWND target = lastFocus_ && IsWindowVisible(lastFocus_) ? lastFocus_ : fileList_.Window();
+    HWND target = lastFocus_ && IsWindowVisible(lastFocus_) ? lastFocus_ : fileList_.Handle();
     if (target) SetFocus(target);
 }
 
@@ -391,13 +383,14 @@ void BrowserWindow::OnClose() {
 }
 
 void BrowserWindow::OnTimer(WPARAM id) {
+    if (fileList_.OnTimer(id)) return;
     KillTimer(hwnd_, id);
     if (id == kDeviceTimer) {
         // Volume labels may have changed: the drives' names are made again.
         for (FileItem* item : folder_.Items()) {
             if (item->type == FileItemType::Drive) item->ClearDisplayName();
         }
-        if (fileList_.Window()) InvalidateRect(fileList_.Window(), nullptr, TRUE);
+        if (fileList_.Handle()) InvalidateRect(fileList_.Handle(), nullptr, TRUE);
     }
 }
 
@@ -422,4 +415,20 @@ void BrowserWindow::OnDisplayChange() {
 void BrowserWindow::OnSysColorChange(WPARAM wParam, LPARAM lParam) {
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         SendMessageA(child, WM_SYSCOLORCHANGE, wParam, lParam);
+    fileList_.OnSysColorChange();
+}
+
+bool BrowserWindow::CanPaste() {
+    return loaded_ && folder_.Writable() && IsClipboardFormatAvailable(CF_HDROP);
+}
+
+void BrowserWindow::ViewStateChanged() {
+    ApplyChecks();
+    if (worker_) {
+        WorkerSettings settings = worker_->Settings();
+        settings.viewStyle = options_.LVStyle;
+        worker_->SetSettings(settings);
+    }
+    // The preview may hide itself in the thumbnail view.
+    Relayout();
 }

@@ -426,7 +426,7 @@ TEST_F(BrowserWindowTest, AcceleratorsReachTheirCommands) {
     BrowserWindow& b = Open();
     FocusList();
     Type(VK_F11);
-    EXPECT_EQ(options_.LVStyle, 0);
+    EXPECT_EQ(options_.LVStyle, 2);
     EXPECT_EQ(GetWindowLongA(b.FileListWindow(), GWL_STYLE) & LVS_TYPEMASK, LVS_LIST);
     EXPECT_TRUE(SendMessageA(b.ToolBar(), TB_ISBUTTONCHECKED, IDM_BROWSER_LIST, 0));
     Type(VK_F12);
