@@ -39,6 +39,11 @@ bool MergeIntoFolder(const char* path, const std::vector<DescriptionRecord>& tra
 // items), which is written back; nothing to do without a file.
 bool RemoveFromFolder(const char* path, const std::vector<std::string>& names, bool hidden, bool oem);
 
+// The record of oldName takes newName (a renamed item's description
+// follows it) and the file is written back; nothing to do without a file
+// or a record of that name.
+bool RenameInFolder(const char* path, const std::string& oldName, const std::string& newName, bool hidden, bool oem);
+
 // The descript.ion path of the folder holding filePath.
 std::string PathForFile(const char* filePath);
 

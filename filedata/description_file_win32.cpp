@@ -107,6 +107,12 @@ bool RemoveFromFolder(const char* path, const std::vector<std::string>& names, b
     return WriteFolder(table, path, hidden, oem);
 }
 
+bool RenameInFolder(const char* path, const std::string& oldName, const std::string& newName, bool hidden, bool oem) {
+    DescriptionTable table(kTransferBuckets);
+    if (!ReadFolder(path, oem, &table) || !table.Rename(oldName.c_str(), newName.c_str())) return true;
+    return WriteFolder(table, path, hidden, oem);
+}
+
 bool ReadOne(const char* filePath, bool oem, std::string* text) {
     std::string bytes;
     if (!ReadWholeFile(PathForFile(filePath).c_str(), &bytes)) return false;

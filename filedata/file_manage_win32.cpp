@@ -165,11 +165,8 @@ bool RenameItem(const FileOpsHost& host, HWND owner, const std::string& folder, 
         return false;
     }
     if (thumbnails) thumbnails->RenameThumbnail(oldName.c_str(), newName.c_str());
-    const std::string descriptions = JoinFolder(folder, kDescriptionFileName);
-    DescriptionTable table;
-    if (DescriptionFile::ReadFolder(descriptions.c_str(), OemDescriptions(host), &table) &&
-        table.Rename(oldName.c_str(), newName.c_str()))
-        DescriptionFile::WriteFolder(table, descriptions.c_str(), HiddenDescriptions(host), OemDescriptions(host));
+    DescriptionFile::RenameInFolder(JoinFolder(folder, kDescriptionFileName).c_str(), oldName, newName,
+                                    HiddenDescriptions(host), OemDescriptions(host));
     return true;
 }
 

@@ -524,3 +524,15 @@
 #define IDI_LIST_FOLDER                135
 #define IDI_LIST_PARENT                132
 #define IDI_LIST_DRIVE                 140
+// The browser's folder tree and path box.
+#define IDC_BROWSER_PATH_BOX           107
+#define IDC_BROWSER_TREE               108
+#define IDR_TREE_MENU                  113
+#define IDM_BROWSER_RENAME             20104
+#define IDM_BROWSER_DELETE             20105
+#define IDM_BROWSER_GO_TO_PATH         20171
+#define IDM_BROWSER_TREE_EXPAND        20277
+#define IDM_BROWSER_TREE_COLLAPSE      20278
+#define IDM_BROWSER_SLIDE_SHOW         20292
+#define IDM_BROWSER_SLIDE_SHOW_BELOW   20295
+#define IDM_BROWSER_FIND_IMAGES        20327

@@ -101,20 +101,15 @@ void BrowserWindow::CreateBars() {
 
 void BrowserWindow::CreatePanes() {
     const auto id = [](int n) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(n)); };
-    pathBox_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
-                               WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | ES_OEMCONVERT |
-                                   (options_.BrowserPathBox ? WS_VISIBLE : 0),
-                               0, 0, 0, 0, hwnd_, id(IDC_BROWSER_PATH_BOX), instance_, nullptr);
+    pathBox_.Create(hwnd_);
     previewFrame_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_BLACKFRAME, 0, 0, 0, 0, hwnd_,
                                     id(IDC_BROWSER_PREVIEW_FRAME), instance_, nullptr);
     for (int i = 0; i < splitter::kCount; ++i) {
         splitters_[i] = CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_ETCHEDFRAME, 0, 0, 0, 0, hwnd_,
                                         id(IDC_BROWSER_TREE_SPLITTER + i), instance_, nullptr);
     }
-    tree_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "",
-                            WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-                                TVS_SHOWSELALWAYS,
-                            0, 0, 0, 0, hwnd_, id(IDC_BROWSER_TREE), instance_, nullptr);
+    folderTree_.Create(hwnd_);
+    if (options_.BrowserFolderTree) folderTree_.RebuildTree();
     shortcuts_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
                                  WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS, 0, 0, 0,
                                  0, hwnd_, id(IDC_BROWSER_SHORTCUTS), instance_, nullptr);
@@ -123,7 +118,7 @@ void BrowserWindow::CreatePanes() {
     HFONT font = fileList_.Handle() ? reinterpret_cast<HFONT>(SendMessageA(fileList_.Handle(), WM_GETFONT, 0, 0))
                                     : nullptr;
     if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    if (pathBox_) SendMessageA(pathBox_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    pathBox_.SetFont(font);
     if (statusBar_) SendMessageA(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, font);
@@ -309,6 +304,11 @@ void BrowserWindow::OnExitMenuLoop() {
 
 void BrowserWindow::OnContextMenu(HWND from, LPARAM where) {
     const POINT screen = {static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+    if (from == folderTree_.Handle()) {
+        UpdateCommandStates();
+        folderTree_.OnContextMenu(screen);
+        return;
+    }
     if (from == fileList_.Handle() || GetParent(from) == fileList_.Handle()) {
         UpdateCommandStates();
         fileList_.OnContextMenu(from, screen);
@@ -340,14 +340,8 @@ CommandFacts BrowserWindow::GatherFacts() const {
     f.previewShown = false;
     f.cameraPresent = cameraPresent_;
     if (f.focus == FocusPane::Tree) {
-        // The stand-in tree shows the folder shown.
-        SHFILEINFOA info = {};
-        info.dwAttributes = SFGAO_CANDELETE | SFGAO_CANRENAME;
-        if (!folder_.Folder().empty() &&
-            SHGetFileInfoA(folder_.Folder().c_str(), 0, &info, sizeof(info), SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED)) {
-            f.treeCanDelete = (info.dwAttributes & SFGAO_CANDELETE) != 0;
-            f.treeCanRename = (info.dwAttributes & SFGAO_CANRENAME) != 0;
-        }
+        f.treeCanDelete = folderTree_.CanDeleteSelection();
+        f.treeCanRename = folderTree_.CanRenameSelection();
     }
     if (FileItem* focused = fileList_.FocusedItem()) {
         f.hasFocusedItem = true;

@@ -73,7 +73,7 @@ void BrowserWindow::OnCommand(int command, HWND from) {
         }
         return;
     case IDM_BROWSER_UP: GoUp(); return;
-    case IDM_BROWSER_GO_TO_PATH: GoToPathBoxFolder(); return;
+    case IDM_BROWSER_GO_TO_PATH: pathBox_.OnGo(); return;
     case IDM_BROWSER_STOP_WORKER:
         if (worker_) worker_->StopCommand();
         return;
@@ -92,6 +92,14 @@ void BrowserWindow::OnCommand(int command, HWND from) {
         return;
     default: break;
     }
+    if (FocusedPane() == FocusPane::Tree) {
+        if (folderTree_.OnCommand(command)) return;
+        if (command == IDM_BROWSER_SLIDE_SHOW || command == IDM_BROWSER_SLIDE_SHOW_BELOW) {
+            const std::string folder = folderTree_.CommandFolder();
+            if (!folder.empty()) fileList_.SlideShowOf({}, {folder}, command == IDM_BROWSER_SLIDE_SHOW_BELOW);
+            return;
+        }
+    }
     // The list's own commands: its view, order and columns from anywhere,
     // the item commands while it has (or last had) the focus.
     const bool viewCommand = (command >= IDM_BROWSER_LARGE_ICONS && command <= IDM_BROWSER_COLUMN_DESCRIPTION) ||
@@ -108,8 +116,9 @@ void BrowserWindow::TogglePane(int32_t& setting, int command) {
     const bool shown = setting != 0;
     if (command == IDM_BROWSER_FOLDER_TREE || command == IDM_BROWSER_SHORTCUTS_PANE ||
         command == IDM_BROWSER_PATH_BOX) {
-        HWND pane = command == IDM_BROWSER_FOLDER_TREE ? tree_ : command == IDM_BROWSER_SHORTCUTS_PANE ? shortcuts_
-                                                                                                        : pathBox_;
+        HWND pane = command == IDM_BROWSER_FOLDER_TREE ? folderTree_.Handle() : command == IDM_BROWSER_SHORTCUTS_PANE ? shortcuts_
+                                                                                                        : pathBox_.Handle();
+        if (shown && command == IDM_BROWSER_FOLDER_TREE) FolderTreeChanged();
         HWND target = shown ? pane : fileList_.Handle();
         if (!shown && lastFocus_ == pane) lastFocus_ = fileList_.Handle();
         if (target && GetForegroundWindow() == hwnd_) SetFocus(target);
@@ -141,17 +150,6 @@ void BrowserWindow::GoUp() {
     std::string parent = folder.substr(0, cut);
     if (parent.size() == 2) parent += '\\';
     EnterFolder(parent, folder.substr(cut + 1), true);
-}
-
-void BrowserWindow::GoToPathBoxFolder() {
-    if (!pathBox_) return;
-    char typed[MAX_PATH] = {};
-    GetWindowTextA(pathBox_, typed, sizeof(typed));
-    if (typed[0] && EnterFolder(typed, std::string(), true)) {
-        SetFocus(fileList_.Handle());
-    } else {
-        SetWindowTextA(pathBox_, folder_.Folder().c_str());
-    }
 }
 
 void BrowserWindow::AboutBox() {

@@ -16,6 +16,7 @@ struct Options;
 class FolderModel;
 class FolderStores;
 class ThumbnailWorker;
+class FileItem;
 
 class BrowserContext {
 public:
@@ -82,4 +83,11 @@ public:
     virtual bool QuickRefreshSelectingNew() { return false; }
     // The folder shows the digital camera's pictures.
     virtual bool CameraMode() { return false; }
+    // --- tree (folder tree and path box)
+    // The file list takes the keyboard focus (the path box opened a folder).
+    virtual void FocusFileList() {}
+    // An item of the folder shown was renamed outside the list (a folder
+    // renamed in the tree): its row shows the new name.
+    virtual void RedrawItem(FileItem&) {}
+    // (DiscountFolderChange above also serves a folder renamed in the tree.)
 };

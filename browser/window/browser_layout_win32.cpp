@@ -59,9 +59,9 @@ void BrowserWindow::Relayout() {
         const PaneBox* box;
     };
     const Placement placements[] = {
-        {tree_, &layout_.tree},
+        {folderTree_.Handle(), &layout_.tree},
         {shortcuts_, options_.ShortcutsLoc == 0 ? &layout_.leftShortcuts : &layout_.rightShortcuts},
-        {pathBox_, &layout_.pathBox},
+        {pathBox_.Handle(), &layout_.pathBox},
         {fileList_.Handle(), &layout_.fileList},
         {splitters_[0], &layout_.splitters[0]},
         {splitters_[1], &layout_.splitters[1]},

@@ -22,6 +22,8 @@
 #include "browser/window/browser_layout.h"
 #include "browser/window/command_rules.h"
 #include "browser/window/file_list_view.h"
+#include "browser/window/folder_tree.h"
+#include "browser/window/path_box.h"
 #include "filedata/thumbnail_database.h"
 #include "ui/handles.h"
 #include "ui/tool_bar_art.h"
@@ -82,13 +84,16 @@ public:
     bool CommandEnabled(int id) override { return CommandEnabledNow(id); }
     bool CanPaste() override;
     void ViewStateChanged() override;
+    void FocusFileList() override;
+    void RedrawItem(FileItem& item) override;
+    void FolderTreeChanged() override;
 
     // --- For tests and the program.
     HWND StatusBar() const { return statusBar_; }
     HWND ToolBar() const { return toolBar_; }
     HWND FileListWindow() const { return fileList_.Handle(); }
-    HWND PathBox() const { return pathBox_; }
-    HWND Tree() const { return tree_; }
+    HWND PathBoxWindow() const { return pathBox_.Handle(); }
+    HWND Tree() const { return folderTree_.Handle(); }
     HWND ShortcutsList() const { return shortcuts_; }
     HWND SplitterWindow(int index) const { return splitters_[index]; }
     HMENU MenuBar() const { return menu_; }
@@ -137,7 +142,6 @@ private:
     void SetPreviewLocation(int location);
     void SetShortcutsLocation(int location);
     void GoUp();
-    void GoToPathBoxFolder();
     void Refill(bool keepSelection);
     void AboutBox();
     void NotAvailable(int command);
@@ -165,12 +169,12 @@ private:
 
     HWND statusBar_ = nullptr;
     HWND toolBar_ = nullptr;
-    HWND pathBox_ = nullptr;
     HWND previewFrame_ = nullptr;
     HWND splitters_[splitter::kCount] = {};
-    HWND tree_ = nullptr;
     HWND shortcuts_ = nullptr;
     FileListView fileList_;
+    FolderTree folderTree_;
+    PathBox pathBox_;
     HWND lastFocus_ = nullptr;
     ToolBarArt toolBarArt_;
     HMENU menu_ = nullptr;

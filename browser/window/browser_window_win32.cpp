@@ -42,7 +42,12 @@ std::string WithoutLastComponent(const std::string& path) {
 }  // namespace
 
 BrowserWindow::BrowserWindow(HINSTANCE instance, Options& options, ViewerLink* viewer)
-    : instance_(instance), options_(options), viewer_(viewer), fileList_(*this) {}
+    : instance_(instance),
+      options_(options),
+      viewer_(viewer),
+      fileList_(*this),
+      folderTree_(*this),
+      pathBox_(*this) {}
 
 BrowserWindow::~BrowserWindow() { Destroy(); }
 
@@ -142,7 +147,7 @@ FolderLoadSettings BrowserWindow::LoadSettings() const {
     return settings;
 }
 
-bool BrowserWindow::EnterFolder(const std::string& path, const std::string& select, bool) {
+bool BrowserWindow::EnterFolder(const std::string& path, const std::string& select, bool treeFollows) {
     if (worker_) worker_->StopWorker();
     StopFolderWatcher();
     if (stores_ && stores_->DescriptionsChanged() && !folder_.Folder().empty())
@@ -165,7 +170,8 @@ bool BrowserWindow::EnterFolder(const std::string& path, const std::string& sele
         worker_->RebuildThumbnailList();
     }
     fileList_.Fill(select, true, true);
-    if (pathBox_) SetWindowTextA(pathBox_, folder_.Folder().c_str());
+    pathBox_.ShowFolder(folder_.Folder(), folder_.Filter());
+    if (treeFollows && options_.BrowserFolderTree) folderTree_.SelectFolder(folder_.Folder());
     if (toolBar_) SendMessageA(toolBar_, TB_ENABLEBUTTON, IDM_BROWSER_UP, folder_.CanGoUp());
     UpdateTitle();
     StartFolderWatcher();
@@ -205,7 +211,7 @@ void BrowserWindow::Hide() {
 }
 
 HWND BrowserWindow::PaneOf(HWND window) const {
-    for (HWND pane : {fileList_.Handle(), pathBox_, tree_, shortcuts_}) {
+    for (HWND pane : {fileList_.Handle(), pathBox_.Handle(), folderTree_.Handle(), shortcuts_}) {
         if (pane && (window == pane || IsChild(pane, window))) return pane;
     }
     return nullptr;
@@ -214,7 +220,7 @@ HWND BrowserWindow::PaneOf(HWND window) const {
 FocusPane BrowserWindow::FocusedPane() const {
     HWND focus = PaneOf(GetFocus());
     if (!focus) focus = lastFocus_;
-    if (focus && focus == tree_) return FocusPane::Tree;
+    if (focus && focus == folderTree_.Handle()) return FocusPane::Tree;
     if (focus && focus == shortcuts_) return FocusPane::Shortcuts;
     return FocusPane::FileList;
 }
@@ -232,8 +238,8 @@ bool BrowserWindow::TranslateAccelerator(MSG* msg) {
         if (mainTable_ && ::TranslateAcceleratorA(hwnd_, mainTable_, msg)) return true;
         HACCEL table = nullptr;
         if (pane == fileList_.Handle()) table = listTable_;
-        else if (pane == pathBox_) table = pathTable_;
-        else if (pane == tree_) table = treeTable_;
+        else if (pane == pathBox_.Handle()) table = pathTable_;
+        else if (pane == folderTree_.Handle()) table = treeTable_;
         else if (pane == shortcuts_) table = shortcutsTable_;
         if (table && ::TranslateAcceleratorA(hwnd_, table, msg)) return true;
     }
@@ -347,7 +353,11 @@ void BrowserWindow::OnGetMinMaxInfo(MINMAXINFO* info) {
 bool BrowserWindow::OnNotify(NMHDR* header, LRESULT* result) {
     if (header->hwndFrom == fileList_.Handle() || GetParent(header->hwndFrom) == fileList_.Handle())
         return fileList_.OnNotify(header, result);
-    if (header->hwndFrom == tree_ || header->hwndFrom == shortcuts_) {
+    if (header->idFrom == IDC_BROWSER_TREE && header->hwndFrom == folderTree_.Handle()) {
+        *result = folderTree_.OnNotify(*header);
+        return true;
+    }
+    if (header->hwndFrom == shortcuts_) {
         if (header->code == NM_SETFOCUS) PaneFocused(header->hwndFrom);
         return false;
     }
@@ -384,6 +394,10 @@ void BrowserWindow::OnClose() {
 
 void BrowserWindow::OnTimer(WPARAM id) {
     if (fileList_.OnTimer(id)) return;
+    if (id == FolderTree::kSelectionTimer) {
+        folderTree_.OnTimer();
+        return;
+    }
     KillTimer(hwnd_, id);
     if (id == kDeviceTimer) {
         // Volume labels may have changed: the drives' names are made again.
@@ -391,6 +405,7 @@ void BrowserWindow::OnTimer(WPARAM id) {
             if (item->type == FileItemType::Drive) item->ClearDisplayName();
         }
         if (fileList_.Handle()) InvalidateRect(fileList_.Handle(), nullptr, TRUE);
+        FolderTreeChanged();
     }
 }
 
@@ -416,6 +431,20 @@ void BrowserWindow::OnSysColorChange(WPARAM wParam, LPARAM lParam) {
     for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         SendMessageA(child, WM_SYSCOLORCHANGE, wParam, lParam);
     fileList_.OnSysColorChange();
+}
+
+void BrowserWindow::FocusFileList() {
+    if (fileList_.Handle()) SetFocus(fileList_.Handle());
+}
+
+void BrowserWindow::RedrawItem(FileItem& item) {
+    if (fileList_.Handle() && item.listIndex >= 0) ListView_RedrawItems(fileList_.Handle(), item.listIndex, item.listIndex);
+}
+
+void BrowserWindow::FolderTreeChanged() {
+    if (!options_.BrowserFolderTree) return;
+    folderTree_.RebuildTree();
+    if (!folder_.Folder().empty()) folderTree_.SelectFolder(folder_.Folder());
 }
 
 bool BrowserWindow::CanPaste() {

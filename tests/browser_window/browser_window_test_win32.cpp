@@ -171,7 +171,7 @@ TEST_F(BrowserWindowTest, EntersAFolderAndListsIt) {
                    IDC_BROWSER_SHORTCUTS})
         EXPECT_TRUE(GetDlgItem(w, id)) << id;
     for (const char* name : {"..", "a.bmp", "b.bmp", "big.bmp", "notes.txt", "sub"}) EXPECT_GE(RowOf(name), 0) << name;
-    EXPECT_EQ(gui::WindowText(b.PathBox()), b.Folder().Folder());
+    EXPECT_EQ(gui::WindowText(b.PathBoxWindow()), b.Folder().Folder());
     char current[MAX_PATH];
     GetCurrentDirectoryA(sizeof(current), current);
     EXPECT_EQ(b.Folder().Folder(), current);
@@ -286,7 +286,7 @@ TEST_F(BrowserWindowTest, OnlyTheFileListShownFillsTheClientBetweenTheBars) {
     EXPECT_GE(list.right, client.right);
     EXPECT_GE(list.bottom, status.top);
     EXPECT_LE(list.bottom, status.top + 1);
-    for (HWND pane : {b.Tree(), b.PathBox(), b.ShortcutsList()}) EXPECT_FALSE(IsWindowVisible(pane));
+    for (HWND pane : {b.Tree(), b.PathBoxWindow(), b.ShortcutsList()}) EXPECT_FALSE(IsWindowVisible(pane));
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(IsWindowVisible(b.SplitterWindow(i))) << i;
     gui::SaveScreenshot(w, gui::ScreenshotPath("browser_window_list_only.bmp"));
 }
@@ -346,7 +346,7 @@ TEST_F(BrowserWindowTest, PaneTogglesByKeyboardStayAcrossARestart) {
     EXPECT_FALSE(IsWindowVisible(b.Tree()));
     EXPECT_FALSE(IsWindowVisible(b.ToolBar()));
     EXPECT_FALSE(IsWindowVisible(b.StatusBar()));
-    EXPECT_FALSE(IsWindowVisible(b.PathBox()));
+    EXPECT_FALSE(IsWindowVisible(b.PathBoxWindow()));
     EXPECT_TRUE(IsWindowVisible(b.ShortcutsList()));
     // The menu bar goes and comes back.
     FocusList();
@@ -360,7 +360,7 @@ TEST_F(BrowserWindowTest, PaneTogglesByKeyboardStayAcrossARestart) {
     EXPECT_FALSE(IsWindowVisible(again.Tree()));
     EXPECT_FALSE(IsWindowVisible(again.ToolBar()));
     EXPECT_FALSE(IsWindowVisible(again.StatusBar()));
-    EXPECT_FALSE(IsWindowVisible(again.PathBox()));
+    EXPECT_FALSE(IsWindowVisible(again.PathBoxWindow()));
     EXPECT_TRUE(IsWindowVisible(again.ShortcutsList()));
     EXPECT_EQ(GetMenu(again.Handle()), nullptr);
     FocusList();
@@ -460,8 +460,8 @@ TEST_F(BrowserWindowTest, AcceleratorsReachTheirCommands) {
     EXPECT_LT(RowOf("notes.txt"), 0);
     EXPECT_GE(RowOf("a.bmp"), 0);
     // The path box: a typed folder with Enter.
-    SetWindowTextA(b.PathBox(), (folder_ + "\\sub").c_str());
-    SetFocus(b.PathBox());
+    SetWindowTextA(b.PathBoxWindow(), (folder_ + "\\sub").c_str());
+    SetFocus(b.PathBoxWindow());
     Type(VK_RETURN);
     EXPECT_EQ(b.Folder().Folder(), folder_ + "\\sub");
     EXPECT_EQ(GetFocus(), b.FileListWindow());
