@@ -42,9 +42,14 @@ HIMAGELIST MakeIconList(HINSTANCE instance, int size, int* overlay) {
     SHSTOCKICONINFO stock{};
     stock.cbSize = sizeof(stock);
     const UINT which = size > GetSystemMetrics(SM_CXSMICON) ? SHGSI_LARGEICON : SHGSI_SMALLICON;
-    if (SUCCEEDED(SHGetStockIconInfo(SIID_LINK, SHGSI_ICON | which, &stock)) && stock.hIcon) {
-        *overlay = ImageList_AddIcon(list, stock.hIcon);
-        DestroyIcon(stock.hIcon);
+    HICON arrow = nullptr;
+    if (SUCCEEDED(SHGetStockIconInfo(SIID_LINK, SHGSI_ICON | which, &stock))) arrow = stock.hIcon;
+    // Older shells: the arrow is shell32's icon resource 30.
+    if (!arrow) ExtractIconExA("shell32.dll", -30, size == GetSystemMetrics(SM_CXICON) ? &arrow : nullptr,
+                               size == GetSystemMetrics(SM_CXICON) ? nullptr : &arrow, 1);
+    if (arrow) {
+        *overlay = ImageList_AddIcon(list, arrow);
+        DestroyIcon(arrow);
         if (*overlay >= 0) ImageList_SetOverlayImage(list, *overlay, 2);
     }
     return list;
@@ -100,7 +105,7 @@ void FileListView::OnGetDispInfo(NMLVDISPINFOA* info) {
     FileItem* item = reinterpret_cast<FileItem*>(info->item.lParam);
     if (!item) return;
     if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0)
-        ColumnText(*item, info->item.iSubItem, *formats_, info->item.pszText,
+        ColumnText(*item, ColumnAt(info->item.iSubItem), *formats_, info->item.pszText,
                    static_cast<size_t>(info->item.cchTextMax));
     if (info->item.mask & LVIF_IMAGE) info->item.iImage = ImageOf(*item);
 }

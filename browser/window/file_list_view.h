@@ -137,7 +137,7 @@ private:
     static HIMAGELIST SystemImageList(bool large);
     bool ViewCommandChecked(int command) const;
 
-    // Columns (the list view's column iSubItem is the column id).
+    // Columns: the present ones in id order are the control's columns.
     void InsertColumn(int columnId);
     void InsertColumns();
     void RenewHeaderMarkers();
@@ -197,5 +197,6 @@ private:
     std::unique_ptr<LocaleColumnFormats> formats_;
     HIMAGELIST ownLarge_ = nullptr;
     HIMAGELIST ownSmall_ = nullptr;
+    DWORD defaultSpacing_ = 0;  // the control's icon spacing as created
     int shortcutOverlay_ = -1;  // entry of the shell's shortcut arrow in the own lists
 };

@@ -9,6 +9,7 @@
 #include "browser/folder_model.h"
 #include "browser/item_order.h"
 #include "browser/list_texts.h"
+#include "browser/worker_settings.h"
 #include "common/options.h"
 #include "output/external_programs.h"
 #include "resources/resource.h"
@@ -51,7 +52,11 @@ bool FileListView::Create(HWND parent) {
     SendMessageA(list_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     // Only the newer controls answer a reset of the icon spacing; they draw
     // through custom draw what the older ones could only take as bitmaps.
+    defaultSpacing_ = static_cast<DWORD>(SendMessageA(list_, LVM_GETITEMSPACING, FALSE, 0));
     ownerDrawn_ = SendMessageA(list_, LVM_SETICONSPACING, 0, MAKELPARAM(-1, -1)) != 0;
+    // Some controls take the reset literally: the spacing read before is
+    // the default put back in the other views.
+    SetIconSpacing();
     InsertColumns();
     RenewHeaderMarkers();
     BuildOwnIcons();
@@ -99,7 +104,7 @@ void FileListView::SetIconSpacing() {
     if (!ownerDrawn_) return;
     const Options& options = context_.Settings();
     if (viewStyle_ != kThumbnailViewStyle) {
-        SendMessageA(list_, LVM_SETICONSPACING, 0, MAKELPARAM(-1, -1));
+        SendMessageA(list_, LVM_SETICONSPACING, 0, static_cast<LPARAM>(defaultSpacing_));
         return;
     }
     int textHeight = 13;
@@ -145,13 +150,19 @@ void FileListView::SetViewStyle(int style) {
     LONG_PTR windowStyle = GetWindowLongPtrA(list_, GWL_STYLE);
     windowStyle = (windowStyle & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | ListStyleOf(style);
     SetWindowLongPtrA(list_, GWL_STYLE, windowStyle);
+    // Rows placed for another style are laid out anew.
+    if (style == 0 || style == 1 || style == kThumbnailViewStyle) ListView_Arrange(list_, LVA_DEFAULT);
     if (thumbnailsChanged && !first) {
         if (style == kThumbnailViewStyle) context_.RefreshPreview(true);
         Fill("", true, true);
     }
     SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);
-    if (ThumbnailWorker* worker = context_.Worker()) worker->StartWorker();
+    if (ThumbnailWorker* worker = context_.Worker()) {
+        // The pass makes thumbnails only in the thumbnail view.
+        worker->SetSettings(WorkerSettingsFrom(context_.Settings(), ownerDrawn_));
+        worker->StartWorker();
+    }
 }
 
 bool FileListView::ViewCommandChecked(int command) const {
@@ -171,10 +182,10 @@ int FileListView::SubItemOf(int columnId) const {
 }
 
 int FileListView::ColumnAt(int index) const {
-    LVCOLUMNA col{};
-    col.mask = LVCF_SUBITEM;
-    if (!ListView_GetColumn(list_, index, &col)) return -1;
-    return col.iSubItem;
+    const Options& options = context_.Settings();
+    for (int id = 0; id < column::kCount; ++id)
+        if (options.ShowColumns[id] && index-- == 0) return id;
+    return -1;
 }
 
 void FileListView::InsertColumn(int columnId) {
@@ -182,11 +193,10 @@ void FileListView::InsertColumn(int columnId) {
     const SortOrder order{options.SortMethod, options.SortReverse != 0};
     std::string text = HeaderText(context_.Instance(), columnId, order);
     LVCOLUMNA col{};
-    col.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    col.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH;
     col.fmt = ColumnRightAligned(columnId) ? LVCFMT_RIGHT : LVCFMT_LEFT;
     col.cx = options.ColumnWidths[columnId];
     col.pszText = text.data();
-    col.iSubItem = columnId;  // the text requests name the column by its id
     ListView_InsertColumn(list_, SubItemOf(columnId), &col);
 }
 

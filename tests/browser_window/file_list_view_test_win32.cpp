@@ -12,6 +12,7 @@
 
 #include "browser/column_text.h"
 #include "resources/resource.h"
+#include "tests/fixtures/byte_writer.h"
 #include "tests/filedata/modal_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 #include "tests/win32/harness/shell_files.h"
@@ -60,6 +61,15 @@ modal::Steps::Step AnswerBox(const std::string& caption, std::string* text) {
     };
 }
 
+// Wine's recycle bin: the files folder of the Linux home's XDG trash.
+std::string TrashFiles() {
+    char home[MAX_PATH] = {};
+    if (!GetEnvironmentVariableA("WINEHOMEDIR", home, sizeof home)) return "";
+    std::string trash = home;
+    if (trash.rfind("\\??\\", 0) == 0) trash.erase(0, 4);
+    return trash + "\\.local\\share\\Trash\\files\\";
+}
+
 // A right click at a screen point.
 void RightClick(POINT at) {
     const int x = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
@@ -91,6 +101,14 @@ std::vector<std::string> OpenMenuTexts() {
         texts.push_back(entry);
     }
     return texts;
+}
+
+// The column index of the description column among the present ones.
+int SubItemOfDescription(const Options& options) {
+    int index = 0;
+    for (int id = 0; id < 5; ++id)
+        if (options.ShowColumns[id]) ++index;
+    return index;
 }
 
 class FileListViewTest : public testing::Test {
@@ -178,7 +196,13 @@ TEST_F(FileListViewTest, EveryViewStyleShowsTheFolderAndThumbnailsAreFittedNever
         EXPECT_EQ(host_.options.LVStyle, v.style);
         EXPECT_EQ(GetWindowLongA(List(), GWL_STYLE) & LVS_TYPEMASK, static_cast<LONG>(v.listStyle));
         EXPECT_TRUE(host_.view->CommandChecked(v.command));
-        EXPECT_EQ(host_.RowNames().size(), 5u);
+        RECT first{}, client{}, overlap{};
+        ListView_GetItemRect(List(), 0, &first, LVIR_BOUNDS);
+        GetClientRect(List(), &client);
+        EXPECT_TRUE(IntersectRect(&overlap, &first, &client)) << "the first row is on screen";
+        EXPECT_LT(first.right - first.left, 200) << "a row of its own size";
+        // Without ShowFileThumbs the thumbnail view shows images only.
+        EXPECT_EQ(host_.RowNames().size(), v.style == 4 ? 4u : 5u);
         Shot(v.name);
     }
 
@@ -198,6 +222,97 @@ TEST_F(FileListViewTest, EveryViewStyleShowsTheFolderAndThumbnailsAreFittedNever
     EXPECT_NEAR((red.top + red.bottom) / 2, (redIcon.top + redIcon.bottom) / 2, 1);
 }
 
+TEST_F(FileListViewTest, OwnIconsShowTypesAndIdentifiedFormatsOnly) {
+    ASSERT_TRUE(folder_.WriteBmp("probed.bmp", 8, 8, kRed));
+    ASSERT_TRUE(folder_.Write("fake.gif", {'n', 'o'}));
+    ASSERT_TRUE(folder_.Write("plain.txt", {'p'}));
+    ASSERT_TRUE(CreateDirectoryA(folder_.In("sub").c_str(), nullptr));
+    host_.options.UseSysIcons = 0;
+    host_.options.LVStyle = 1;
+    Start();
+    auto imageOf = [&](const std::string& name) {
+        LVITEMA item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = host_.RowOf(name);
+        ListView_GetItem(List(), &item);
+        return item.iImage;
+    };
+    EXPECT_EQ(imageOf(".."), 2);
+    EXPECT_EQ(imageOf("sub"), 1);
+    EXPECT_EQ(imageOf("plain.txt"), 0);
+    EXPECT_EQ(imageOf("probed.bmp"), 4 + 2);  // the BMP format icon
+    EXPECT_EQ(imageOf("fake.gif"), 0);        // probed: not an image
+    EXPECT_EQ(ImageList_GetImageCount(ListView_GetImageList(List(), LVSIL_SMALL)), 18);
+    Shot("own_icons");
+
+    // Not probed (headers never read here): the plain-file icon, no highlight.
+    host_.options.ReadImgHdrs = 0;
+    ASSERT_TRUE(host_.ChangeFolder(folder_.Path(), false));
+    ASSERT_TRUE(host_.RunWorker());
+    EXPECT_EQ(imageOf("fake.gif"), 0);
+}
+
+TEST_F(FileListViewTest, ColumnsInfoTipsSelectAllAndDescribe) {
+    ASSERT_TRUE(folder_.WriteBmp("pic.bmp", 64, 48, kRed));
+    ASSERT_TRUE(folder_.Write("doc.txt", std::vector<uint8_t>(1234, 'd')));
+    ASSERT_TRUE(CreateDirectoryA(folder_.In("sub").c_str(), nullptr));
+    host_.options.LVStyle = 3;
+    Start();
+    HWND header = ListView_GetHeader(List());
+    const int columns = Header_GetItemCount(header);
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_COLUMN_DATE);
+    EXPECT_EQ(Header_GetItemCount(header), columns + 1);
+    EXPECT_TRUE(host_.view->CommandChecked(IDM_BROWSER_COLUMN_DATE));
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_COLUMN_SIZE);
+    EXPECT_EQ(Header_GetItemCount(header), columns);
+    EXPECT_EQ(host_.options.ShowColumns[1], 0);
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_FIT_COLUMNS);
+    const int nameWidth = ListView_GetColumnWidth(List(), 0);
+    EXPECT_GE(nameWidth, 12 + 30 + 2 * GetSystemMetrics(SM_CXSMICON));
+    EXPECT_LT(nameWidth, 150);
+
+    // Info tips: the label, the image in parentheses and the size in bytes.
+    auto tip = [&](const std::string& name) {
+        char text[256] = "";
+        NMLVGETINFOTIPA request{};
+        request.hdr.hwndFrom = List();
+        request.hdr.idFrom = kFileListId;
+        request.hdr.code = LVN_GETINFOTIPA;
+        request.pszText = text;
+        request.cchTextMax = sizeof(text);
+        request.iItem = host_.RowOf(name);
+        SendMessageA(host_.Frame(), WM_NOTIFY, kFileListId, reinterpret_cast<LPARAM>(&request));
+        return std::string(text);
+    };
+    EXPECT_EQ(tip("pic.bmp"), "pic.bmp (64x48x16M bmp) - 9,270 bytes");
+    EXPECT_EQ(tip("doc.txt"), "doc.txt - 1,234 bytes");
+    EXPECT_EQ(tip("sub"), "sub");
+
+    // Select all takes the plain files only.
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_SELECT_ALL);
+    std::vector<std::string> selected;
+    for (FileItem* item : host_.view->SelectedItems()) selected.push_back(item->name);
+    EXPECT_EQ(selected, (std::vector<std::string>{"doc.txt", "pic.bmp"}));
+
+    // Describe both with the text for all: the description file holds it.
+    const std::string caption = "\xE5\x86\x85\xE5\xAE\xB9\xE5\x8F\x99\xE8\xBF\xB0";
+    modal::Steps steps({[&] {
+                            HWND d = modal::FindDialog(caption.c_str());
+                            if (!d || !modal::Front(d)) return false;
+                            SetFocus(GetDlgItem(d, IDC_DESCRIBE_TEXT));
+                            modal::Type(L"holiday");
+                            CheckDlgButton(d, IDC_DESCRIBE_ALL, BST_CHECKED);
+                            return true;
+                        },
+                        modal::PressIn(caption.c_str(), VK_RETURN)});
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_DESCRIBE);
+    ASSERT_TRUE(RunSteps(steps));
+    char text[64] = "";
+    ListView_GetItemText(List(), host_.RowOf("doc.txt"), SubItemOfDescription(host_.options), text, sizeof(text));
+    EXPECT_STREQ(text, "holiday");
+    EXPECT_TRUE(folder_.Exists("descript.ion"));
+}
+
 TEST_F(FileListViewTest, ClickingHeadersSortsAndAgainReverses) {
     ASSERT_TRUE(folder_.Write("b_middle.txt", std::vector<uint8_t>(200, 'x')));
     ASSERT_TRUE(folder_.Write("a_large.txt", std::vector<uint8_t>(3000, 'x')));
@@ -214,7 +329,7 @@ TEST_F(FileListViewTest, ClickingHeadersSortsAndAgainReverses) {
         Header_GetItemRect(header, index, &item);
         ASSERT_TRUE(modal::Front(host_.Frame()));
         modal::Click(header, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
-        host_.RunUntil([] { return false; }, 400);
+        host_.RunUntil([] { return false; }, GetDoubleClickTime() + 200);
     };
     auto headerText = [&](int index) {
         char text[64] = "";
@@ -286,19 +401,22 @@ protected:
 };
 
 TEST_F(FileListRenameTest, ATypedNameRenamesTheFileAndItsRow) {
-    ASSERT_TRUE(folder_.WriteBmp("old.bmp", 8, 8, kRed));
+    const std::string old = "\xE5\x9B\xBE\xE7\x89\x87 old.bmp";  // a Chinese name
+    ASSERT_TRUE(folder_.WriteBmp(old, 8, 8, kRed));
     host_.options.ClickRename = 0;
     Start();
-    Rename("old.bmp");
+    ASSERT_NE(host_.RowOf(old), -1);
+    Rename(old);
     // Without ClickRename the edit-labels style is on for this edit only.
     EXPECT_TRUE(GetWindowLongA(List(), GWL_STYLE) & LVS_EDITLABELS);
-    // Every character a name may hold, and Chinese.
-    const std::wstring typed = L"new !#$%&'()+,-;=@[]^_`{}~ \x56FE\x7247.bmp";
+    // Every character a name may hold that the keyboard gives an edit box
+    // here (Wine hands characters beyond the keyboard's code page to it as "?").
+    const std::wstring typed = L"new !#$%&'()+,-;=@[]^_`{}~ .bmp";
     modal::Steps steps({TypeLabel(typed), [this] { return ListView_GetEditControl(List()) == nullptr; }});
     ASSERT_TRUE(RunSteps(steps));
     const std::string name = gui::Utf8(typed);
     EXPECT_TRUE(folder_.Exists(name));
-    EXPECT_FALSE(folder_.Exists("old.bmp"));
+    EXPECT_FALSE(folder_.Exists(old));
     EXPECT_NE(host_.RowOf(name), -1);
     EXPECT_EQ(Label(name), name);
     EXPECT_FALSE(GetWindowLongA(List(), GWL_STYLE) & LVS_EDITLABELS);
@@ -334,21 +452,16 @@ TEST_F(FileListRenameTest, InvalidNamesAndClashesAreRefusedAndTheEditReopens) {
         EXPECT_TRUE(folder_.Exists("first.txt"));
         EXPECT_EQ(Label("first.txt"), "first.txt");  // cancelled: the name again
     }
-    HANDLE file = CreateFileA(folder_.In("second.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    char byte = 0;
-    DWORD read = 0;
-    ReadFile(file, &byte, 1, &read, nullptr);
-    CloseHandle(file);
-    EXPECT_EQ(byte, '2');  // the clash left the other file alone
+    EXPECT_EQ(ReadFileBytes(folder_.In("second.txt")), std::vector<uint8_t>{'2'});  // the clash left it alone
 }
 
 TEST_F(FileListRenameTest, ReadOnlyFilesAndTheParentEntryAreNotEdited) {
     ASSERT_TRUE(folder_.Write("locked.txt", {'x'}));
     SetFileAttributesA(folder_.In("locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     Start();
-    Rename("locked.txt");
     std::string shown;
     modal::Steps steps({AnswerBox(Text(IDS_RENAME), &shown)});
+    Rename("locked.txt");  // the refusal is shown while the edit begins
     ASSERT_TRUE(RunSteps(steps));
     EXPECT_EQ(shown, Text(IDS_READ_ONLY_RENAME));
     EXPECT_EQ(ListView_GetEditControl(List()), nullptr);
@@ -370,10 +483,7 @@ TEST_F(FileListViewTest, DeleteRecyclesAndShiftDeletesForGood) {
     gui::SendCommand(host_.Frame(), IDM_BROWSER_DELETE);
     EXPECT_FALSE(folder_.Exists(recycled));
     EXPECT_EQ(host_.RowOf(recycled), -1);
-    char home[MAX_PATH] = "";
-    ASSERT_GT(GetEnvironmentVariableA("HOME", home, sizeof(home)), 0u);
-    std::string trash = std::string("Z:") + home + "/.local/share/Trash/files/" + recycled;
-    std::replace(trash.begin(), trash.end(), '/', '\\');
+    const std::string trash = TrashFiles() + recycled;
     EXPECT_NE(GetFileAttributesA(trash.c_str()), INVALID_FILE_ATTRIBUTES) << trash;
     DeleteFileA(trash.c_str());
 
@@ -389,9 +499,7 @@ TEST_F(FileListViewTest, DeleteRecyclesAndShiftDeletesForGood) {
     gui::SendCommand(host_.Frame(), IDM_BROWSER_DELETE);
     SendInput(1, &shift[1], sizeof(INPUT));
     EXPECT_FALSE(folder_.Exists("gone.txt"));
-    std::string notTrashed = std::string("Z:") + home + "/.local/share/Trash/files/gone.txt";
-    std::replace(notTrashed.begin(), notTrashed.end(), '/', '\\');
-    EXPECT_EQ(GetFileAttributesA(notTrashed.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA((TrashFiles() + "gone.txt").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(host_.RowNames(), (std::vector<std::string>{"..", "kept.txt"}));
     EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_FOCUSED), host_.RowOf("kept.txt"));
 }
@@ -519,7 +627,7 @@ TEST_F(FileListViewTest, ContextMenusOfHeaderBackgroundAndItems) {
     EXPECT_NE(itemMenu.front(), "-");
     EXPECT_NE(itemMenu.back(), "-");
     ASSERT_FALSE(backgroundMenu.empty());
-    EXPECT_NE(backgroundMenu[3].find("[x]"), std::string::npos) << backgroundMenu[3];  // details
+    EXPECT_NE(backgroundMenu[4].find("[x]"), std::string::npos) << backgroundMenu[4];  // details
 }
 
 }  // namespace

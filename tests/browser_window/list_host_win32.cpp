@@ -7,6 +7,7 @@
 #include "browser/browser_commands.h"
 #include "browser/worker_settings.h"
 #include "tests/fixtures/bmp_fixtures.h"
+#include "tests/fixtures/byte_writer.h"
 #include "tests/win32/harness/shell_files.h"
 
 namespace {
@@ -178,12 +179,7 @@ TestFolder::~TestFolder() {
 }
 
 bool TestFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    HANDLE file = CreateFileA(In(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    return ok && written == bytes.size();
+    return WriteFileBytes(In(name), bytes);
 }
 
 bool TestFolder::WriteBmp(const std::string& name, int width, int height, uint32_t rgb) const {
