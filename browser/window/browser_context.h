@@ -16,6 +16,7 @@ struct Options;
 class FolderModel;
 class FolderStores;
 class ThumbnailWorker;
+struct FileItem;
 
 class BrowserContext {
 public:
@@ -57,4 +58,25 @@ public:
     virtual void RefreshPreview(bool /*force*/) {}
     // A label is being edited in some pane: Tab is not dialog navigation.
     virtual void SetLabelEditing(bool) {}
+
+    // --- preview
+    // The file list's focused item; null without one.
+    virtual FileItem* FocusedItem() { return nullptr; }
+    // The preview read an item's header and its image information changed
+    // (or it turned out to be no image): its row is redrawn and, when the
+    // image column is shown and AutoSizeColumns is on, that column widened
+    // (never narrowed) to its new text plus 12 pixels.
+    virtual void ItemInfoChanged(FileItem&) {}
+    // The items are a camera's pictures (their thumbnails are shown as
+    // they are; no file is read).
+    virtual bool CameraMode() const { return false; }
+
+    // --- shortcuts
+    // The watcher of the shortcuts folder, held while the pane changes it.
+    virtual void StopShortcutsWatcher() {}
+    virtual void StartShortcutsWatcher() {}
+    // The shortcuts pane changed its place or was shown: lay out again.
+    virtual void RelayoutPanes() {}
+    // The keyboard focus to the file list (after going to a folder).
+    virtual void FocusFileList() {}
 };
