@@ -38,36 +38,12 @@
 #include <vector>
 
 #include "browser/window/shortcut_order.h"
+#include "ui/handles.h"
 
 class BrowserContext;
 
 // An absolute shell item identifier list, freed with the shell allocator.
-class ShellIdList {
-public:
-    ShellIdList() = default;
-    explicit ShellIdList(LPITEMIDLIST list) : list_(list) {}
-    ~ShellIdList() { reset(); }
-    ShellIdList(const ShellIdList&) = delete;
-    ShellIdList& operator=(const ShellIdList&) = delete;
-    ShellIdList(ShellIdList&& other) noexcept : list_(other.release()) {}
-    ShellIdList& operator=(ShellIdList&& other) noexcept {
-        if (this != &other) reset(other.release());
-        return *this;
-    }
-    LPITEMIDLIST get() const { return list_; }
-    LPITEMIDLIST release() {
-        LPITEMIDLIST list = list_;
-        list_ = nullptr;
-        return list;
-    }
-    void reset(LPITEMIDLIST list = nullptr) {
-        if (list_) CoTaskMemFree(list_);
-        list_ = list;
-    }
-
-private:
-    LPITEMIDLIST list_ = nullptr;
-};
+using ShellIdList = ui::UniqueHandle<ui::NullIsNone<LPITEMIDLIST, CoTaskMemFree>>;
 
 struct ShortcutEntry {
     ShellIdList linkId;     // the ".lnk" file
