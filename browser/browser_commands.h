@@ -15,3 +15,6 @@ constexpr UINT kWorkerFinishedMessage = WM_APP + 2;
 // Posted by the shortcuts pane to its own list view: the label editor opens
 // again on the focused row after a refused rename.
 constexpr UINT kShortcutsReopenEditMessage = WM_APP + 70;
+// Posted likewise after a rename, once the label editor has closed: the pane
+// reads its folder again and selects the renamed row.
+constexpr UINT kShortcutsRenamedMessage = WM_APP + 71;

@@ -117,7 +117,9 @@ private:
     void FillRows(std::vector<std::unique_ptr<ShortcutEntry>> entries, const std::string& selectLabel);
     void SelectRow(int row);
     void FitColumns();
+    // Validates and moves the file; the rows follow once the editor is gone.
     bool EndRename(const NMLVDISPINFOA& info);
+    void ShowRenamed();
     void DeleteFromKeys();
     void Activate(int row);
 
@@ -127,4 +129,5 @@ private:
     // Row order: entries_[i] is row i (each row's parameter is its entry).
     std::vector<std::unique_ptr<ShortcutEntry>> entries_;
     bool editing_ = false;
+    std::string renamedTo_;  // the typed name of a rename whose rows are pending
 };

@@ -158,6 +158,10 @@ LRESULT CALLBACK ShortcutsPane::ListProcedure(HWND window, UINT message, WPARAM 
         pane->StartRename(static_cast<int>(wParam));
         return 0;
     }
+    if (message == kShortcutsRenamedMessage) {
+        reinterpret_cast<ShortcutsPane*>(self)->ShowRenamed();
+        return 0;
+    }
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
@@ -376,20 +380,26 @@ bool ShortcutsPane::EndRename(const NMLVDISPINFOA& info) {
         reopen();
         return false;
     }
+    renamedTo_ = typed;
+    PostMessageA(list_, kShortcutsRenamedMessage, 0, 0);
+    return true;
+}
+
+void ShortcutsPane::ShowRenamed() {
     bool ok = false;
     auto entries = ReadFolder(&ok);
     if (ok) {
         // The shell may show the label with or without the extension.
-        std::string label = typed;
+        std::string label = renamedTo_;
         for (const auto& entry : entries) {
-            if (_stricmp(entry->label.c_str(), typed.c_str()) == 0 ||
-                _stricmp(entry->label.c_str(), (typed + kLinkExtension).c_str()) == 0)
+            if (_stricmp(entry->label.c_str(), renamedTo_.c_str()) == 0 ||
+                _stricmp(entry->label.c_str(), (renamedTo_ + kLinkExtension).c_str()) == 0)
                 label = entry->label;
         }
         FillRows(std::move(entries), label);
     }
+    renamedTo_.clear();
     SetFocus(list_);
-    return false;
 }
 
 bool ShortcutsPane::Delete(int row, bool confirm, bool recycle) {
