@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "browser/file_item.h"
@@ -250,16 +250,56 @@ TEST_F(PreviewTest, DoubleClickViewsAndTheRightButtonOffersTheZoomMenu) {
     EXPECT_EQ(host.commands.back(), IDM_BROWSER_VIEW);
 
     // The menu is modal: its key comes from another thread once it is up.
-    std::thread chooser([] {
-        Sleep(700);
-        gui::PressKey('H');
-    });
+    ModalWatcher chooser("#32768", 'H');
     ClickAt(view, {80, 60}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
     const bool chosen = gui::PumpUntil([&] { return host.options.PreviewMode == 1; }, 5000);
-    chooser.join();
+    chooser.Join();
     EXPECT_TRUE(chosen);
+    // Fit was checked, and auto preview.
+    ASSERT_EQ(chooser.Ids(), (std::vector<UINT>{20138, 20139, 20140, 20141, 20142, 0, 20137}));
+    EXPECT_TRUE(chooser.Entries()[0].state & MF_CHECKED);
+    EXPECT_FALSE(chooser.Entries()[2].state & MF_CHECKED);
+    EXPECT_TRUE(chooser.Entries()[6].state & MF_CHECKED);
     ASSERT_TRUE(LoadedOver());
     EXPECT_EQ(host.preview->View().Document()->Page(0)->width, 80);
+}
+
+TEST_F(PreviewTest, TheBackgroundOffersThePaneMenu) {
+    ASSERT_TRUE(folder.Write("halves.bmp", HalfAndHalfBmp(40, 30)));
+    host.options.PreviewLoc = 1;
+    Open(0);
+    ASSERT_TRUE(LoadedOver());
+    ModalWatcher menu("#32768", VK_ESCAPE);
+    ClickAt(host.Window(), {host.kWidth - 10, host.kHeight - 10}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    ASSERT_TRUE(gui::PumpUntil([&] { return menu.Found(); }, 6000));
+    menu.Join();
+    ASSERT_EQ(menu.Ids(), (std::vector<UINT>{20241, 20137, 0, 20244, 20245, 20246}));
+    EXPECT_TRUE(menu.Entries()[0].state & MF_CHECKED);
+    EXPECT_TRUE(menu.Entries()[1].state & MF_CHECKED);
+    EXPECT_FALSE(menu.Entries()[3].state & MF_CHECKED);
+    EXPECT_TRUE(menu.Entries()[4].state & MF_CHECKED);
+}
+
+TEST_F(PreviewTest, CameraPicturesShowTheirThumbnailWithoutReadingTheFile) {
+    // The file itself is no picture: reading it would mark the item.
+    ASSERT_TRUE(folder.Write("cam_0001.jpg", {'n', 'o'}));
+    host.cameraMode = true;
+    ASSERT_TRUE(host.ShowFolder(folder.Path()));
+    FileItem* item = Item("cam_0001.jpg");
+    ASSERT_NE(item, nullptr);
+    std::vector<uint8_t> pixels(static_cast<size_t>(48) * 36 * 3, 0x80);
+    item->thumbnail = std::make_unique<Image>();
+    ASSERT_TRUE(item->thumbnail->FromPixels(48, 36, 24, pixels.data(), 1.0, nullptr, 0));
+    host.AddPreview();
+    SendMessageA(host.List(), LB_SETCURSEL, 0, 0);
+    host.preview->ShowPreview(false);
+    ImageDocument* d = host.preview->View().Document();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->IsLoading());
+    EXPECT_EQ(d->Width(0), 48);
+    EXPECT_EQ(item->kind, itemkind::kByExtension);
+    EXPECT_TRUE(host.infoChanged.empty());
+    EXPECT_TRUE(IsWindowVisible(host.preview->View().Handle()));
 }
 
 TEST_F(PreviewTest, ReleasingTheFileStopsARunningLoad) {

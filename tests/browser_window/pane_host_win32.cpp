@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "tests/win32/harness/gui_harness.h"
 #include "tests/win32/harness/shell_files.h"
 
 namespace {
@@ -166,4 +167,43 @@ bool TempFolder::Write(const std::string& name, const std::vector<uint8_t>& byte
     const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
     return ok && written == bytes.size();
+}
+
+ModalWatcher::ModalWatcher(const char* className, WORD key) : thread_([this, className, key] { Watch(className, key); }) {}
+
+void ModalWatcher::Join() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void ModalWatcher::Watch(const char* className, WORD key) {
+    for (int i = 0; i < 120; ++i) {
+        Sleep(50);
+        HWND window = FindWindowA(className, nullptr);
+        DWORD pid = 0;
+        if (window) GetWindowThreadProcessId(window, &pid);
+        if (!window || pid != GetCurrentProcessId() || !IsWindowVisible(window)) continue;
+        caption_ = gui::WindowTextW(window);
+        // MN_GETHMENU: the menu window's menu (the modal loop answers sent messages).
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageA(window, 0x01E1, 0, 0));
+        if (menu) {
+            const int count = GetMenuItemCount(menu);
+            for (int n = 0; n < count; ++n) {
+                const UINT state = GetMenuState(menu, static_cast<UINT>(n), MF_BYPOSITION);
+                const UINT id = (state & MF_SEPARATOR) ? 0 : GetMenuItemID(menu, n);
+                entries_.push_back({id, state});
+            }
+            defaultId_ = GetMenuDefaultItem(menu, FALSE, 0);
+        }
+        SetForegroundWindow(window);
+        Sleep(100);
+        gui::PressKey(key);
+        found_ = true;
+        return;
+    }
+}
+
+std::vector<UINT> ModalWatcher::Ids() const {
+    std::vector<UINT> ids;
+    for (const MenuEntry& e : entries_) ids.push_back(e.id);
+    return ids;
 }

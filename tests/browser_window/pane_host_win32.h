@@ -8,8 +8,10 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "browser/folder_model.h"
@@ -42,6 +44,7 @@ public:
     void RelayoutPanes() override { ++relayouts; }
     void StopShortcutsWatcher() override { ++watcherStops; }
     void StartShortcutsWatcher() override { ++watcherStarts; }
+    bool CameraMode() const override { return cameraMode; }
 
     HWND Window() const { return window_; }
     HWND List() const { return list_; }
@@ -70,6 +73,7 @@ public:
     int watcherStarts = 0;
     int commandStates = 0;
     bool changeFolderResult = true;
+    bool cameraMode = false;
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -92,4 +96,34 @@ public:
 
 private:
     std::string path_;
+};
+
+// Waits on a thread of its own for the first visible window of className
+// ("#32768" a pop-up menu, "#32770" a message box) of this process, which
+// runs a modal loop on the test's thread; records its caption and, for a
+// menu, its entries, then answers it with the key, as the user would.
+class ModalWatcher {
+public:
+    struct MenuEntry {
+        UINT id;     // 0 for a separator
+        UINT state;  // GetMenuState flags
+    };
+
+    ModalWatcher(const char* className, WORD key);
+    ~ModalWatcher() { Join(); }
+    void Join();
+    bool Found() const { return found_; }
+    const std::wstring& Caption() const { return caption_; }
+    const std::vector<MenuEntry>& Entries() const { return entries_; }
+    std::vector<UINT> Ids() const;
+    UINT DefaultId() const { return defaultId_; }
+
+private:
+    void Watch(const char* className, WORD key);
+
+    std::atomic<bool> found_{false};
+    std::wstring caption_;
+    std::vector<MenuEntry> entries_;
+    UINT defaultId_ = 0;
+    std::thread thread_;
 };

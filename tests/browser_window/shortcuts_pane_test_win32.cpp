@@ -6,7 +6,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,38 +31,6 @@ std::string Bare(std::string label) {
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// Answers the first message box of this process that shows up with Enter,
-// keeping its caption.
-class BoxAnswerer {
-public:
-    BoxAnswerer()
-        : thread_([this] {
-              for (int i = 0; i < 100 && !found_; ++i) {
-                  Sleep(50);
-                  HWND box = FindWindowA("#32770", nullptr);
-                  DWORD pid = 0;
-                  if (box) GetWindowThreadProcessId(box, &pid);
-                  if (!box || pid != GetCurrentProcessId() || !IsWindowVisible(box)) continue;
-                  caption_ = gui::WindowTextW(box);
-                  SetForegroundWindow(box);
-                  Sleep(100);
-                  gui::PressKey(VK_RETURN);
-                  found_ = true;
-              }
-          }) {}
-    ~BoxAnswerer() { Join(); }
-    void Join() {
-        if (thread_.joinable()) thread_.join();
-    }
-    bool Found() const { return found_; }
-    const std::wstring& Caption() const { return caption_; }
-
-private:
-    std::atomic<bool> found_{false};
-    std::wstring caption_;
-    std::thread thread_;
-};
 
 struct ShortcutsTest : ::testing::Test {
     void SetUp() override {
@@ -211,7 +178,7 @@ TEST_F(ShortcutsTest, RenameKeepsTheLinkExtensionAndAClashReopensTheEditor) {
     ASSERT_TRUE(gui::PumpUntil([&] { return ListView_GetEditControl(list) != nullptr; }, 3000));
     gui::TypeText(L"Albums");
     gui::PumpMessages(200);
-    BoxAnswerer answer;
+    ModalWatcher answer("#32770", VK_RETURN);
     gui::PressKey(VK_RETURN);
     ASSERT_TRUE(gui::PumpUntil([&] { return answer.Found(); }, 6000));
     answer.Join();
@@ -229,7 +196,7 @@ TEST_F(ShortcutsTest, RenameKeepsTheLinkExtensionAndAClashReopensTheEditor) {
     ASSERT_TRUE(gui::PumpUntil([&] { return ListView_GetEditControl(list) != nullptr; }, 3000));
     gui::TypeText(L"a:b");
     gui::PumpMessages(200);
-    BoxAnswerer refused;
+    ModalWatcher refused("#32770", VK_RETURN);
     gui::PressKey(VK_RETURN);
     ASSERT_TRUE(gui::PumpUntil([&] { return refused.Found(); }, 6000));
     refused.Join();
@@ -281,10 +248,7 @@ TEST_F(ShortcutsTest, StyleCommandsSetTheViewAndDetailsFitTheColumns) {
         EXPECT_EQ(GetWindowLongPtrA(list, GWL_STYLE) & LVS_TYPEMASK, c.bits);
     }
     // The empty part of the pane offers the view menu; "Details" by its key.
-    std::thread chooser([] {
-        Sleep(700);
-        gui::PressKey('D');
-    });
+    ModalWatcher chooser("#32768", 'D');
     RECT client = {};
     GetClientRect(list, &client);
     host.Focus(list);
@@ -297,8 +261,14 @@ TEST_F(ShortcutsTest, StyleCommandsSetTheViewAndDetailsFitTheColumns) {
     inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
     SendInput(2, inputs, sizeof(INPUT));
     const bool chosen = gui::PumpUntil([&] { return host.options.SCStyle == 3; }, 5000);
-    chooser.join();
+    chooser.Join();
     ASSERT_TRUE(chosen);
+    // The current style and place were checked.
+    ASSERT_EQ(chooser.Ids(), (std::vector<UINT>{20328, 20329, 20330, 20332, 0, 20325, 20326, 0, 20247}));
+    EXPECT_TRUE(chooser.Entries()[1].state & MF_CHECKED);  // small icons, before the choice
+    EXPECT_FALSE(chooser.Entries()[0].state & MF_CHECKED);
+    EXPECT_TRUE(chooser.Entries()[6].state & MF_CHECKED);  // on the right
+    EXPECT_TRUE(chooser.Entries()[8].state & MF_CHECKED);  // shown
     EXPECT_EQ(GetWindowLongPtrA(list, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
     int label = 30, target = 30;
     for (int row = 0; row < pane->Count(); ++row) {
@@ -307,6 +277,7 @@ TEST_F(ShortcutsTest, StyleCommandsSetTheViewAndDetailsFitTheColumns) {
     }
     EXPECT_EQ(ListView_GetColumnWidth(list, 0), 12 + GetSystemMetrics(SM_CXSMICON) + label);
     EXPECT_EQ(ListView_GetColumnWidth(list, 1), 12 + target);
+    EXPECT_TRUE(gui::SaveScreenshot(host.Window(), gui::ScreenshotPath("browser_shortcuts_details.bmp")));
 
     // Places: the setting, the pane shown, the frame asked to lay out.
     host.options.BrowserShortcuts = 0;
@@ -338,6 +309,40 @@ TEST_F(ShortcutsTest, FolderChangesReloadAfterTheDelayKeepingTheSelection) {
     pane->SetFolder(root.In("missing"));
     pane->Reload();
     EXPECT_EQ(pane->Count(), 7);
+}
+
+TEST_F(ShortcutsTest, RowMenusOfferBrowseForFoldersAndOpenForOthers) {
+    struct Case {
+        const char* label;
+        std::vector<UINT> ids;
+        UINT defaultId;
+    } cases[] = {
+        {"Albums", {20248, 20104, 20105, 0, 20292, 20295, 20327}, 20248},
+        {"Picture", {20144, 20104, 20105}, 20144},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const int row = RowOf(c.label);
+        RECT r = {};
+        ASSERT_TRUE(ListView_GetItemRect(list, row, &r, LVIR_LABEL));
+        host.Focus(list);
+        POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(list, &p);
+        SetCursorPos(p.x, p.y);
+        ModalWatcher menu("#32768", VK_ESCAPE);
+        INPUT inputs[2] = {};
+        inputs[0].type = inputs[1].type = INPUT_MOUSE;
+        inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+        inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+        SendInput(2, inputs, sizeof(INPUT));
+        ASSERT_TRUE(gui::PumpUntil([&] { return menu.Found(); }, 6000));
+        menu.Join();
+        gui::PumpMessages(200);
+        EXPECT_EQ(menu.Ids(), c.ids);
+        EXPECT_EQ(menu.DefaultId(), c.defaultId);
+        EXPECT_EQ(Selected(), c.label);
+    }
+    EXPECT_TRUE(host.commands.empty());
 }
 
 TEST(ShortcutsFolder, IsBesideTheProgram) {
