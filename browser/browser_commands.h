@@ -11,3 +11,10 @@ constexpr int kStartProcessing = 20296;  // Pause; status-bar menu 115
 // wParam the column id to refit or -1, lParam 1 when the list must be
 // filled again.
 constexpr UINT kWorkerFinishedMessage = WM_APP + 2;
+
+// Posted by the shortcuts pane to its own list view: the label editor opens
+// again on the focused row after a refused rename.
+constexpr UINT kShortcutsReopenEditMessage = WM_APP + 70;
+// Posted likewise after a rename, once the label editor has closed: the pane
+// reads its folder again and selects the renamed row.
+constexpr UINT kShortcutsRenamedMessage = WM_APP + 71;

@@ -102,17 +102,12 @@ void BrowserWindow::CreateBars() {
 void BrowserWindow::CreatePanes() {
     const auto id = [](int n) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(n)); };
     pathBox_.Create(hwnd_);
-    previewFrame_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_BLACKFRAME, 0, 0, 0, 0, hwnd_,
-                                    id(IDC_BROWSER_PREVIEW_FRAME), instance_, nullptr);
     for (int i = 0; i < splitter::kCount; ++i) {
         splitters_[i] = CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_ETCHEDFRAME, 0, 0, 0, 0, hwnd_,
                                         id(IDC_BROWSER_TREE_SPLITTER + i), instance_, nullptr);
     }
     folderTree_.Create(hwnd_);
     if (options_.BrowserFolderTree) folderTree_.RebuildTree();
-    shortcuts_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
-                                 WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS, 0, 0, 0,
-                                 0, hwnd_, id(IDC_BROWSER_SHORTCUTS), instance_, nullptr);
     fileList_.Create(hwnd_);
     // The path box takes the file list's font.
     HFONT font = fileList_.Handle() ? reinterpret_cast<HFONT>(SendMessageA(fileList_.Handle(), WM_GETFONT, 0, 0))
@@ -171,12 +166,14 @@ void BrowserWindow::UpdateTitle() {
 }
 
 void BrowserWindow::UpdateStatusBar() {
+    statusStale_ = false;
     if (!statusBar_ || menuHelp_) return;
     std::vector<std::string> texts(6);
     HICON icon = nullptr;
     const ListTotals totals = folder_.Items().Totals();
     texts[0] = TotalsText(instance_, totals);
     const FocusPane pane = FocusedPane();
+    if (pane == FocusPane::Shortcuts) texts[1] = shortcutsPane_.StatusTarget();
     FileItem* focused = pane == FocusPane::FileList ? fileList_.FocusedItem() : nullptr;
     if (focused) {
         const std::vector<FileItem*> selected = fileList_.SelectedItems();
@@ -304,6 +301,7 @@ void BrowserWindow::OnExitMenuLoop() {
 
 void BrowserWindow::OnContextMenu(HWND from, LPARAM where) {
     const POINT screen = {static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+    if (preview_.OnContextMenu(from, screen) || shortcutsPane_.OnContextMenu(from, screen)) return;
     if (from == folderTree_.Handle()) {
         UpdateCommandStates();
         folderTree_.OnContextMenu(screen);
@@ -327,6 +325,8 @@ void BrowserWindow::OnContextMenu(HWND from, LPARAM where) {
 
 void BrowserWindow::OnInitMenuPopup(HMENU menu) {
     UpdateCommandStates();
+    preview_.UpdateCheckMarks(menu);
+    shortcutsPane_.UpdateCheckMarks(menu);
     // Paste needs a file list on the clipboard and a folder to write to.
     const bool paste = CanPaste();
     EnableMenuItem(menu, IDM_BROWSER_PASTE, MF_BYCOMMAND | (paste ? MF_ENABLED : MF_GRAYED));
@@ -337,7 +337,7 @@ CommandFacts BrowserWindow::GatherFacts() const {
     f.focus = FocusedPane();
     f.loaded = loaded_;
     f.writable = folder_.Writable();
-    f.previewShown = false;
+    f.previewShown = PreviewShown();
     f.cameraPresent = cameraPresent_;
     if (f.focus == FocusPane::Tree) {
         f.treeCanDelete = folderTree_.CanDeleteSelection();
@@ -364,6 +364,7 @@ void BrowserWindow::UpdateCommandStates() {
         if (toolBar_) SendMessageA(toolBar_, TB_ENABLEBUTTON, command, on);
     }
     if (toolBar_) SendMessageA(toolBar_, TB_ENABLEBUTTON, IDM_BROWSER_UP, folder_.CanGoUp());
+    if (PreviewShown()) preview_.FollowFocus();
 }
 
 bool BrowserWindow::CommandEnabledNow(int command) const {

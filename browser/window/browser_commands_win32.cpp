@@ -49,8 +49,6 @@ void BrowserWindow::OnCommand(int command, HWND from) {
     case IDM_BROWSER_PREVIEW_LEFT: SetPreviewLocation(0); return;
     case IDM_BROWSER_PREVIEW_CENTRE: SetPreviewLocation(1); return;
     case IDM_BROWSER_PREVIEW_RIGHT: SetPreviewLocation(2); return;
-    case IDM_BROWSER_SHORTCUTS_LEFT: SetShortcutsLocation(0); return;
-    case IDM_BROWSER_SHORTCUTS_RIGHT: SetShortcutsLocation(2); return;
     case IDM_BROWSER_SHOW_HIDDEN:
     case IDM_BROWSER_HIDE_NON_IMAGES: {
         int32_t& flag = command == IDM_BROWSER_SHOW_HIDDEN ? options_.ShowHidden : options_.ShowImgOnly;
@@ -92,6 +90,22 @@ void BrowserWindow::OnCommand(int command, HWND from) {
         return;
     default: break;
     }
+    if (preview_.OnCommand(command)) return;
+    // The shortcuts' styles and places from anywhere, their row commands
+    // with the focus there.
+    const bool shortcutsCommand = (command >= IDM_BROWSER_SHORTCUTS_LARGE && command <= IDM_BROWSER_SHORTCUTS_DETAILS) ||
+                                  command == IDM_BROWSER_SHORTCUTS_LEFT || command == IDM_BROWSER_SHORTCUTS_RIGHT;
+    if (shortcutsCommand || FocusedPane() == FocusPane::Shortcuts) {
+        if (shortcutsPane_.OnCommand(command)) {
+            ApplyChecks();
+            return;
+        }
+        if (!shortcutsCommand && (command == IDM_BROWSER_SLIDE_SHOW || command == IDM_BROWSER_SLIDE_SHOW_BELOW)) {
+            const std::string folder = shortcutsPane_.FolderTarget();
+            if (!folder.empty()) fileList_.SlideShowOf({}, {folder}, command == IDM_BROWSER_SLIDE_SHOW_BELOW);
+            return;
+        }
+    }
     if (FocusedPane() == FocusPane::Tree) {
         if (folderTree_.OnCommand(command)) return;
         if (command == IDM_BROWSER_SLIDE_SHOW || command == IDM_BROWSER_SLIDE_SHOW_BELOW) {
@@ -116,14 +130,15 @@ void BrowserWindow::TogglePane(int32_t& setting, int command) {
     const bool shown = setting != 0;
     if (command == IDM_BROWSER_FOLDER_TREE || command == IDM_BROWSER_SHORTCUTS_PANE ||
         command == IDM_BROWSER_PATH_BOX) {
-        HWND pane = command == IDM_BROWSER_FOLDER_TREE ? folderTree_.Handle() : command == IDM_BROWSER_SHORTCUTS_PANE ? shortcuts_
+        HWND pane = command == IDM_BROWSER_FOLDER_TREE ? folderTree_.Handle() : command == IDM_BROWSER_SHORTCUTS_PANE ? shortcutsPane_.Handle()
                                                                                                         : pathBox_.Handle();
         if (shown && command == IDM_BROWSER_FOLDER_TREE) FolderTreeChanged();
+        if (shown && command == IDM_BROWSER_SHORTCUTS_PANE) shortcutsPane_.Reload();
         HWND target = shown ? pane : fileList_.Handle();
         if (!shown && lastFocus_ == pane) lastFocus_ = fileList_.Handle();
         if (target && GetForegroundWindow() == hwnd_) SetFocus(target);
     }
-    if (command == IDM_BROWSER_PREVIEW_PANE && options_.AutoPreview) RefreshPreview(true);
+    if (command == IDM_BROWSER_PREVIEW_PANE && shown) preview_.ShowPreview(true);
     UpdateStatusBar();
 }
 
@@ -132,14 +147,7 @@ void BrowserWindow::SetPreviewLocation(int location) {
     options_.BrowserPreview = 1;
     ApplyChecks();
     Relayout();
-    if (options_.AutoPreview) RefreshPreview(true);
-}
-
-void BrowserWindow::SetShortcutsLocation(int location) {
-    options_.ShortcutsLoc = location;
-    options_.BrowserShortcuts = 1;
-    ApplyChecks();
-    Relayout();
+    preview_.ShowPreview(true);
 }
 
 void BrowserWindow::GoUp() {

@@ -17,6 +17,7 @@ class FolderModel;
 class FolderStores;
 class ThumbnailWorker;
 class FileItem;
+struct FileItem;
 
 class BrowserContext {
 public:
@@ -81,8 +82,7 @@ public:
     // Runs the quick refresh with new items placed sorted and selected;
     // false when the frame has none (the list then reloads the folder).
     virtual bool QuickRefreshSelectingNew() { return false; }
-    // The folder shows the digital camera's pictures.
-    virtual bool CameraMode() { return false; }
+    // (CameraMode below: the folder shows the digital camera's pictures.)
     // --- tree (folder tree and path box)
     // The file list takes the keyboard focus (the path box opened a folder).
     virtual void FocusFileList() {}
@@ -90,4 +90,23 @@ public:
     // renamed in the tree): its row shows the new name.
     virtual void RedrawItem(FileItem&) {}
     // (DiscountFolderChange above also serves a folder renamed in the tree.)
+    // --- preview
+    // The file list's focused item; null without one.
+    virtual FileItem* FocusedItem() { return nullptr; }
+    // The preview read an item's header and its image information changed
+    // (or it turned out to be no image): its row is redrawn and, when the
+    // image column is shown and AutoSizeColumns is on, that column widened
+    // (never narrowed) to its new text plus 12 pixels.
+    virtual void ItemInfoChanged(FileItem&) {}
+    // The items are a camera's pictures (their thumbnails are shown as
+    // they are; no file is read).
+    virtual bool CameraMode() const { return false; }
+
+    // --- shortcuts
+    // The watcher of the shortcuts folder, held while the pane changes it.
+    virtual void StopShortcutsWatcher() {}
+    virtual void StartShortcutsWatcher() {}
+    // The shortcuts pane changed its place or was shown: lay out again.
+    virtual void RelayoutPanes() {}
+    // (FocusFileList above also serves going to a shortcut's folder.)
 };

@@ -15,6 +15,10 @@ bool Inside(const PaneBox& box, POINT at) {
 
 }  // namespace
 
+bool BrowserWindow::PreviewShown() const {
+    return options_.BrowserPreview != 0 && !(options_.AutoHidePreview && options_.LVStyle == 4);
+}
+
 LayoutInput BrowserWindow::CurrentLayoutInput() const {
     LayoutInput in;
     RECT client = {};
@@ -28,7 +32,7 @@ LayoutInput BrowserWindow::CurrentLayoutInput() const {
     in.pathBoxHeight = options_.BrowserPathBox ? pathBoxHeight_ : 0;
     in.tree = options_.BrowserFolderTree != 0;
     in.shortcuts = options_.BrowserShortcuts != 0;
-    in.preview = options_.BrowserPreview != 0 && !(options_.AutoHidePreview && options_.LVStyle == 4);
+    in.preview = PreviewShown();
     in.previewLoc = options_.PreviewLoc;
     in.shortcutsLoc = options_.ShortcutsLoc;
     in.tvSplitPos = options_.TVSplitPos;
@@ -60,7 +64,7 @@ void BrowserWindow::Relayout() {
     };
     const Placement placements[] = {
         {folderTree_.Handle(), &layout_.tree},
-        {shortcuts_, options_.ShortcutsLoc == 0 ? &layout_.leftShortcuts : &layout_.rightShortcuts},
+        {shortcutsPane_.Handle(), options_.ShortcutsLoc == 0 ? &layout_.leftShortcuts : &layout_.rightShortcuts},
         {pathBox_.Handle(), &layout_.pathBox},
         {fileList_.Handle(), &layout_.fileList},
         {splitters_[0], &layout_.splitters[0]},
@@ -78,11 +82,10 @@ void BrowserWindow::Relayout() {
         else
             SetWindowPos(p.window, nullptr, p.box->left, p.box->top, p.box->Width(), p.box->Height(), flags);
     }
-    // Without an image in the preview, its frame stays hidden.
-    if (previewFrame_ && batch)
-        batch = DeferWindowPos(batch, previewFrame_, nullptr, 0, 0, 0, 0,
-                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     if (batch) EndDeferWindowPos(batch);
+    const PaneBox& area = layout_.previewArea;
+    const RECT previewArea = area.shown ? RECT{area.left, area.top, area.right, area.bottom} : RECT{0, 0, 0, 0};
+    preview_.SetArea(previewArea);
     for (HWND s : splitters_) {
         if (s) InvalidateRect(s, nullptr, TRUE);
     }

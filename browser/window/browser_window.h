@@ -22,8 +22,10 @@
 #include "browser/window/browser_layout.h"
 #include "browser/window/command_rules.h"
 #include "browser/window/file_list_view.h"
+#include "browser/window/browser_preview.h"
 #include "browser/window/folder_tree.h"
 #include "browser/window/path_box.h"
+#include "browser/window/shortcuts_pane.h"
 #include "filedata/thumbnail_database.h"
 #include "ui/handles.h"
 #include "ui/tool_bar_art.h"
@@ -77,7 +79,7 @@ public:
     FolderStores* Stores() override { return stores_.get(); }
     ThumbnailWorker* Worker() override { return worker_.get(); }
     bool ChangeFolder(const std::string& path, bool treeFollows) override;
-    void CommandStatesStale() override { statesStale_ = true; }
+    void CommandStatesStale() override { statesStale_ = statusStale_ = true; }
     void PaneFocused(HWND pane) override;
     bool ViewFiles(const std::vector<std::string>& paths, int startIndex, bool slideShow) override;
     void SetLabelEditing(bool on) override { labelEditing_ = on; }
@@ -87,6 +89,11 @@ public:
     void FocusFileList() override;
     void RedrawItem(FileItem& item) override;
     void FolderTreeChanged() override;
+    void RefreshPreview(bool force) override { preview_.ShowPreview(force); }
+    void ReleaseFile(const std::string& path) override { preview_.ReleaseFile(path); }
+    FileItem* FocusedItem() override { return fileList_.FocusedItem(); }
+    void ItemInfoChanged(FileItem& item) override { RedrawItem(item); }
+    void RelayoutPanes() override;
 
     // --- For tests and the program.
     HWND StatusBar() const { return statusBar_; }
@@ -94,7 +101,8 @@ public:
     HWND FileListWindow() const { return fileList_.Handle(); }
     HWND PathBoxWindow() const { return pathBox_.Handle(); }
     HWND Tree() const { return folderTree_.Handle(); }
-    HWND ShortcutsList() const { return shortcuts_; }
+    HWND ShortcutsList() const { return shortcutsPane_.Handle(); }
+    BrowserPreview& Preview() { return preview_; }
     HWND SplitterWindow(int index) const { return splitters_[index]; }
     HMENU MenuBar() const { return menu_; }
     const LayoutResult& LastLayout() const { return layout_; }
@@ -140,7 +148,6 @@ private:
     // Commands (browser_commands_win32.cpp).
     void TogglePane(int32_t& setting, int command);
     void SetPreviewLocation(int location);
-    void SetShortcutsLocation(int location);
     void GoUp();
     void Refill(bool keepSelection);
     void AboutBox();
@@ -152,6 +159,7 @@ private:
     SortOrder CurrentOrder() const;
     FolderLoadSettings LoadSettings() const;
     LayoutInput CurrentLayoutInput() const;
+    bool PreviewShown() const;
     // The pane that holds window (or is it); null for none.
     HWND PaneOf(HWND window) const;
     FocusPane FocusedPane() const;
@@ -169,12 +177,12 @@ private:
 
     HWND statusBar_ = nullptr;
     HWND toolBar_ = nullptr;
-    HWND previewFrame_ = nullptr;
     HWND splitters_[splitter::kCount] = {};
-    HWND shortcuts_ = nullptr;
     FileListView fileList_;
     FolderTree folderTree_;
     PathBox pathBox_;
+    BrowserPreview preview_;
+    ShortcutsPane shortcutsPane_;
     HWND lastFocus_ = nullptr;
     ToolBarArt toolBarArt_;
     HMENU menu_ = nullptr;
@@ -198,6 +206,7 @@ private:
     bool startShown_ = false;
     bool labelEditing_ = false;
     bool statesStale_ = true;
+    bool statusStale_ = true;
     bool menuHelp_ = false;
     bool cameraPresent_ = false;
     std::string progressText_;

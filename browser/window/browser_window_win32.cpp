@@ -47,7 +47,9 @@ BrowserWindow::BrowserWindow(HINSTANCE instance, Options& options, ViewerLink* v
       viewer_(viewer),
       fileList_(*this),
       folderTree_(*this),
-      pathBox_(*this) {}
+      pathBox_(*this),
+      preview_(*this),
+      shortcutsPane_(*this) {}
 
 BrowserWindow::~BrowserWindow() { Destroy(); }
 
@@ -117,6 +119,9 @@ void BrowserWindow::CloseDatabase() {
 bool BrowserWindow::OnCreate() {
     CreateBars();
     CreatePanes();
+    preview_.Create();
+    shortcutsPane_.Create();
+    if (options_.BrowserShortcuts) shortcutsPane_.Reload();
     menu_ = GetMenu(hwnd_);
     if (!options_.BrowserMenu && menu_) {
         SetMenu(hwnd_, nullptr);
@@ -206,12 +211,12 @@ bool BrowserWindow::ViewFiles(const std::vector<std::string>& paths, int startIn
 
 void BrowserWindow::Hide() {
     if (!hwnd_) return;
-    ReleaseFile(std::string());
+    preview_.ClearPreview();
     ShowWindow(hwnd_, SW_HIDE);
 }
 
 HWND BrowserWindow::PaneOf(HWND window) const {
-    for (HWND pane : {fileList_.Handle(), pathBox_.Handle(), folderTree_.Handle(), shortcuts_}) {
+    for (HWND pane : {fileList_.Handle(), pathBox_.Handle(), folderTree_.Handle(), shortcutsPane_.Handle()}) {
         if (pane && (window == pane || IsChild(pane, window))) return pane;
     }
     return nullptr;
@@ -221,7 +226,7 @@ FocusPane BrowserWindow::FocusedPane() const {
     HWND focus = PaneOf(GetFocus());
     if (!focus) focus = lastFocus_;
     if (focus && focus == folderTree_.Handle()) return FocusPane::Tree;
-    if (focus && focus == shortcuts_) return FocusPane::Shortcuts;
+    if (focus && focus == shortcutsPane_.Handle()) return FocusPane::Shortcuts;
     return FocusPane::FileList;
 }
 
@@ -240,7 +245,7 @@ bool BrowserWindow::TranslateAccelerator(MSG* msg) {
         if (pane == fileList_.Handle()) table = listTable_;
         else if (pane == pathBox_.Handle()) table = pathTable_;
         else if (pane == folderTree_.Handle()) table = treeTable_;
-        else if (pane == shortcuts_) table = shortcutsTable_;
+        else if (pane == shortcutsPane_.Handle()) table = shortcutsTable_;
         if (table && ::TranslateAcceleratorA(hwnd_, table, msg)) return true;
     }
     if (labelEditing_) return false;
@@ -249,15 +254,13 @@ bool BrowserWindow::TranslateAccelerator(MSG* msg) {
 
 bool BrowserWindow::HasIdleWork() const {
     if (!hwnd_) return false;
-    return statesStale_ || (worker_ && worker_->HasIdleWork());
+    return statesStale_ || statusStale_ || (worker_ && worker_->HasIdleWork());
 }
 
 void BrowserWindow::IdleStep() {
     if (!hwnd_) return;
-    if (statesStale_) {
-        UpdateCommandStates();
-        UpdateStatusBar();
-    }
+    if (statesStale_) UpdateCommandStates();
+    if (statusStale_) UpdateStatusBar();
     if (worker_) worker_->IdleStep();
 }
 
@@ -278,6 +281,8 @@ void BrowserWindow::Destroy() {
     }
     fileList_.SaveColumnOrder();
     fileList_.Clear();
+    preview_.Destroy();
+    shortcutsPane_.Destroy();
     DestroyHandle();
     worker_.reset();
     stores_.reset();
@@ -357,10 +362,8 @@ bool BrowserWindow::OnNotify(NMHDR* header, LRESULT* result) {
         *result = folderTree_.OnNotify(*header);
         return true;
     }
-    if (header->hwndFrom == shortcuts_) {
-        if (header->code == NM_SETFOCUS) PaneFocused(header->hwndFrom);
-        return false;
-    }
+    if (header->hwndFrom == shortcutsPane_.Handle()) return shortcutsPane_.OnNotify(*header, result);
+    if (header->hwndFrom == preview_.View().Handle()) return preview_.OnNotify(*header);
     if (header->code == TTN_GETDISPINFOA) {
         auto* tip = reinterpret_cast<NMTTDISPINFOA*>(header);
         return OnToolTip(tip);
@@ -398,6 +401,14 @@ void BrowserWindow::OnTimer(WPARAM id) {
         folderTree_.OnTimer();
         return;
     }
+    if (id == BrowserPreview::kDelayTimer) {
+        preview_.OnTimer();
+        return;
+    }
+    if (id == ShortcutsPane::kReloadTimer) {
+        shortcutsPane_.OnTimer();
+        return;
+    }
     KillTimer(hwnd_, id);
     if (id == kDeviceTimer) {
         // Volume labels may have changed: the drives' names are made again.
@@ -421,6 +432,7 @@ void BrowserWindow::OnDisplayChange() {
     const int bits = ScreenBitsPerPixel();
     if (bits == screenBits_) return;
     screenBits_ = bits;
+    preview_.ApplySettings();
     if (options_.LVStyle == kThumbnailViewStyle && worker_) {
         worker_->RebuildThumbnailList();
         worker_->StartWorker();
@@ -445,6 +457,11 @@ void BrowserWindow::FolderTreeChanged() {
     if (!options_.BrowserFolderTree) return;
     folderTree_.RebuildTree();
     if (!folder_.Folder().empty()) folderTree_.SelectFolder(folder_.Folder());
+}
+
+void BrowserWindow::RelayoutPanes() {
+    ApplyChecks();
+    Relayout();
 }
 
 bool BrowserWindow::CanPaste() {

@@ -43,7 +43,25 @@ protected:
     // Closes the browser as the user does; the program ends with it.
     static DWORD CloseBrowser(Program& program, HWND browser) {
         PostMessageW(browser, WM_CLOSE, 0, 0);
-        return program.WaitForExit(10000);
+        const DWORD code = program.WaitForExit(10000);
+        if (code == STILL_ACTIVE) {
+            // What kept it: the program's visible windows.
+            struct Seen {
+                DWORD pid;
+                std::string names;
+            } seen{program.Pid(), ""};
+            EnumWindows(
+                [](HWND w, LPARAM data) -> BOOL {
+                    auto* s = reinterpret_cast<Seen*>(data);
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(w, &pid);
+                    if (pid == s->pid && IsWindowVisible(w)) s->names += gui::WindowText(w) + "; ";
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&seen));
+            ADD_FAILURE() << "still running with " << seen.names;
+        }
+        return code;
     }
 
     driver::ProgramLock lock_;
