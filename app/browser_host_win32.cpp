@@ -75,9 +75,13 @@ void BrowserHost::IdleStep() {
     if (Exists()) window_->IdleStep();
 }
 
-// The viewer's changes reach the folder shown at its next refresh.
-void BrowserHost::FileDeleted(const char*) {}
-void BrowserHost::FileChanged(const char*) {}
+void BrowserHost::FileDeleted(const char* path) {
+    if (Exists() && path) window_->ReportRemovedFile(path);
+}
+
+void BrowserHost::FileChanged(const char* path) {
+    if (Exists() && path) window_->ReportChangedFile(path);
+}
 
 bool BrowserHost::ShowFiles(const std::vector<std::string>& paths, int startIndex, bool slideShow) {
     if (!viewer_ || paths.empty()) return false;

@@ -18,3 +18,7 @@ constexpr UINT kShortcutsReopenEditMessage = WM_APP + 70;
 // Posted likewise after a rename, once the label editor has closed: the pane
 // reads its folder again and selects the renamed row.
 constexpr UINT kShortcutsRenamedMessage = WM_APP + 71;
+// Posted by the folder watchers for each change notice: the folder shown,
+// and the "Shortcuts" folder (wParam and lParam 0).
+constexpr UINT kFolderChangedMessage = WM_APP + 16;
+constexpr UINT kShortcutsChangedMessage = WM_APP + 17;

@@ -37,9 +37,14 @@ void FileList::Clear() {
 bool FileList::Remove(FileItem* item) {
     const auto found = std::find(items_.begin(), items_.end(), item);
     if (found == items_.end()) return false;
-    items_.erase(found);
-    if (owns_) delete item;
+    Take(static_cast<size_t>(found - items_.begin()));  // an owned item goes with its owner
     return true;
+}
+
+std::unique_ptr<FileItem> FileList::Take(size_t index) {
+    FileItem* item = items_[index];
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    return std::unique_ptr<FileItem>(owns_ ? item : nullptr);
 }
 
 void FileList::Sort(const SortOrder& order) {

@@ -46,6 +46,11 @@ public:
     // The last-write time of the folder's "descript.ion" when it was read
     // (local file time), 0 when there is none: the change watcher compares it.
     uint64_t DescriptionFileTime() const { return descriptionTime_; }
+    // The descriptions were read or written again.
+    void SetDescriptionFileTime(uint64_t time) { descriptionTime_ = time; }
+    // The last-write time of folder's "descript.ion" now, 0 when there is
+    // none (Windows only).
+    static uint64_t DescriptionFileTimeOf(const std::string& folder);
     // Up one level has somewhere to go: the folder is not a drive root.
     bool CanGoUp() const { return folder_.size() > 3; }
 

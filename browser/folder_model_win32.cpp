@@ -15,7 +15,9 @@ bool FolderWritable(const std::string& folder) {
     return static_cast<bool>(h);
 }
 
-uint64_t LastWriteOfDescriptions(const std::string& folder) {
+}  // namespace
+
+uint64_t FolderModel::DescriptionFileTimeOf(const std::string& folder) {
     char path[MAX_PATH];
     FILETIME time;
     if (!JoinPath(path, sizeof(path), folder.c_str(), kDescriptionFileName) ||
@@ -23,8 +25,6 @@ uint64_t LastWriteOfDescriptions(const std::string& folder) {
         return 0;
     return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
-
-}  // namespace
 
 FolderLoadResult FolderModel::Load(const std::string& path, const FolderLoadSettings& settings, FolderData* data) {
     char full[MAX_PATH];
@@ -43,7 +43,7 @@ FolderLoadResult FolderModel::Load(const std::string& path, const FolderLoadSett
     if (!items_.Enumerate(folder_, filter_, true)) items_.Clear();
     GiveEmptyDescriptions(items_);
     if (data) data->AttachDescriptions(folder_, items_);
-    descriptionTime_ = LastWriteOfDescriptions(folder_);
+    descriptionTime_ = DescriptionFileTimeOf(folder_);
     NeverProbeDescriptionFile(items_);
     if (data) data->LoadImageInfo(folder_, items_);
     SettleKinds(items_, settings);

@@ -215,6 +215,9 @@
 #define IDM_BROWSER_COPY_TO            20285
 #define IDM_BROWSER_MOVE_TO            20288
 #define IDM_BROWSER_FIND_IMAGES        20327
+// Change monitoring and refresh (watch).
+#define IDM_BROWSER_AUTO_REFRESH       20256
+#define IDM_BROWSER_QUICK_REFRESH      20299
 
 // The viewer's menus, accelerators, tool-bar images and cursors.
 #define IDR_VIEWER_MENU                20155

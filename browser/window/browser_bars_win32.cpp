@@ -326,6 +326,10 @@ void BrowserWindow::OnContextMenu(HWND from, LPARAM where) {
 void BrowserWindow::OnInitMenuPopup(HMENU menu) {
     UpdateCommandStates();
     preview_.UpdateCheckMarks(menu);
+    if (refresh_) {
+        CheckMenuItem(menu, IDM_BROWSER_AUTO_REFRESH,
+                      MF_BYCOMMAND | (refresh_->AutoRefreshChecked() ? MF_CHECKED : MF_UNCHECKED));
+    }
     shortcutsPane_.UpdateCheckMarks(menu);
     // Paste needs a file list on the clipboard and a folder to write to.
     const bool paste = CanPaste();

@@ -58,18 +58,16 @@ void BrowserWindow::OnCommand(int command, HWND from) {
         return;
     }
     case IDM_BROWSER_REFRESH:
-        if (KeyHeld(VK_SHIFT)) {
-            NotAvailable(IDM_BROWSER_QUICK_REFRESH);
+    case IDM_BROWSER_QUICK_REFRESH:
+    case IDM_BROWSER_AUTO_REFRESH:
+        if (refresh_ && refresh_->OnCommand(command)) {
+            if (menu_) {
+                CheckMenuItem(menu_, IDM_BROWSER_AUTO_REFRESH,
+                              MF_BYCOMMAND | (refresh_->AutoRefreshChecked() ? MF_CHECKED : MF_UNCHECKED));
+            }
             return;
         }
-        if (loaded_) {
-            const FileItem* focused = fileList_.FocusedItem();
-            const std::string name = focused ? focused->name : std::string();
-            std::string path = folder_.Folder();
-            if (!folder_.Filter().empty()) path += (path.back() == '\\' ? "" : "\\") + folder_.Filter();
-            EnterFolder(path, name, false);
-        }
-        return;
+        break;
     case IDM_BROWSER_UP: GoUp(); return;
     case IDM_BROWSER_GO_TO_PATH: pathBox_.OnGo(); return;
     case IDM_BROWSER_STOP_WORKER:

@@ -18,6 +18,7 @@ class FolderStores;
 class ThumbnailWorker;
 class FileItem;
 struct FileItem;
+class RefreshRows;
 
 class BrowserContext {
 public:
@@ -109,4 +110,29 @@ public:
     // The shortcuts pane changed its place or was shown: lay out again.
     virtual void RelayoutPanes() {}
     // (FocusFileList above also serves going to a shortcut's folder.)
+    // --- watch: the change watchers and the refresh
+    // The file list view's rows; null where there is none (nothing is then
+    // merged into rows).
+    virtual RefreshRows* ListRows() { return nullptr; }
+    // Opens path as ChangeFolder does, then selects and focuses the item
+    // named selectName when it is listed (else the first row).
+    virtual bool ChangeFolderSelecting(const std::string& path, const std::string& /*selectName*/) {
+        return ChangeFolder(path, true);
+    }
+    // Fills the list view again from the folder's items (default focus).
+    virtual void FillList() {}
+    // Fits the columns to their texts (AutoSizeColumns).
+    virtual void FitColumns() {}
+    // The tree is built again with the folder shown selected, when shown.
+    virtual void RebuildTree() {}
+    // The shortcuts pane: whether it is shown, and reading it again.
+    virtual bool ShortcutsShown() { return false; }
+    virtual void ReloadShortcuts() {}
+    // (Stop/StartShortcutsWatcher above: the frame forwards them to its
+    // RefreshController.)
+    // The browser's own change of the folder shown (a rename, a removal)
+    // will be noticed: count notices are not taken as outside changes.
+    virtual void DiscountFolderNotices(int /*count*/) {}
+    // The same for every notice received so far.
+    virtual void ClearFolderNotices() {}
 };

@@ -24,7 +24,9 @@
 #include "browser/window/file_list_view.h"
 #include "browser/window/browser_preview.h"
 #include "browser/window/folder_tree.h"
+#include "browser/window/list_view_rows.h"
 #include "browser/window/path_box.h"
+#include "browser/window/refresh_controller.h"
 #include "browser/window/shortcuts_pane.h"
 #include "filedata/thumbnail_database.h"
 #include "ui/handles.h"
@@ -94,6 +96,27 @@ public:
     FileItem* FocusedItem() override { return fileList_.FocusedItem(); }
     void ItemInfoChanged(FileItem& item) override { RedrawItem(item); }
     void RelayoutPanes() override;
+    void StopFolderWatcher() override;
+    void StartFolderWatcher() override;
+    void StopShortcutsWatcher() override;
+    void StartShortcutsWatcher() override;
+    void DiscountFolderChange() override { DiscountFolderNotices(1); }
+    void DiscountFolderNotices(int count) override;
+    void ClearFolderChanges() override { ClearFolderNotices(); }
+    void ClearFolderNotices() override;
+    bool QuickRefreshSelectingNew() override;
+    RefreshRows* ListRows() override { return rows_.get(); }
+    bool ChangeFolderSelecting(const std::string& path, const std::string& selectName) override {
+        return EnterFolder(path, selectName, true);
+    }
+    void FitColumns() override { fileList_.FitColumns(); }
+    void RebuildTree() override { FolderTreeChanged(); }
+    bool ShortcutsShown() override;
+    void ReloadShortcuts() override { shortcutsPane_.Reload(); }
+
+    // The viewer changed or removed a file the browser may list.
+    void ReportChangedFile(const std::string& path);
+    void ReportRemovedFile(const std::string& path);
 
     // --- For tests and the program.
     HWND StatusBar() const { return statusBar_; }
@@ -183,6 +206,9 @@ private:
     PathBox pathBox_;
     BrowserPreview preview_;
     ShortcutsPane shortcutsPane_;
+    // Made with the window and gone before it: it stops both watchers.
+    std::unique_ptr<RefreshController> refresh_;
+    std::unique_ptr<ListViewRows> rows_;
     HWND lastFocus_ = nullptr;
     ToolBarArt toolBarArt_;
     HMENU menu_ = nullptr;

@@ -102,8 +102,42 @@ bool BrowserWindow::Create(HWND owner, HICON icon, int showCommand) {
     worker_->SetSettings(WorkerSettingsFrom(options_, fileList_.OwnerDrawnThumbnails()));
     char found[MAX_PATH];
     cameraPresent_ = SearchPathA(nullptr, "DC210_32.dll", nullptr, MAX_PATH, found, nullptr) > 0;
+    refresh_ = std::make_unique<RefreshController>(*this);
+    refresh_->StartShortcutsWatcher();
     UpdateCommandStates();
     return true;
+}
+
+void BrowserWindow::StopFolderWatcher() {
+    if (refresh_) refresh_->StopFolderWatcher();
+}
+void BrowserWindow::StartFolderWatcher() {
+    if (refresh_) refresh_->StartFolderWatcher();
+}
+void BrowserWindow::StopShortcutsWatcher() {
+    if (refresh_) refresh_->StopShortcutsWatcher();
+}
+void BrowserWindow::StartShortcutsWatcher() {
+    if (refresh_) refresh_->StartShortcutsWatcher();
+}
+void BrowserWindow::DiscountFolderNotices(int count) {
+    if (refresh_) refresh_->DiscountFolderNotices(count);
+}
+void BrowserWindow::ClearFolderNotices() {
+    if (refresh_) refresh_->ClearFolderNotices();
+}
+bool BrowserWindow::QuickRefreshSelectingNew() {
+    if (!refresh_) return false;
+    refresh_->QuickRefresh();
+    return true;
+}
+bool BrowserWindow::ShortcutsShown() { return options_.BrowserShortcuts != 0; }
+
+void BrowserWindow::ReportChangedFile(const std::string& path) {
+    if (refresh_) refresh_->ReportChangedFile(path);
+}
+void BrowserWindow::ReportRemovedFile(const std::string& path) {
+    if (refresh_) refresh_->ReportRemovedFile(path);
 }
 
 void BrowserWindow::OpenDatabase() {
@@ -119,6 +153,7 @@ void BrowserWindow::CloseDatabase() {
 bool BrowserWindow::OnCreate() {
     CreateBars();
     CreatePanes();
+    rows_ = std::make_unique<ListViewRows>(fileList_.Handle());
     preview_.Create();
     shortcutsPane_.Create();
     if (options_.BrowserShortcuts) shortcutsPane_.Reload();
@@ -279,6 +314,7 @@ void BrowserWindow::Destroy() {
             memcpy(options_.LastFolder, folder.c_str(), folder.size() + 1);
         }
     }
+    refresh_.reset();
     fileList_.SaveColumnOrder();
     fileList_.Clear();
     preview_.Destroy();
@@ -342,6 +378,12 @@ LRESULT BrowserWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_HELP: WinHelpA(hwnd_, kHelpFile, HELP_CONTENTS, 0); return TRUE;
     case WM_DESTROY: OnDestroyMessage(); return 0;
+    case kFolderChangedMessage:
+        if (refresh_) refresh_->OnFolderNotice();
+        return 0;
+    case kShortcutsChangedMessage:
+        if (refresh_) refresh_->OnShortcutsNotice();
+        return 0;
     case kWorkerFinishedMessage:
         if (worker_) worker_->OnWorkerFinished(wParam, lParam);
         return 0;
@@ -381,6 +423,7 @@ bool BrowserWindow::OnNotify(NMHDR* header, LRESULT* result) {
 
 void BrowserWindow::OnActivate(bool active) {
     if (worker_) worker_->OnActivate(active);
+    if (active && refresh_) refresh_->OnActivate();
     if (!active && stores_ && stores_->DescriptionsChanged() && !folder_.Folder().empty())
         stores_->WriteDescriptions(folder_.Folder(), folder_.Items());
 }
@@ -397,6 +440,7 @@ void BrowserWindow::OnClose() {
 
 void BrowserWindow::OnTimer(WPARAM id) {
     if (fileList_.OnTimer(id)) return;
+    if (refresh_ && refresh_->OnTimer(id)) return;
     if (id == FolderTree::kSelectionTimer) {
         folderTree_.OnTimer();
         return;

@@ -95,28 +95,6 @@ bool WorkerHost::RunToEnd(DWORD timeoutMs) {
         timeoutMs);
 }
 
-ImageFolder::ImageFolder() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    char name[MAX_PATH];
-    static int made = 0;
-    std::snprintf(name, sizeof(name), "%spixora-worker-%lu-%lu-%d", temp, GetCurrentProcessId(), GetTickCount(),
-                  ++made);
-    path_ = name;
-    CreateDirectoryA(path_.c_str(), nullptr);
-}
-
-ImageFolder::~ImageFolder() { gui::RemoveTree(path_); }
-
-bool ImageFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    HANDLE file = CreateFileA(In(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    return ok && written == bytes.size();
-}
-
 bool ImageFolder::WriteJpegs(int count, int width, int height) const {
     JpegFixture fixture;
     fixture.width = width;

@@ -16,6 +16,7 @@
 #include "browser/folder_model.h"
 #include "browser/folder_stores.h"
 #include "browser/thumbnail_worker.h"
+#include "tests/win32/harness/shell_files.h"
 
 class WorkerHost : public WorkerListView, public WorkerOwner {
 public:
@@ -62,18 +63,14 @@ private:
 };
 
 // A temporary folder of files written by the test.
-class ImageFolder {
+class ImageFolder : public gui::ScratchFolder {
 public:
-    ImageFolder();
-    ~ImageFolder();
-    const std::string& Path() const { return path_; }
-    std::string In(const std::string& name) const { return path_ + "\\" + name; }
-    bool Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+    ImageFolder() : ScratchFolder("pixora-worker") {}
+    bool Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        return ScratchFolder::Write(name, bytes.data(), bytes.size());
+    }
     // JPEGs "photo_000.jpg" ... of the given size.
     bool WriteJpegs(int count, int width, int height) const;
-
-private:
-    std::string path_;
 };
 
 // Keeps the process's current directory across a test.

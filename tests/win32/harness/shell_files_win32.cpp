@@ -4,6 +4,8 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <cstdio>
+
 namespace gui {
 
 bool MakeShortcut(const std::string& linkPath, const std::string& target) {
@@ -43,5 +45,28 @@ void RemoveTree(const std::string& folder) {
     }
     RemoveDirectoryA(folder.c_str());
 }
+
+ScratchFolder::ScratchFolder(const char* prefix) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    char name[MAX_PATH];
+    static int made = 0;
+    std::snprintf(name, sizeof(name), "%s%s-%lu-%lu-%d", temp, prefix, GetCurrentProcessId(), GetTickCount(), ++made);
+    path_ = name;
+    CreateDirectoryA(path_.c_str(), nullptr);
+}
+
+ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
+
+bool ScratchFolder::Write(const std::string& name, const void* data, size_t size) const {
+    HANDLE file = CreateFileA(In(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == size;
+}
+
+bool ScratchFolder::MakeFolder(const std::string& name) const { return CreateDirectoryA(In(name).c_str(), nullptr); }
 
 }  // namespace gui
