@@ -17,6 +17,8 @@ protected:
     void ListBecameNonEmpty() override;
     void Exit() override;
     void Browse(bool selectCurrentFile) override;
+    // The viewer's sheet with the associations dialog on its Misc page.
+    void OptionsDialog() override;
 
 private:
     BrowserHost& browser_;

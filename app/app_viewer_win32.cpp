@@ -1,6 +1,8 @@
 #include "app/app_viewer.h"
 
+#include "app/associations_dialog.h"
 #include "app/browser_host.h"
+#include "output/options_sheet.h"
 #include "resources/resource.h"
 
 void AppViewer::FileDeleted(const char* path) { browser_.FileDeleted(path); }
@@ -21,4 +23,15 @@ void AppViewer::Exit() {
 void AppViewer::Browse(bool selectCurrentFile) {
     const ImageDocument* current = selectCurrentFile ? CurrentDocument() : nullptr;
     if (!browser_.ShowFromViewer(current ? current->FileName() : nullptr)) NotAvailable(IDM_BROWSE);
+}
+
+void AppViewer::OptionsDialog() {
+    OptionsSheetServices services;
+    services.associations = [this](HWND owner, Options& options) {
+        return ShowAssociationsDialog(instance_, owner, options);
+    };
+    const Options before = options_;
+    if (ShowOptionsSheet(instance_, hwnd_, options_, OptionsCaller::kViewer, services) == options_result::kCancelled)
+        return;
+    ApplyOptions(before);
 }

@@ -57,6 +57,9 @@ private:
     // ViewerLink
     bool ShowFiles(const std::vector<std::string>& paths, int startIndex, bool slideShow) override;
     HWND ViewerHandle() const override;
+    void OptionsChanged(const Options& before) override;
+    bool AssociationsDialog(HWND owner, Options& options) override;
+    bool HasAssociationsDialog() const override { return true; }
 
     HINSTANCE instance_;
     Options& options_;

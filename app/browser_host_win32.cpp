@@ -1,5 +1,7 @@
 #include "app/browser_host.h"
 
+#include "app/associations_dialog.h"
+
 #include "browser/window/browser_window.h"
 #include "common/string_list.h"
 #include "resources/resource.h"
@@ -98,3 +100,11 @@ bool BrowserHost::ShowFiles(const std::vector<std::string>& paths, int startInde
 }
 
 HWND BrowserHost::ViewerHandle() const { return viewer_ ? viewer_->Handle() : nullptr; }
+
+void BrowserHost::OptionsChanged(const Options& before) {
+    if (viewer_) viewer_->ApplyOptions(before);
+}
+
+bool BrowserHost::AssociationsDialog(HWND owner, Options& options) {
+    return ShowAssociationsDialog(instance_, owner, options);
+}

@@ -1,8 +1,9 @@
 // ui::Dialog: the base of the program's dialogs and dialog-like panels, the
 // dialog counterpart of ui::Window. The object pointer goes into the
 // dialog's DWLP_USER slot at WM_INITDIALOG, from the creation parameter
-// (CreateDialogParam, DialogBoxParam) or, for a panel inside a system
-// open-file dialog, from the request's lCustData; the procedure only
+// (CreateDialogParam, DialogBoxParam), for a panel inside a system
+// open-file dialog from the request's lCustData, for a property sheet page
+// from its page structure's lParam; the procedure only
 // forwards to HandleMessage. WM_NCDESTROY clears the slot and is the last
 // message the object sees (OnNcDestroy).
 #pragma once
@@ -29,6 +30,8 @@ protected:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     // For OPENFILENAMEA::lpfnHook with this object in lCustData.
     static UINT_PTR CALLBACK OpenFileHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    // For PROPSHEETPAGE::pfnDlgProc with this object in the page's lParam.
+    static INT_PTR CALLBACK PropertyPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
     // What a dialog procedure returns: TRUE when the message was handled.
     virtual INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;

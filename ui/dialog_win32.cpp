@@ -1,5 +1,6 @@
 #include "ui/dialog.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 namespace ui {
@@ -38,6 +39,13 @@ UINT_PTR CALLBACK Dialog::OpenFileHookProc(HWND dialog, UINT message, WPARAM wPa
     if (message == WM_INITDIALOG)
         created = reinterpret_cast<Dialog*>(reinterpret_cast<const OPENFILENAMEA*>(lParam)->lCustData);
     return static_cast<UINT_PTR>(Forward(dialog, message, wParam, lParam, created));
+}
+
+INT_PTR CALLBACK Dialog::PropertyPageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    Dialog* created = nullptr;
+    if (message == WM_INITDIALOG)
+        created = reinterpret_cast<Dialog*>(reinterpret_cast<const PROPSHEETPAGEW*>(lParam)->lParam);
+    return Forward(dialog, message, wParam, lParam, created);
 }
 
 }  // namespace ui

@@ -41,11 +41,3 @@ private:
     std::vector<int> order_;     // position → list index
     std::vector<int> position_;  // list index → position
 };
-
-// "(No delay)", "" for 1..999 ms, else "(5 seconds)", "(1 minute)" …
-void DelayText(uint32_t ms, char* out, size_t outSize);
-
-// The 27 delay choices of the options dialog, and the position shown for a
-// stored delay (nearest; the later one on a tie).
-extern const uint32_t kSlideDelayChoices[27];
-int NearestDelayPosition(uint32_t ms);

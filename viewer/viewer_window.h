@@ -105,6 +105,9 @@ protected:
     virtual void Browse(bool selectCurrentFile);
     // Gives a file written by Save As the description of the file it came from.
     virtual void CopyDescription(const char* from, const char* to);
+    // The Options sheet with the viewer's five pages; the viewer applies
+    // what changed. The application adds what only it can lend the sheet.
+    virtual void OptionsDialog();
 
     // A command whose work is not part of the viewer yet says so.
     void NotAvailable(int command);

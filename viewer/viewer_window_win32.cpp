@@ -12,6 +12,7 @@
 
 #include "common/options.h"
 #include "output/external_programs.h"
+#include "output/options_sheet.h"
 #include "output/print_options_dialog.h"
 #include "resources/resource.h"
 #include "ui/command_tips.h"
@@ -125,6 +126,11 @@ void ViewerWindow::NotAvailable(int command) {
 // viewer usable on its own.
 void ViewerWindow::FileDeleted(const char*) {}
 void ViewerWindow::FileChanged(const char*) {}
+void ViewerWindow::OptionsDialog() {
+    const Options before = options_;
+    if (ShowOptionsSheet(instance_, hwnd_, options_, OptionsCaller::kViewer) != options_result::kCancelled)
+        ApplyOptions(before);
+}
 void ViewerWindow::ListBecameNonEmpty() {
     if (hwnd_) SetFocus(hwnd_);
 }
@@ -456,7 +462,7 @@ void ViewerWindow::RunDialogCommand(int command) {
         AboutBox();
         break;
     case IDM_OPTIONS:
-        if (!options_.DisableOptions) NotAvailable(IDM_OPTIONS);
+        if (!options_.DisableOptions) OptionsDialog();
         break;
     case IDM_DELETE:
         if (!options_.DisableFileOps) DeleteCommand();

@@ -11,6 +11,9 @@
 #include "browser/window/browser_window.h"
 #include "common/options.h"
 #include "resources/resource.h"
+#include "browser/window/viewer_link.h"
+#include "browser/worker_settings.h"
+#include "output/options_sheet.h"
 #include "ui/message_boxes.h"
 
 namespace {
@@ -78,6 +81,9 @@ void BrowserWindow::OnCommand(int command, HWND from) {
         return;
     case IDM_BROWSER_MINIMIZE: ShowWindow(hwnd_, SW_MINIMIZE); return;
     case IDM_BROWSER_ABOUT: AboutBox(); return;
+    case IDM_BROWSER_OPTIONS:
+        if (!options_.DisableOptions) OptionsCommand();
+        return;
     case IDM_BROWSER_HELP: WinHelpA(hwnd_, kHelpFile, HELP_CONTENTS, 0); return;
     case IDM_BROWSER_HELP_KEYBOARD: WinHelpA(hwnd_, kHelpFile, HELP_CONTEXT, 2); return;
     case IDM_BROWSER_WALLPAPER:
@@ -156,6 +162,49 @@ void BrowserWindow::GoUp() {
     std::string parent = folder.substr(0, cut);
     if (parent.size() == 2) parent += '\\';
     EnterFolder(parent, folder.substr(cut + 1), true);
+}
+
+void BrowserWindow::OptionsCommand() {
+    OptionsSheetServices services;
+    if (viewer_ && viewer_->HasAssociationsDialog()) {
+        services.associations = [this](HWND owner, Options& options) {
+            return viewer_->AssociationsDialog(owner, options);
+        };
+    }
+    services.listViewExtras = fileList_.OwnerDrawnThumbnails();
+    const Options before = options_;
+    if (ShowOptionsSheet(instance_, hwnd_, options_, OptionsCaller::kBrowser, services) ==
+        options_result::kCancelled)
+        return;
+    ApplyOptions(before);
+    if (viewer_) viewer_->OptionsChanged(before);
+}
+
+void BrowserWindow::ApplyOptions(const Options& before) {
+    const auto changed = [&](auto Options::*field) { return before.*field != options_.*field; };
+    if (changed(&Options::CacheThumbnails)) {
+        if (worker_) worker_->StopWorker();
+        if (options_.CacheThumbnails) {
+            OpenDatabase();
+            if (stores_) stores_->ReplaceDatabase(&database_, folder_.Folder(), folder_.Items());
+        } else {
+            if (stores_) stores_->ReplaceDatabase(nullptr, folder_.Folder(), folder_.Items());
+            database_.CloseFile();
+        }
+    }
+    if (stores_) {
+        stores_->SetSettings(FolderStoreSettingsFrom(options_));
+        if (changed(&Options::CacheImgDim)) stores_->MarkDescriptionsChanged();
+    }
+    if (worker_) worker_->SetSettings(WorkerSettingsFrom(options_, fileList_.OwnerDrawnThumbnails()));
+    fileList_.OptionsChanged();
+    preview_.ApplySettings();
+    if (changed(&Options::ClickRename)) folderTree_.ClickRenameChanged();
+    if (changed(&Options::ShowHidden)) FolderTreeChanged();
+    ApplyChecks();
+    UpdateTitle();
+    Relayout();
+    Refill(true);
 }
 
 void BrowserWindow::AboutBox() {

@@ -174,6 +174,9 @@ private:
     void GoUp();
     void Refill(bool keepSelection);
     void AboutBox();
+    // 20112: the options sheet, then what changed applied.
+    void OptionsCommand();
+    void ApplyOptions(const Options& before);
     void NotAvailable(int command);
 
     // The folder and its stores.

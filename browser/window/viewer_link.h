@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct Options;
+
 class ViewerLink {
 public:
     virtual ~ViewerLink() = default;
@@ -16,4 +18,11 @@ public:
     virtual bool ShowFiles(const std::vector<std::string>& paths, int startIndex, bool slideShow) = 0;
     // The viewer's window, for the focus while the browser is hidden.
     virtual HWND ViewerHandle() const = 0;
+    // The browser's options sheet changed the settings: the viewer applies
+    // the differences from before.
+    virtual void OptionsChanged(const Options& /*before*/) {}
+    // The file associations dialog over owner; true when it ended with OK.
+    // Without one the options sheet disables its associations button.
+    virtual bool AssociationsDialog(HWND /*owner*/, Options& /*options*/) { return false; }
+    virtual bool HasAssociationsDialog() const { return false; }
 };

@@ -1,6 +1,6 @@
 // The file associations dialog driven as a user does (clicks and keys sent
-// with SendInput) from inside its modal loop. Until the Options dialog that
-// hosts it exists, the tests open it directly.
+// with SendInput) from inside its modal loop. The tests open it directly;
+// in the program the Options sheet's Misc page opens it.
 #include <gtest/gtest.h>
 
 #include <windows.h>

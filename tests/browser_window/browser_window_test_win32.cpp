@@ -526,7 +526,7 @@ TEST_F(BrowserWindowTest, CommandStatesFollowTheSelection) {
 TEST_F(BrowserWindowTest, CommandsOfLaterWorkSayTheyAreNotAvailable) {
     BrowserWindow& b = Open();
     Select({"a.bmp"});
-    for (int command : {IDM_BROWSER_CONVERT, IDM_BROWSER_COPY_TO, IDM_BROWSER_FIND_IMAGES, IDM_BROWSER_OPTIONS}) {
+    for (int command : {IDM_BROWSER_CONVERT, IDM_BROWSER_COPY_TO, IDM_BROWSER_FIND_IMAGES, IDM_BROWSER_FOLDER_LISTING}) {
         SCOPED_TRACE(command);
         DialogWatcher watcher;
         b.OnCommand(command);
@@ -539,6 +539,18 @@ TEST_F(BrowserWindowTest, CommandsOfLaterWorkSayTheyAreNotAvailable) {
     DialogWatcher watcher;
     b.OnCommand(IDM_BROWSER_PRINT);
     EXPECT_TRUE(watcher.Texts().empty());
+}
+
+TEST_F(BrowserWindowTest, CtrlOOpensTheOptionsSheet) {
+    BrowserWindow& b = Open();
+    FocusList();
+    DialogWatcher watcher;  // answers the sheet with OK
+    options_.VersionTitle = 1;
+    gui::PressKey('O', {VK_CONTROL});
+    Settle(300);
+    EXPECT_EQ(watcher.Texts().size(), 1u) << "one sheet";
+    EXPECT_EQ(Title().rfind("Pixora 32", 0), 0u);
+    EXPECT_TRUE(IsWindowVisible(b.FileListWindow()));
 }
 
 TEST_F(BrowserWindowTest, MenuHelpTakesTheStatusBarWhileAMenuIsOpen) {

@@ -79,25 +79,6 @@ TEST(SlideOrder, ReadAheadTurnsAtTheEnds) {
     EXPECT_EQ(order.ReadAheadIndex(direction::kRandomBackward, false, 5, 3, AlwaysZero), 0);
 }
 
-TEST(SlideDelay, TextsAndNearestPositions) {
-    struct Case {
-        uint32_t ms;
-        const char* text;
-    } cases[] = {
-        {0, "(No delay)"},      {500, ""},           {1000, "(1 second)"},     {45000, "(45 seconds)"},
-        {60000, "(1 minute)"},  {5000, "(5 seconds)"}, {3600000, "(1 hour)"}, {86400000, "(1 day)"},
-        {172800000, "(2 days)"}, {59999, "(60 seconds)"},
-    };
-    for (const Case& c : cases) {
-        char out[32];
-        DelayText(c.ms, out, sizeof(out));
-        EXPECT_STREQ(out, c.text) << c.ms;
-    }
-    EXPECT_EQ(NearestDelayPosition(5000), 5);
-    EXPECT_EQ(NearestDelayPosition(12500), 11);  // a tie takes the later position
-    EXPECT_EQ(NearestDelayPosition(4000000000u), 26);
-}
-
 std::vector<std::string> ReadLines(const std::string& text) {
     const std::string path = FixturePath("sequence.qis");
     WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
