@@ -60,6 +60,8 @@ private:
     void OptionsChanged(const Options& before) override;
     bool AssociationsDialog(HWND owner, Options& options) override;
     bool HasAssociationsDialog() const override { return true; }
+    bool SendToNewInstance(const std::vector<std::string>& paths) override;
+    bool SendPictureToNewInstance(const std::string& path) override;
 
     HINSTANCE instance_;
     Options& options_;

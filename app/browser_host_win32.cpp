@@ -1,6 +1,7 @@
 #include "app/browser_host.h"
 
 #include "app/associations_dialog.h"
+#include "app/dde_client.h"
 
 #include "browser/window/browser_window.h"
 #include "common/string_list.h"
@@ -107,4 +108,15 @@ void BrowserHost::OptionsChanged(const Options& before) {
 
 bool BrowserHost::AssociationsDialog(HWND owner, Options& options) {
     return ShowAssociationsDialog(instance_, owner, options);
+}
+
+bool BrowserHost::SendToNewInstance(const std::vector<std::string>& paths) {
+    if (paths.empty()) return false;
+    StringList files;
+    for (const std::string& path : paths) files.Add(path.c_str());
+    return ::SendToNewInstance(files) == DMLERR_NO_ERROR;
+}
+
+bool BrowserHost::SendPictureToNewInstance(const std::string& path) {
+    return SendExecuteToNewInstance("[open-add(\"" + path + "\")]") == DMLERR_NO_ERROR;
 }

@@ -47,6 +47,7 @@ struct FileItem {
     int32_t smallIcon = -1;
     int32_t thumbIndex = -1;  // the browser's thumbnail image list, -1 none
     int32_t listIndex = -1;   // row in the list view, -1 while not listed
+    int32_t cameraNumber = 0;  // camera mode: the picture's number in the camera, from 1
     std::unique_ptr<Image> thumbnail;
     std::string name;
 

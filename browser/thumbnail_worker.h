@@ -51,6 +51,16 @@ public:
     virtual void UpdateCommandStates() {}
 };
 
+// Camera mode: the camera supplies the items' thumbnails (and no header is
+// read). Called on the worker's thread.
+class CameraThumbnails {
+public:
+    virtual ~CameraThumbnails() = default;
+    // Fills item.thumbnail and the item's image facts; false when the camera
+    // failed, which ends the pass.
+    virtual bool Thumbnail(FileItem& item, const WorkerSettings& settings, int screenBits) = 0;
+};
+
 // What one header read found.
 struct HeaderRead {
     bool read = false;          // a probe identified the file
@@ -97,6 +107,11 @@ public:
 
     // The header step for one item (also for the folder listing export).
     HeaderRead ReadHeader(FileItem& item);
+
+    // Enters camera mode with source, or leaves it with null; from the next
+    // pass on (call it with no pass running).
+    void SetCameraSource(CameraThumbnails* source) { camera_ = source; }
+    CameraThumbnails* CameraSource() const { return camera_; }
 
     // The worker-finished message as the browser window handles it.
     void OnWorkerFinished(WPARAM columnId, LPARAM refill);
@@ -156,4 +171,6 @@ private:
     std::atomic<int> progress_{0};
     int shownProgress_ = -1;
     bool active_ = true;
+    CameraThumbnails* camera_ = nullptr;
+    bool cameraFailed_ = false;  // the pass's camera step failed: the pass ends
 };

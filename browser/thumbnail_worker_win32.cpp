@@ -245,7 +245,8 @@ void ThumbnailWorker::RunPass() {
     bool imageChanged = false;
     DWORD remembered = GetTickCount();
     const HANDLE events[2] = {stopEvent_.get(), runEvent_.get()};
-    while (!stop_.load()) {
+    cameraFailed_ = false;
+    while (!stop_.load() && !cameraFailed_) {
         size_t position = (last + 1) % count;
         if (GetTickCount() - remembered > kSliceMs) {
             remembered = GetTickCount();
@@ -288,6 +289,13 @@ void ThumbnailWorker::RunPass() {
 ThumbnailWorker::ItemResult ThumbnailWorker::ProcessItem(FileItem& item) {
     ItemResult result;
     const bool listed = item.listIndex >= 0;
+    if (camera_) {
+        if (!item.thumbnail) {
+            result.redraw = camera_->Thumbnail(item, pass_, screenBits_);
+            cameraFailed_ = !result.redraw;
+        }
+        return result;
+    }
     bool needThumbnail = false;
     bool needHeader = passReadsHeaders_;
     if (listed) {

@@ -35,9 +35,14 @@ struct FileOpsHost {
     PreviewFactory preview;
 };
 
-// Performs the transfer of one file in place of copy or move; returns 0 or
-// a system error code.
-using CustomTransfer = DWORD (*)(void* context, const char* source, const char* target);
+// Performs the transfer of one file in place of copy or move; progress is
+// the engine's progress dialog (its file bar IDC_PROGRESS_FILE_BAR is the
+// transfer's to use). Returns 0, a system error code (shown by the engine
+// with its Abort/Retry/Ignore choice), or kTransferReported. A failure while
+// the cancel flag is set ends the transfer without a message.
+using CustomTransfer = DWORD (*)(void* context, const char* source, const char* target, HWND progress);
+// The custom transfer failed and has told the user why: the transfer ends.
+constexpr DWORD kTransferReported = 0x20000002;
 
 struct TransferRequest {
     TransferOperation operation = TransferOperation::Copy;

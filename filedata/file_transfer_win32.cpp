@@ -311,7 +311,8 @@ TransferRun::Outcome TransferRun::Perform(const std::string& source, const std::
     for (;;) {
         DWORD error;
         if (request_.customTransfer) {
-            error = request_.customTransfer(request_.customContext, source.c_str(), target.c_str());
+            error = request_.customTransfer(request_.customContext, source.c_str(), target.c_str(), progress_);
+            if (error == kTransferReported || (error != 0 && ProgressCancelled())) return Outcome::Ended;
         } else if (IsFolder(source)) {
             error = ShellTransferFolder(request_.operation, source, target, replacing);
             if (error == kShellAborted) return Outcome::Ended;

@@ -681,3 +681,10 @@
 #define IDC_OPT_TOOL_TIPS             357
 #define IDC_OPT_INFO_TIPS             351
 #define IDC_OPT_ASSOCIATIONS          305
+// The digital camera: its commands and its messages (the library's statuses
+// are strings 530 to 542, in the order of CameraStatusString's table).
+#define IDM_BROWSER_CAMERA             20337
+#define IDM_BROWSER_CAMERA_MOVE_ALL    20338
+#define IDS_CAMERA_COPY                157
+#define IDS_CAMERA_DELETE_CAPTION      160
+#define IDS_CAMERA_STATUS_FIRST        530

@@ -369,6 +369,7 @@ void BrowserWindow::UpdateCommandStates() {
     }
     if (toolBar_) SendMessageA(toolBar_, TB_ENABLEBUTTON, IDM_BROWSER_UP, folder_.CanGoUp());
     if (PreviewShown()) preview_.FollowFocus();
+    if (menu) EnableMenuItem(menu, IDM_BROWSER_CAMERA, MF_BYCOMMAND | (cameraPresent_ ? MF_ENABLED : MF_GRAYED));
 }
 
 bool BrowserWindow::CommandEnabledNow(int command) const {

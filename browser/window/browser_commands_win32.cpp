@@ -81,6 +81,10 @@ void BrowserWindow::OnCommand(int command, HWND from) {
         return;
     case IDM_BROWSER_MINIMIZE: ShowWindow(hwnd_, SW_MINIMIZE); return;
     case IDM_BROWSER_ABOUT: AboutBox(); return;
+    case IDM_BROWSER_CAMERA: CameraCommand(); return;
+    case IDM_BROWSER_CAMERA_TRANSFER:
+        if (loaded_ && !camera_.InCameraMode()) camera_.MoveAllFromCamera(folder_.Folder());
+        return;
     case IDM_BROWSER_OPTIONS:
         if (!options_.DisableOptions) OptionsCommand();
         return;
@@ -162,6 +166,19 @@ void BrowserWindow::GoUp() {
     std::string parent = folder.substr(0, cut);
     if (parent.size() == 2) parent += '\\';
     EnterFolder(parent, folder.substr(cut + 1), true);
+}
+
+void BrowserWindow::CameraCommand() {
+    if (!cameraPresent_ && !camera_.LibraryPresent()) return;
+    if (!camera_.BrowseCamera(folder_.Items())) {
+        StartFolderWatcher();
+        if (worker_) worker_->StartWorker();
+        return;
+    }
+    fileList_.Fill(std::string(), true, true);
+    UpdateTitle();
+    UpdateCommandStates();
+    UpdateStatusBar();
 }
 
 void BrowserWindow::OptionsCommand() {

@@ -135,4 +135,22 @@ public:
     virtual void DiscountFolderNotices(int /*count*/) {}
     // The same for every notice received so far.
     virtual void ClearFolderNotices() {}
+    // --- camera (CameraSession)
+    // Before the camera's pictures replace the folder shown: stop the timers,
+    // clear the preview and write the folder's changed descriptions (the
+    // session stops the worker and the folder watcher itself).
+    virtual void PrepareForCamera() {}
+    // The path box shows text (the camera's "[KDC210]").
+    virtual void SetPathBoxText(const std::string&) {}
+    // A text in the status bar's simple mode.
+    virtual void ShowSimpleStatus(const std::string&) {}
+    // The camera's list changed (items renumbered or removed from the
+    // FileList): fill the list view again, show the focused row, refresh
+    // the preview.
+    virtual void CameraListChanged() {}
+    // Files arrived in the folder shown: refresh its view.
+    virtual void RefreshFolderView() {}
+    // Hands one picture (a full path) to a viewer in another process of the
+    // program, sent as one quoted path; false when that failed.
+    virtual bool ViewInNewInstance(const std::string& /*path*/) { return false; }
 };

@@ -23,6 +23,7 @@
 #include "browser/window/command_rules.h"
 #include "browser/window/file_list_view.h"
 #include "browser/window/browser_preview.h"
+#include "browser/window/camera_session.h"
 #include "browser/window/folder_tree.h"
 #include "browser/window/list_view_rows.h"
 #include "browser/window/path_box.h"
@@ -114,6 +115,17 @@ public:
     bool ShortcutsShown() override;
     void ReloadShortcuts() override { shortcutsPane_.Reload(); }
 
+    // Camera, new instances.
+    bool CameraMode() const override { return camera_.InCameraMode(); }
+    void PrepareForCamera() override;
+    void SetPathBoxText(const std::string& text) override;
+    void ShowSimpleStatus(const std::string& text) override;
+    void CameraListChanged() override;
+    void RefreshFolderView() override;
+    bool ViewInNewInstance(const std::string& path) override;
+    bool OpenInNewInstance(const std::vector<std::string>& paths) override;
+    CameraSession& Camera() { return camera_; }
+
     // The viewer changed or removed a file the browser may list.
     void ReportChangedFile(const std::string& path);
     void ReportRemovedFile(const std::string& path);
@@ -174,6 +186,7 @@ private:
     void GoUp();
     void Refill(bool keepSelection);
     void AboutBox();
+    void CameraCommand();
     // 20112: the options sheet, then what changed applied.
     void OptionsCommand();
     void ApplyOptions(const Options& before);
@@ -231,11 +244,14 @@ private:
     ThumbnailDatabase database_;
     std::unique_ptr<FolderStores> stores_;
     std::unique_ptr<ThumbnailWorker> worker_;
+    // After the worker, so it goes first: the worker may take its thumbnails.
+    CameraSession camera_;
     bool loaded_ = false;
     bool startShown_ = false;
     bool labelEditing_ = false;
     bool statesStale_ = true;
     bool statusStale_ = true;
+    bool quitRequested_ = false;  // closed: the program ends
     bool menuHelp_ = false;
     bool cameraPresent_ = false;
     std::string progressText_;

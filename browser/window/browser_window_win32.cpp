@@ -49,7 +49,8 @@ BrowserWindow::BrowserWindow(HINSTANCE instance, Options& options, ViewerLink* v
       folderTree_(*this),
       pathBox_(*this),
       preview_(*this),
-      shortcutsPane_(*this) {}
+      shortcutsPane_(*this),
+      camera_(*this) {}
 
 BrowserWindow::~BrowserWindow() { Destroy(); }
 
@@ -100,8 +101,7 @@ bool BrowserWindow::Create(HWND owner, HICON icon, int showCommand) {
                                              FolderStoreSettingsFrom(options_));
     worker_ = std::make_unique<ThumbnailWorker>(folder_, stores_.get(), fileList_, *this);
     worker_->SetSettings(WorkerSettingsFrom(options_, fileList_.OwnerDrawnThumbnails()));
-    char found[MAX_PATH];
-    cameraPresent_ = SearchPathA(nullptr, "DC210_32.dll", nullptr, MAX_PATH, found, nullptr) > 0;
+    cameraPresent_ = camera_.LibraryPresent();
     refresh_ = std::make_unique<RefreshController>(*this);
     refresh_->StartShortcutsWatcher();
     UpdateCommandStates();
@@ -131,6 +131,43 @@ bool BrowserWindow::QuickRefreshSelectingNew() {
     refresh_->QuickRefresh();
     return true;
 }
+void BrowserWindow::PrepareForCamera() {
+    for (UINT_PTR timer : {BrowserPreview::kDelayTimer, FolderTree::kSelectionTimer, kQuickRefreshTimer})
+        KillTimer(hwnd_, timer);
+    preview_.ClearPreview();
+    if (stores_ && stores_->DescriptionsChanged() && !folder_.Folder().empty())
+        stores_->WriteDescriptions(folder_.Folder(), folder_.Items());
+}
+
+void BrowserWindow::SetPathBoxText(const std::string& text) {
+    if (pathBox_.Handle()) SetWindowTextA(pathBox_.Handle(), text.c_str());
+}
+
+void BrowserWindow::ShowSimpleStatus(const std::string& text) {
+    if (!statusBar_) return;
+    SendMessageA(statusBar_, SB_SIMPLE, TRUE, 0);
+    SendMessageA(statusBar_, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void BrowserWindow::CameraListChanged() {
+    fileList_.Fill(std::string(), true, true);
+    preview_.ShowPreview(false);
+    UpdateCommandStates();
+    UpdateStatusBar();
+}
+
+void BrowserWindow::RefreshFolderView() {
+    if (refresh_) refresh_->QuickRefresh();
+}
+
+bool BrowserWindow::ViewInNewInstance(const std::string& path) {
+    return viewer_ && viewer_->SendPictureToNewInstance(path);
+}
+
+bool BrowserWindow::OpenInNewInstance(const std::vector<std::string>& paths) {
+    return viewer_ && viewer_->SendToNewInstance(paths);
+}
+
 bool BrowserWindow::ShortcutsShown() { return options_.BrowserShortcuts != 0; }
 
 void BrowserWindow::ReportChangedFile(const std::string& path) {
@@ -188,6 +225,7 @@ FolderLoadSettings BrowserWindow::LoadSettings() const {
 }
 
 bool BrowserWindow::EnterFolder(const std::string& path, const std::string& select, bool treeFollows) {
+    if (camera_.InCameraMode()) camera_.LeaveCameraMode();
     if (worker_) worker_->StopWorker();
     StopFolderWatcher();
     if (stores_ && stores_->DescriptionsChanged() && !folder_.Folder().empty())
@@ -288,11 +326,18 @@ bool BrowserWindow::TranslateAccelerator(MSG* msg) {
 }
 
 bool BrowserWindow::HasIdleWork() const {
+    if (quitRequested_) return true;
     if (!hwnd_) return false;
     return statesStale_ || statusStale_ || (worker_ && worker_->HasIdleWork());
 }
 
 void BrowserWindow::IdleStep() {
+    // A modal loop of the shell's may have taken the quit message on the
+    // way: it is posted again until the loop ends.
+    if (quitRequested_) {
+        PostQuitMessage(0);
+        return;
+    }
     if (!hwnd_) return;
     if (statesStale_) UpdateCommandStates();
     if (statusStale_) UpdateStatusBar();
@@ -306,9 +351,12 @@ void BrowserWindow::ShowProgress(const char* text) {
 
 void BrowserWindow::Destroy() {
     if (!hwnd_) return;
+    preview_.Destroy();
     if (worker_) worker_->StopWorker();
     if (stores_) stores_->CloseDatabaseFolder(folder_.Items());
-    if (loaded_) {
+    const bool inCamera = camera_.InCameraMode();
+    camera_.LeaveCameraMode();
+    if (loaded_ && !inCamera) {
         const std::string& folder = folder_.Folder();
         if (folder.size() < sizeof(options_.LastFolder)) {
             memcpy(options_.LastFolder, folder.c_str(), folder.size() + 1);
@@ -434,7 +482,10 @@ void BrowserWindow::OnSetFocus() {
 }
 
 void BrowserWindow::OnClose() {
+    // The preview's load ends before the window goes out of sight.
+    preview_.ClearPreview();
     ShowWindow(hwnd_, SW_HIDE);
+    quitRequested_ = true;
     PostQuitMessage(0);
 }
 

@@ -25,4 +25,9 @@ public:
     // Without one the options sheet disables its associations button.
     virtual bool AssociationsDialog(HWND /*owner*/, Options& /*options*/) { return false; }
     virtual bool HasAssociationsDialog() const { return false; }
+    // Hands full paths to a viewer in another process of the program; the
+    // one-picture form sends a single quoted path (the camera's); false when
+    // that failed.
+    virtual bool SendToNewInstance(const std::vector<std::string>& /*paths*/) { return false; }
+    virtual bool SendPictureToNewInstance(const std::string& /*path*/) { return false; }
 };

@@ -4,11 +4,13 @@
 # (root is not stopped by Linux permissions, a read-only mount stops it).
 # Skipped (77) where the runner may not mount.
 #
-# Usage: file_ops_mounts_test.sh WINE_RUN TEST_PROGRAM WORK_DIR
+# Usage: file_ops_mounts_test.sh WINE_RUN TEST_PROGRAM WORK_DIR [GTEST_FILTER]
+# (the filter defaults to the file operations' own tests).
 set -eu
 wine_run=$1
 program=$2
 work=$3
+filter=${4:-FileOpsMounts.*}
 
 mkdir -p "$work/readonly" "$work/full"
 tree=$(cd "$work" && pwd)
@@ -27,4 +29,4 @@ dd if=/dev/zero of="$tree/full/filler" bs=1k count=400 2>/dev/null || true
 
 WindowsPath() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 PIXORA_READONLY_DIR=$(WindowsPath "$tree/readonly") PIXORA_FULL_DIR=$(WindowsPath "$tree/full") \
-    "$wine_run" "$program" --gtest_filter='FileOpsMounts.*'
+    "$wine_run" "$program" --gtest_filter="$filter"
