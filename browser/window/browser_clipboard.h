@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browser/window/browser_context.h"
+#include "filedata/file_operations.h"
 
 class BrowserClipboard {
 public:
@@ -33,7 +34,7 @@ public:
     // Runs the file operation that moves, copies or links sources into
     // folder, with the watcher and the worker stopped around it; true when
     // it ran to the end. sourceFolder may be empty (full paths).
-    static bool TransferInto(BrowserContext& context, HWND owner, int operation,
+    static bool TransferInto(BrowserContext& context, HWND owner, TransferOperation operation,
                              const std::vector<std::string>& sources, const std::string& sourceFolder,
                              const std::string& folder);
 

@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,14 @@ private:
 
     void Collect(IDataObject* data);
     void Resolve(POINTL point);
-    DWORD Effect(DWORD keys) const;
+    DWORD Effect(DWORD keys);
     void Leave();
     // The right-drag menu at point; the effect picked (none for Cancel).
     DWORD AskEffect(POINTL point, DWORD keyEffect, DWORD allowed);
-    void Carry(DWORD effect);
+    // Carries the drop out; the effect to report to the source.
+    DWORD Carry(DWORD effect);
+    void StartTimer(UINT period);
+    void StopTimer();
     void AutoScroll();
     static void CALLBACK ScrollTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
@@ -65,6 +69,7 @@ private:
     std::vector<std::string> cameraNames_;
     std::vector<int> cameraNumbers_;
     std::string sourceFolder_;  // from the identifier list, "" when none
+    std::vector<uint8_t> sourceFolderList_;  // its identifier list, empty when none
     std::string target_;
     DropSituation situation_;
     UINT_PTR timer_ = 0;
