@@ -30,17 +30,20 @@ bool Offer(UINT format, HGLOBAL block) {
     return false;
 }
 
-// The exact narrow form of a wide name, false when it has none.
+// The exact narrow form of a wide name, false when it has none. A UTF-8
+// code page takes every valid name; others must not substitute characters.
 bool Narrow(const std::u16string& wide, std::string* out) {
     const wchar_t* w = reinterpret_cast<const wchar_t*>(wide.c_str());
+    const int length = static_cast<int>(wide.size());
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
     BOOL lossy = FALSE;
-    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w, static_cast<int>(wide.size()), nullptr, 0,
-                                      nullptr, &lossy);
+    BOOL* lossyOut = utf8 ? nullptr : &lossy;
+    const int n = WideCharToMultiByte(CP_ACP, flags, w, length, nullptr, 0, nullptr, lossyOut);
     if (n <= 0 || lossy) return false;
     out->assign(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w, static_cast<int>(wide.size()), &(*out)[0], n, nullptr,
-                        &lossy);
-    return !lossy && out->size() <= filedrop::kMaxPathChars;
+    if (WideCharToMultiByte(CP_ACP, flags, w, length, &(*out)[0], n, nullptr, lossyOut) != n || lossy) return false;
+    return out->size() <= filedrop::kMaxPathChars;
 }
 
 // Releases the clipboard on every way out.
