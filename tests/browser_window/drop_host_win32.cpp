@@ -1,0 +1,143 @@
+#include "tests/browser_window/drop_host_win32.h"
+
+#include <commctrl.h>
+
+#include "browser/window/drag_source.h"
+
+namespace {
+
+constexpr int kListId = 1, kShortcutsId = 2, kStatusId = 3;
+
+void AddColumn(HWND list) {
+    LVCOLUMNA column{};
+    column.mask = LVCF_WIDTH | LVCF_TEXT;
+    column.cx = 200;
+    column.pszText = const_cast<char*>("Name");
+    ListView_InsertColumn(list, 0, &column);
+}
+
+}  // namespace
+
+DropHost::DropHost(const std::wstring& caption, int x, int y, const std::string& folder, bool loadModel)
+    : folder_(folder), window_(caption, 420, 360, &DropHost::Proc), target_(*this) {
+    HWND frame = window_.get();
+    SetWindowLongPtrA(frame, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    MoveWindow(frame, x, y, 420, 360, TRUE);
+    list_ = window_.AddChild(WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 5, 5,
+                             250, 280, kListId);
+    shortcuts_ = window_.AddChild(WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 260,
+                                  5, 140, 280, kShortcutsId);
+    status_ = window_.AddChild(STATUSCLASSNAMEW, L"status", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, kStatusId);
+    AddColumn(list_);
+    AddColumn(shortcuts_);
+    if (loadModel) model_.Load(folder + "\\", FolderLoadSettings{}, nullptr);
+    Fill();
+    for (HWND w : {list_, shortcuts_, frame}) target_.get().Register(w);
+}
+
+DropHost::~DropHost() {
+    for (HWND w : {list_, shortcuts_, window_.get()}) target_.get().Revoke(w);
+}
+
+void DropHost::Fill(const std::vector<std::string>& selected) {
+    ListView_DeleteAllItems(list_);
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA((folder_ + "\\*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return;
+    int row = 0;
+    do {
+        if (entry.cFileName[0] == '.') continue;
+        LVITEMA item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        item.pszText = entry.cFileName;
+        const int at = static_cast<int>(SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        for (const std::string& name : selected)
+            if (name == entry.cFileName) ListView_SetItemState(list_, at, LVIS_SELECTED, LVIS_SELECTED);
+        ++row;
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+}
+
+void DropHost::AddShortcutRow(const std::string& label, const std::string& target, bool program) {
+    DropSpot spot;
+    spot.id = static_cast<LPARAM>(shortcutSpots_.size());
+    spot.path = target;
+    spot.program = program;
+    spot.container = !program;
+    shortcutSpots_.push_back(spot);
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = static_cast<int>(spot.id);
+    item.pszText = const_cast<char*>(label.c_str());
+    SendMessageA(shortcuts_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+POINT DropHost::RowPoint(HWND list, int row) const {
+    RECT r{};
+    POINT p{};
+    if (row >= 0 && ListView_GetItemRect(list, row, &r, LVIR_LABEL)) {
+        p = {r.left + 10, (r.top + r.bottom) / 2};
+    } else {
+        GetClientRect(list, &r);
+        p = {r.right / 2, r.bottom - 30};
+    }
+    ClientToScreen(list, &p);
+    return p;
+}
+
+BrowserContext::DropPane DropHost::DropPaneOf(HWND window) {
+    if (window == list_) return DropPane::List;
+    if (window == shortcuts_) return DropPane::Shortcuts;
+    if (window == window_.get()) return DropPane::Frame;
+    return DropPane::None;
+}
+
+BrowserContext::DropSpot DropHost::DropSpotAt(DropPane pane, POINT client) {
+    HWND list = pane == DropPane::List ? list_ : pane == DropPane::Shortcuts ? shortcuts_ : nullptr;
+    if (!list) return DropSpot{};
+    LVHITTESTINFO hit{};
+    hit.pt = client;
+    const int row = ListView_HitTest(list, &hit);
+    if (row < 0 || !(hit.flags & LVHT_ONITEM)) return DropSpot{};
+    if (pane == DropPane::Shortcuts) return row < static_cast<int>(shortcutSpots_.size()) ? shortcutSpots_[row] : DropSpot{};
+    char name[MAX_PATH] = {};
+    ListView_GetItemText(list, row, 0, name, sizeof(name));
+    DropSpot spot;
+    spot.id = row;
+    spot.path = folder_ + "\\" + name;
+    const DWORD attributes = GetFileAttributesA(spot.path.c_str());
+    spot.container = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return spot;
+}
+
+void DropHost::SetDropHighlight(DropPane pane, const DropSpot* spot) {
+    highlights.push_back(spot ? spot->path : std::string());
+    HWND list = pane == DropPane::List ? list_ : pane == DropPane::Shortcuts ? shortcuts_ : nullptr;
+    if (!list) return;
+    ListView_SetItemState(list, -1, 0, LVIS_DROPHILITED);
+    if (spot && spot->id >= 0) ListView_SetItemState(list, static_cast<int>(spot->id), LVIS_DROPHILITED, LVIS_DROPHILITED);
+}
+
+std::vector<std::string> DropHost::SelectedPaths() {
+    std::vector<std::string> paths;
+    for (int row = ListView_GetNextItem(list_, -1, LVNI_SELECTED); row >= 0;
+         row = ListView_GetNextItem(list_, row, LVNI_SELECTED)) {
+        char name[MAX_PATH] = {};
+        ListView_GetItemText(list_, row, 0, name, sizeof(name));
+        paths.push_back(folder_ + "\\" + name);
+    }
+    return paths;
+}
+
+LRESULT CALLBACK DropHost::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<DropHost*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self && message == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->hwndFrom == self->list_ && (header->code == LVN_BEGINDRAG || header->code == LVN_BEGINRDRAG)) {
+            DragSelectedFiles(*self, self->list_);
+            return 0;
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
