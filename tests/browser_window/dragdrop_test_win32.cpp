@@ -383,3 +383,66 @@ TEST_F(DragDropTest, AProgramTargetGetsTheQuotedPath) {
 }
 
 }  // namespace
+
+namespace {
+
+bool PutByAnotherProgram(const std::string& arguments) {
+    gui::ChildProcess writer;
+    DWORD code = 1;
+    return writer.Start(ProgramFolder() + "\\clipboard_writer.exe", arguments) && writer.WaitForExit(10000, &code) &&
+           code == 0;
+}
+
+// Cut ghosts the rows; pasting into another folder moves the files, a copy
+// copies them, and the folder is refreshed with the new items selected.
+TEST_F(DragDropTest, CutOrCopyThenPasteElsewhere) {
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut" : "copy");
+        WriteText(source_ + "\\photo.jpg", "pretend jpeg");
+        Hosts(target_);
+        Select("photo.jpg");
+        BrowserClipboard sourceCommands(*from_);
+        cut ? sourceCommands.Cut() : sourceCommands.Copy();
+        EXPECT_EQ(from_->cutRowCalls, 1);
+        EXPECT_EQ(from_->cutRows, cut ? std::vector<std::string>{source_ + "\\photo.jpg"} : std::vector<std::string>{});
+        EXPECT_TRUE(Exists(source_ + "\\photo.jpg"));
+        BrowserClipboard targetCommands(*to_);
+        ASSERT_TRUE(targetCommands.CanPaste());
+        targetCommands.Paste();
+        EXPECT_EQ(Exists(source_ + "\\photo.jpg"), !cut);
+        EXPECT_EQ(ReadText(target_ + "\\photo.jpg"), "pretend jpeg");
+        EXPECT_EQ(to_->quickRefreshes, 1);
+        DeleteFileA((target_ + "\\photo.jpg").c_str());
+    }
+}
+
+// Lists another program put on the clipboard: a copy, a "Preferred
+// DropEffect" that is no plain move (copies), and malformed lists (nothing).
+TEST_F(DragDropTest, PasteOfAnotherProgramsList) {
+    WriteText(source_ + "\\two words.jpg", "x");
+    Hosts(target_);
+    BrowserClipboard commands(*to_);
+    const std::string files = " \"" + source_ + "\\photo.jpg\" \"" + source_ + "\\two words.jpg\"";
+    for (const char* how : {"wide copy", "narrow mixed"}) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(PutByAnotherProgram(how + files));
+        ASSERT_TRUE(commands.CanPaste());
+        commands.Paste();
+        EXPECT_TRUE(Exists(source_ + "\\photo.jpg"));
+        EXPECT_TRUE(Exists(target_ + "\\photo.jpg"));
+        EXPECT_TRUE(Exists(target_ + "\\two words.jpg"));
+        DeleteFileA((target_ + "\\photo.jpg").c_str());
+        DeleteFileA((target_ + "\\two words.jpg").c_str());
+    }
+    const int refreshes = to_->quickRefreshes;
+    for (const char* how : {"unterminated move", "badoffset move", "short move"}) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(PutByAnotherProgram(how + files));
+        commands.Paste();
+        EXPECT_TRUE(Exists(source_ + "\\photo.jpg"));
+        EXPECT_FALSE(Exists(target_ + "\\photo.jpg"));
+    }
+    EXPECT_EQ(to_->quickRefreshes, refreshes);
+}
+
+}  // namespace

@@ -119,6 +119,18 @@ void DropHost::SetDropHighlight(DropPane pane, const DropSpot* spot) {
     if (spot && spot->id >= 0) ListView_SetItemState(list, static_cast<int>(spot->id), LVIS_DROPHILITED, LVIS_DROPHILITED);
 }
 
+void DropHost::SetCutRows(const std::vector<std::string>& paths) {
+    cutRows = paths;
+    ++cutRowCalls;
+    ListView_SetItemState(list_, -1, 0, LVIS_CUT);
+    for (int row = 0; row < ListView_GetItemCount(list_); ++row) {
+        char name[MAX_PATH] = {};
+        ListView_GetItemText(list_, row, 0, name, sizeof(name));
+        for (const std::string& path : paths)
+            if (path == folder_ + "\\" + name) ListView_SetItemState(list_, row, LVIS_CUT, LVIS_CUT);
+    }
+}
+
 std::vector<std::string> DropHost::SelectedPaths() {
     std::vector<std::string> paths;
     for (int row = ListView_GetNextItem(list_, -1, LVNI_SELECTED); row >= 0;

@@ -60,10 +60,8 @@ public:
     void SetDropHighlight(DropPane pane, const DropSpot* spot) override;
     std::string ShortcutsFolder() override { return shortcutsFolder_; }
     std::vector<std::string> SelectedPaths() override;
-    void SetCutRows(const std::vector<std::string>& paths) override {
-        cutRows = paths;
-        ++cutRowCalls;
-    }
+    // Ghosts the rows as the file list does, and records the call.
+    void SetCutRows(const std::vector<std::string>& paths) override;
     void QuickRefreshSelectingNew() override { ++quickRefreshes; }
     void RemoveVanishedRows() override { ++vanishedRemovals; }
 
