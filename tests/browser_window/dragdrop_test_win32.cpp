@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -443,6 +444,58 @@ TEST_F(DragDropTest, PasteOfAnotherProgramsList) {
         EXPECT_FALSE(Exists(target_ + "\\photo.jpg"));
     }
     EXPECT_EQ(to_->quickRefreshes, refreshes);
+}
+
+}  // namespace
+
+namespace {
+
+// A file dragged onto a tree folder lands there; a tree folder dragged
+// onto another window's list moves with its contents.
+TEST_F(DragDropTest, TreeItemsTakeDropsAndAreDragged) {
+    Hosts(target_);
+    // The folder shown is the tree's selection, as in the browser.
+    TreeView_SelectItem(to_->Tree(), to_->AddTreeFolder(target_));
+    const HTREEITEM elsewhere = to_->AddTreeFolder(other_);
+    gui::PumpMessages(100);
+    Select("photo.jpg");
+    Drag({from_->RowPoint(from_->List(), Row(from_->List(), "photo.jpg")), to_->TreePoint(elsewhere)});
+    EXPECT_TRUE(Exists(other_ + "\\photo.jpg"));  // Z: is another drive: a copy
+    EXPECT_TRUE(Exists(source_ + "\\photo.jpg"));
+    EXPECT_EQ(to_->dropsDone, std::vector<std::string>{other_});
+    EXPECT_EQ(TreeView_GetDropHilight(to_->Tree()), nullptr);
+
+    WriteText(source_ + "\\album\\inside.jpg", "kept");
+    const HTREEITEM album = from_->AddTreeFolder(source_ + "\\album");
+    gui::PumpMessages(100);
+    Drag({from_->TreePoint(album), to_->RowPoint(to_->List(), -1)});
+    EXPECT_FALSE(Exists(source_ + "\\album"));
+    EXPECT_EQ(ReadText(target_ + "\\album\\inside.jpg"), "kept");
+    EXPECT_EQ(from_->treeMoves, 1);
+}
+
+// Held near the bottom edge of a long list, the drag scrolls it.
+TEST_F(DragDropTest, HoldingNearAnEdgeScrollsTheList) {
+    for (int i = 0; i < 60; ++i) WriteText(target_ + "\\file" + std::to_string(100 + i) + ".txt", "x");
+    Hosts(target_);
+    ASSERT_EQ(ListView_GetTopIndex(to_->List()), 0);
+    Select("photo.jpg");
+    RECT list{};
+    GetWindowRect(to_->List(), &list);
+    DragPlan plan({from_->RowPoint(from_->List(), Row(from_->List(), "photo.jpg")),
+                   {(list.left + list.right) / 2, list.bottom - 12}});
+    std::atomic<int> topWhileHeld{0};
+    std::atomic<bool> watching{true};
+    std::thread watch([&] {
+        while (watching) {
+            topWhileHeld = std::max(topWhileHeld.load(), ListView_GetTopIndex(to_->List()));
+            Sleep(20);
+        }
+    });
+    Drag(plan);
+    watching = false;
+    watch.join();
+    EXPECT_GT(topWhileHeld, 0);
 }
 
 }  // namespace

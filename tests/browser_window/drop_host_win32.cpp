@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr int kListId = 1, kShortcutsId = 2, kStatusId = 3;
+constexpr int kListId = 1, kShortcutsId = 2, kStatusId = 3, kTreeId = 4;
+constexpr int kWidth = 420, kHeight = 480;
 
 void AddColumn(HWND list) {
     LVCOLUMNA column{};
@@ -19,24 +20,45 @@ void AddColumn(HWND list) {
 }  // namespace
 
 DropHost::DropHost(const std::wstring& caption, int x, int y, const std::string& folder, bool loadModel)
-    : folder_(folder), window_(caption, 420, 360, &DropHost::Proc), target_(*this) {
+    : folder_(folder), window_(caption, kWidth, kHeight, &DropHost::Proc), target_(*this) {
     HWND frame = window_.get();
     SetWindowLongPtrA(frame, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    MoveWindow(frame, x, y, 420, 360, TRUE);
+    MoveWindow(frame, x, y, kWidth, kHeight, TRUE);
     list_ = window_.AddChild(WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, 5, 5,
                              250, 280, kListId);
     shortcuts_ = window_.AddChild(WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 260,
                                   5, 140, 280, kShortcutsId);
+    tree_ = window_.AddChild(WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASLINES | TVS_SHOWSELALWAYS, 5,
+                             290, 395, 120, kTreeId);
     status_ = window_.AddChild(STATUSCLASSNAMEW, L"status", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, kStatusId);
     AddColumn(list_);
     AddColumn(shortcuts_);
     if (loadModel) model_.Load(folder + "\\", FolderLoadSettings{}, nullptr);
     Fill();
-    for (HWND w : {list_, shortcuts_, frame}) target_.get().Register(w);
+    for (HWND w : {list_, shortcuts_, tree_, frame}) target_.get().Register(w);
 }
 
 DropHost::~DropHost() {
-    for (HWND w : {list_, shortcuts_, window_.get()}) target_.get().Revoke(w);
+    for (HWND w : {list_, shortcuts_, tree_, window_.get()}) target_.get().Revoke(w);
+}
+
+HTREEITEM DropHost::AddTreeFolder(const std::string& path) {
+    TVINSERTSTRUCTA insert{};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.pszText = const_cast<char*>(path.c_str());
+    insert.item.lParam = static_cast<LPARAM>(treePaths_.size());
+    treePaths_.push_back(path);
+    return reinterpret_cast<HTREEITEM>(SendMessageA(tree_, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+POINT DropHost::TreePoint(HTREEITEM item) const {
+    RECT r{};
+    TreeView_GetItemRect(tree_, item, &r, TRUE);
+    POINT p{r.left + 10, (r.top + r.bottom) / 2};
+    ClientToScreen(tree_, &p);
+    return p;
 }
 
 void DropHost::Fill(const std::vector<std::string>& selected) {
@@ -89,11 +111,28 @@ POINT DropHost::RowPoint(HWND list, int row) const {
 BrowserContext::DropPane DropHost::DropPaneOf(HWND window) {
     if (window == list_) return DropPane::List;
     if (window == shortcuts_) return DropPane::Shortcuts;
+    if (window == tree_) return DropPane::Tree;
     if (window == window_.get()) return DropPane::Frame;
     return DropPane::None;
 }
 
 BrowserContext::DropSpot DropHost::DropSpotAt(DropPane pane, POINT client) {
+    if (pane == DropPane::Tree) {
+        TVHITTESTINFO hit{};
+        hit.pt = client;
+        const HTREEITEM item = TreeView_HitTest(tree_, &hit);
+        DropSpot spot;
+        spot.id = 0;
+        if (!item || !(hit.flags & TVHT_ONITEM)) return spot;
+        TVITEMA data{};
+        data.mask = TVIF_PARAM;
+        data.hItem = item;
+        SendMessageA(tree_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&data));
+        spot.id = reinterpret_cast<LPARAM>(item);
+        spot.path = treePaths_[static_cast<size_t>(data.lParam)];
+        spot.container = true;
+        return spot;
+    }
     HWND list = pane == DropPane::List ? list_ : pane == DropPane::Shortcuts ? shortcuts_ : nullptr;
     if (!list) return DropSpot{};
     LVHITTESTINFO hit{};
@@ -113,6 +152,10 @@ BrowserContext::DropSpot DropHost::DropSpotAt(DropPane pane, POINT client) {
 
 void DropHost::SetDropHighlight(DropPane pane, const DropSpot* spot) {
     highlights.push_back(spot ? spot->path : std::string());
+    if (pane == DropPane::Tree) {
+        TreeView_SelectDropTarget(tree_, spot ? reinterpret_cast<HTREEITEM>(spot->id) : nullptr);
+        return;
+    }
     HWND list = pane == DropPane::List ? list_ : pane == DropPane::Shortcuts ? shortcuts_ : nullptr;
     if (!list) return;
     ListView_SetItemState(list, -1, 0, LVIS_DROPHILITED);
@@ -148,6 +191,12 @@ LRESULT CALLBACK DropHost::Proc(HWND window, UINT message, WPARAM wParam, LPARAM
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == self->list_ && (header->code == LVN_BEGINDRAG || header->code == LVN_BEGINRDRAG)) {
             DragSelectedFiles(*self, self->list_);
+            return 0;
+        }
+        if (header->hwndFrom == self->tree_ && (header->code == TVN_BEGINDRAGA || header->code == TVN_BEGINDRAGW ||
+                                                header->code == TVN_BEGINRDRAGA || header->code == TVN_BEGINRDRAGW)) {
+            const auto* view = reinterpret_cast<const NMTREEVIEWA*>(lParam);
+            DragTreeFolder(*self, self->treePaths_[static_cast<size_t>(view->itemNew.lParam)]);
             return 0;
         }
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 #include <string>
@@ -26,6 +27,11 @@ public:
     HWND List() const { return list_; }
     HWND Shortcuts() const { return shortcuts_; }
     HWND StatusBar() const { return status_; }
+    HWND Tree() const { return tree_; }
+    // A tree item for the folder at path; its handle.
+    HTREEITEM AddTreeFolder(const std::string& path);
+    // The centre of a tree item, in screen pixels.
+    POINT TreePoint(HTREEITEM item) const;
     // Lists the folder's files again, selecting those named.
     void Fill(const std::vector<std::string>& selected = {});
     // A shortcuts row with that target (a program or a folder).
@@ -40,6 +46,8 @@ public:
     bool viewAccepts = true;
     int quickRefreshes = 0;
     int vanishedRemovals = 0;
+    int treeMoves = 0;
+    std::vector<std::string> dropsDone;  // targets of DropDone
     std::vector<std::string> cutRows;
     int cutRowCalls = 0;
     std::vector<std::string> highlights;  // the spot paths highlighted, "" for none
@@ -64,6 +72,8 @@ public:
     void SetCutRows(const std::vector<std::string>& paths) override;
     void QuickRefreshSelectingNew() override { ++quickRefreshes; }
     void RemoveVanishedRows() override { ++vanishedRemovals; }
+    void TreeFolderMoved() override { ++treeMoves; }
+    void DropDone(DropPane, const std::string& target, bool) override { dropsDone.push_back(target); }
 
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -73,9 +83,11 @@ private:
     std::string folder_;
     std::string shortcutsFolder_;
     std::vector<DropSpot> shortcutSpots_;
+    std::vector<std::string> treePaths_;  // by item lParam
     gui::TestWindow window_;
     HWND list_ = nullptr;
     HWND shortcuts_ = nullptr;
     HWND status_ = nullptr;
+    HWND tree_ = nullptr;
     BrowserDropTargetOwner target_;
 };
