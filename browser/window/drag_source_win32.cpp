@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "browser/folder_model.h"
+#include "browser/window/shell_text.h"
 #include "ui/handles.h"
 
 namespace {
@@ -45,14 +46,6 @@ struct IdList {
     ~IdList() { CoTaskMemFree(pidl); }
 };
 
-std::wstring WideOf(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], n);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
 std::string JoinPath(const std::string& folder, const std::string& name) {
     if (name.size() > 1 && (name[1] == ':' || (name[0] == '\\' && name[1] == '\\'))) return name;
     if (!folder.empty() && folder.back() != '\\') return folder + "\\" + name;
@@ -74,7 +67,7 @@ IDataObject* ShellDataObject(HWND owner, const std::string& folder, const std::v
     if (names.empty()) return nullptr;
     std::vector<IdList> lists(names.size());
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::wstring path = WideOf(JoinPath(folder, names[i]));
+        const std::wstring path = shelltext::Wide(JoinPath(folder, names[i]));
         if (FAILED(SHParseDisplayName(path.c_str(), nullptr, &lists[i].pidl, 0, nullptr)) || !lists[i].pidl)
             return nullptr;
     }

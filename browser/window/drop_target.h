@@ -4,6 +4,23 @@
 // target under the pointer, chooses the effect, scrolls the pane near its
 // edges, offers the right-drag menu and carries the drop out through the
 // file operations, the viewer or a program.
+//
+// What the frame does to wire drag and drop and the clipboard in:
+// - OleInitialize on the GUI thread before the windows are made (the
+//   program does so at start-up); keep one BrowserDropTargetOwner for the
+//   frame's life and call Register on the file list, the tree, the
+//   shortcuts list and the frame at creation; Revoke on each in WM_DESTROY,
+//   before the windows go.
+// - LVN_BEGINDRAG and LVN_BEGINRDRAG of the file list: DragSelectedFiles
+//   (camera mode: the camera's own drag instead). TVN_BEGINDRAG and
+//   TVN_BEGINRDRAG of the tree: DragTreeFolder with the item's path.
+// - Commands: 20287 BrowserClipboard::Cut, 20103 Copy, 20286 Paste (enabled
+//   by CanPaste), 20297 CopyPicture with the focused file's full path.
+// - BrowserContext's "drag and drop, clipboard" block: DropPaneOf for the
+//   four windows (the tool bar and status bar are found through their
+//   parent, the frame), DropSpotAt, SetDropHighlight, ShortcutsFolder,
+//   SelectedPaths, SetCutRows, the worker, refresh, preview, tree and
+//   camera hooks.
 #pragma once
 
 #include <windows.h>

@@ -13,6 +13,7 @@
 #include "output/clipboard_files.h"
 #include "output/file_drop_list.h"
 #include "resources/resource.h"
+#include "browser/window/shell_text.h"
 #include "ui/handles.h"
 #include "ui/message_boxes.h"
 
@@ -64,24 +65,6 @@ private:
     STGMEDIUM medium_{};
     bool ok_ = false;
 };
-
-std::string NarrowOf(const wchar_t* text) {
-    const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return std::string();
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
-    out.resize(static_cast<size_t>(n - 1));
-    return out;
-}
-
-std::wstring WideOf(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    if (n <= 1) return std::wstring();
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &out[0], n);
-    out.resize(static_cast<size_t>(n - 1));
-    return out;
-}
 
 // Folder paths compared as the file system does: case and a final
 // backslash aside.
@@ -166,7 +149,7 @@ void BrowserDropTarget::Collect(IDataObject* data) {
                     if (FAILED(folder->GetDisplayNameOf(child, SHGDN_FORPARSING, &name)) ||
                         FAILED(StrRetToStrW(&name, child, &text)))
                         continue;
-                    const std::string parsed = NarrowOf(text);
+                    const std::string parsed = shelltext::Narrow(text);
                     CoTaskMemFree(text);
                     if (parsed.empty()) continue;
                     sources_.push_back(parsed);
@@ -272,7 +255,7 @@ void BrowserDropTarget::Resolve(POINTL point) {
         // The shell decides whether the target is the folder the items came from.
         ComPtr<IShellFolder> desktop;
         PIDLIST_ABSOLUTE targetList = nullptr;
-        const std::wstring wide = WideOf(target_);
+        const std::wstring wide = shelltext::Wide(target_);
         if (SUCCEEDED(SHGetDesktopFolder(desktop.put())) &&
             SUCCEEDED(SHParseDisplayName(wide.c_str(), nullptr, &targetList, 0, nullptr)) && targetList) {
             const auto* source = reinterpret_cast<PCUIDLIST_RELATIVE>(sourceFolderList_.data());
