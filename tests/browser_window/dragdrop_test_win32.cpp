@@ -119,6 +119,9 @@ protected:
         from_ = std::make_unique<DropHost>(L"drag source", 20, 60, source_, false);
         to_ = std::make_unique<DropHost>(L"drop target", 470, 60, targetFolder, true);
         to_->SetShortcutsFolder(shortcuts_);
+        // Kept above the windows of the programs tested beside this one.
+        for (HWND w : {from_->Frame(), to_->Frame()})
+            SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         gui::PumpMessages(200);
         // The keys held during a drag reach the drag loop through the
         // source window's thread: it must have the keyboard.
@@ -141,6 +144,7 @@ protected:
     // The GUI thread meanwhile answers messages and runs the drag loop.
     void Drag(const DragPlan& plan) {
         std::atomic<bool> done{false};
+        const int endedBefore = from_->dragsEnded;
         std::thread driver([&] {
             MouseTo(plan.from);
             Sleep(150);
@@ -169,9 +173,20 @@ protected:
                 plan.atMenu(menu);
             }
             for (auto k = plan.keys.rbegin(); k != plan.keys.rend(); ++k) Key(*k, false);
+            // Should another program have taken the release (a pointer grab
+            // of a test running beside this one), the drag loop would wait
+            // for ever: release again, then Esc.
+            for (int i = 0; i < 40 && from_->dragsEnded == endedBefore; ++i) {
+                Sleep(250);
+                if (i % 4 == 3) {
+                    Button(plan.right, false);
+                    Key(VK_ESCAPE, true);
+                    Key(VK_ESCAPE, false);
+                }
+            }
             done = true;
         });
-        gui::PumpUntil([&] { return done.load(); }, 20000);
+        gui::PumpUntil([&] { return done.load(); }, 40000);
         driver.join();
         gui::PumpMessages(300);
     }
@@ -319,6 +334,29 @@ TEST_F(DragDropTest, DropsOnTheStatusBarViewFilesAndRefuseFolders) {
     Drag({from_->RowPoint(from_->List(), Row(from_->List(), "album")), onBar});
     EXPECT_EQ(to_->viewed.size(), 1u);
     EXPECT_TRUE(Exists(source_ + "\\album"));
+
+    // Files the viewer cannot open: the drop says so.
+    to_->viewAccepts = false;
+    std::wstring said;
+    std::atomic<bool> closed{false};
+    std::thread closer([&] {
+        for (int i = 0; i < 500 && !closed; ++i) {
+            if (HWND box = FindWindowW(L"#32770", L"Pixora 32")) {
+                wchar_t text[256] = {};
+                GetDlgItemTextW(box, 0xFFFF, text, 256);
+                said = text;
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                closed = true;
+            }
+            Sleep(20);
+        }
+    });
+    Select("photo.jpg");
+    Drag({from_->RowPoint(from_->List(), Row(from_->List(), "photo.jpg")), onBar});
+    closer.join();
+    EXPECT_EQ(to_->viewed.size(), 2u);
+    EXPECT_EQ(said, gui::LoadResourceString(IDS_NO_READABLE_DROPPED));
+    EXPECT_TRUE(Exists(source_ + "\\photo.jpg"));
 }
 
 // A right-button drop asks; the menu holds the allowed entries with the

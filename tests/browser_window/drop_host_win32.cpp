@@ -191,12 +191,14 @@ LRESULT CALLBACK DropHost::Proc(HWND window, UINT message, WPARAM wParam, LPARAM
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == self->list_ && (header->code == LVN_BEGINDRAG || header->code == LVN_BEGINRDRAG)) {
             DragSelectedFiles(*self, self->list_);
+            ++self->dragsEnded;
             return 0;
         }
         if (header->hwndFrom == self->tree_ && (header->code == TVN_BEGINDRAGA || header->code == TVN_BEGINDRAGW ||
                                                 header->code == TVN_BEGINRDRAGA || header->code == TVN_BEGINRDRAGW)) {
             const auto* view = reinterpret_cast<const NMTREEVIEWA*>(lParam);
             DragTreeFolder(*self, self->treePaths_[static_cast<size_t>(view->itemNew.lParam)]);
+            ++self->dragsEnded;
             return 0;
         }
     }

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,7 @@ public:
     int quickRefreshes = 0;
     int vanishedRemovals = 0;
     int treeMoves = 0;
+    std::atomic<int> dragsEnded{0};  // drags this window started that returned
     std::vector<std::string> dropsDone;  // targets of DropDone
     std::vector<std::string> cutRows;
     int cutRowCalls = 0;

@@ -4,6 +4,9 @@
 // another program put on the clipboard before the file shown.
 #include "tests/viewer/viewer_fixture.h"
 
+#include <atomic>
+#include <thread>
+
 #include "output/clipboard_files.h"
 #include "tests/filedata/modal_steps.h"
 
@@ -58,6 +61,38 @@ TEST_F(ViewerClipboardTest, CutTakesTheFileOffTheListForAMove) {
     ASSERT_TRUE(ReadFilesFromClipboard(viewer->Handle(), &files));
     EXPECT_EQ(files.paths, std::vector<std::string>{folder + "\\a.bmp"});
     EXPECT_TRUE(files.move);
+}
+
+// With the clipboard held open by another program, cut says why under the
+// clipboard's caption and the file stays in the list.
+TEST_F(ViewerClipboardTest, CutWhileTheClipboardIsBusyTellsAndKeepsTheFile) {
+    ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp"}));
+    std::atomic<bool> release{false}, holding{false};
+    std::thread holder([&] {
+        if (!OpenClipboard(nullptr)) return;
+        holding = true;
+        while (!release) Sleep(10);
+        CloseClipboard();
+    });
+    ASSERT_TRUE(gui::PumpUntil([&] { return holding.load(); }, 3000));
+    const std::wstring caption = gui::LoadResourceString(IDS_CLIPBOARD);
+    std::atomic<bool> boxSeen{false};
+    std::thread closer([&] {
+        for (int i = 0; i < 300 && !boxSeen; ++i) {
+            if (HWND box = FindWindowW(L"#32770", caption.c_str())) {
+                boxSeen = true;
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+            }
+            Sleep(20);
+        }
+    });
+    Press('X', {VK_CONTROL});
+    gui::PumpUntil([&] { return boxSeen.load(); }, 6000);
+    closer.join();
+    release = true;
+    holder.join();
+    EXPECT_TRUE(boxSeen);
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
 }
 
 TEST_F(ViewerClipboardTest, CopyPictureOfTheFileShown) {
