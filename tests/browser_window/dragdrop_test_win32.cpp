@@ -196,6 +196,7 @@ protected:
         gui::PumpMessages(100);
     }
 
+    // The screen first, then the clipboard: the order every test takes them in.
     gui::ScreenLock screen_;
     gui::NamedLock clipboard_{L"PixoraClipboardTests"};
     std::string root_, source_, target_, other_, shortcuts_;

@@ -27,7 +27,9 @@ class ViewerClipboardTest : public ViewerTest {
 protected:
     void SetUp() override {
         ViewerTest::SetUp();
+        // The screen first, then the clipboard: the order every test takes them in.
         HoldScreen();
+        clipboard_ = std::make_unique<gui::NamedLock>(L"PixoraClipboardTests");
         ShowWindow(viewer->Handle(), SW_SHOW);
     }
     // The key pressed on the viewer as the user does it, through the
@@ -47,7 +49,11 @@ protected:
         }
         Settle();
     }
-    gui::NamedLock clipboard_{L"PixoraClipboardTests"};
+    void TearDown() override {
+        clipboard_.reset();
+        ViewerTest::TearDown();
+    }
+    std::unique_ptr<gui::NamedLock> clipboard_;
 };
 
 TEST_F(ViewerClipboardTest, CutTakesTheFileOffTheListForAMove) {
