@@ -93,8 +93,39 @@ bool ParseCameraList(const uint8_t* data, size_t size, std::vector<CameraPicture
         }
         CameraPicture picture;
         picture.name.assign(reinterpret_cast<const char*>(record));
+        // A bare file name: nothing that could lead out of the target folder.
+        if (picture.name.find_first_of("\\/:") != std::string::npos || picture.name == "." || picture.name == "..") {
+            out->clear();
+            return false;
+        }
         picture.number = static_cast<uint16_t>(record[14] | record[15] << 8);
         out->push_back(std::move(picture));
+    }
+    return true;
+}
+
+bool ParseIdListArray(const uint8_t* data, size_t size, std::vector<size_t>* offsets) {
+    offsets->clear();
+    if (!data || size < 8) return false;
+    const uint32_t count = ReadU32(data);
+    if (count > (size - 4) / 4 - 1) return false;
+    for (uint32_t i = 0; i <= count; ++i) {
+        size_t at = ReadU32(data + 4 + 4 * i);
+        const size_t start = at;
+        for (;;) {
+            if (at > size - 2) {
+                offsets->clear();
+                return false;
+            }
+            const size_t bytes = static_cast<size_t>(data[at] | data[at + 1] << 8);
+            if (bytes == 0) break;
+            if (bytes < 2 || bytes > size - at) {
+                offsets->clear();
+                return false;
+            }
+            at += bytes;
+        }
+        offsets->push_back(start);
     }
     return true;
 }

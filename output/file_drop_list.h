@@ -55,8 +55,17 @@ struct CameraPicture {
     std::string name;
     uint16_t number = 0;
 };
-// False when the header is not 8, the count does not fit the block or a
-// name is not terminated inside its record.
+// False when the header is not 8, the count does not fit the block, or a
+// name is empty, not terminated inside its record or not a bare file name
+// (a path separator, a drive colon, "." or "..").
 bool ParseCameraList(const uint8_t* data, size_t size, std::vector<CameraPicture>* out);
+
+// The shell's identifier-list array ("Shell IDList Array"): a 32-bit count
+// n, then n + 1 32-bit offsets, the first to the folder's absolute list and
+// the others to the items' lists relative to it. Each list is a chain of
+// items, each starting with its 16-bit byte count (at least 2), closed by a
+// zero count. Returns the n + 1 offsets, or false when any list does not lie
+// complete inside the block.
+bool ParseIdListArray(const uint8_t* data, size_t size, std::vector<size_t>* offsets);
 
 }  // namespace filedrop

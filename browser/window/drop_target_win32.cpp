@@ -200,7 +200,7 @@ void BrowserDropTarget::Resolve(POINTL point) {
         pane == Pane::None || pane == Pane::Frame ? BrowserContext::DropSpot{} : context_.DropSpotAt(pane, client);
     if (pane != pane_ || spot.id != spot_.id || spot.path != spot_.path) {
         if (pane_ != Pane::None && pane_ != pane) context_.SetDropHighlight(pane_, nullptr);
-        const bool over = pane == Pane::Tree ? spot.id != 0 : spot.id >= 0;
+        const bool over = pane == Pane::Tree ? spot.id != 0 && !spot.path.empty() : spot.id >= 0;
         if (pane != Pane::None) context_.SetDropHighlight(pane, over ? &spot : nullptr);
         expandGesture_ = false;
     }
@@ -287,7 +287,7 @@ HRESULT BrowserDropTarget::DragEnter(IDataObject* data, DWORD keys, POINTL point
 HRESULT BrowserDropTarget::DragOver(DWORD keys, POINTL point, DWORD* effect) {
     sourceEffects_ = *effect;
     Resolve(point);
-    if (pane_ == Pane::Tree && spot_.id != 0) {
+    if (pane_ == Pane::Tree && spot_.id != 0 && !spot_.path.empty()) {
         // Space, or both buttons, opens or closes the item once per press.
         const bool gesture = KeyDown(VK_SPACE) || ((keys & MK_LBUTTON) && (keys & MK_RBUTTON));
         if (gesture && !expandGesture_)

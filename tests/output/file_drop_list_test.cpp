@@ -143,6 +143,10 @@ TEST(FileDropList, CameraList) {
         CameraList(8, 3, {{"A.JPG", 1}}),             // count past the block
         CameraList(8, 1, {{"ABCDEFGHIJKLMNO", 1}}),   // name fills the record
         CameraList(8, 0x40000000, {{"A.JPG", 1}}),    // count that would overflow
+        CameraList(8, 1, {{"..\\..\\X.JPG", 1}}),      // names that would leave the folder
+        CameraList(8, 1, {{"C:X.JPG", 1}}),
+        CameraList(8, 1, {{"..", 1}}),
+        CameraList(8, 1, {{"", 1}}),
         Bytes{8, 0, 0},
     };
     for (const Bytes& b : bad) EXPECT_FALSE(filedrop::ParseCameraList(b.data(), b.size(), &pictures));
