@@ -538,3 +538,35 @@ TEST_F(DragDropTest, HoldingNearAnEdgeScrollsTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copy picture of the focused file: its pixels as a packed bitmap and its
+// path as a file list.
+TEST_F(DragDropTest, CopyPictureOfTheFocusedFile) {
+    const uint8_t bmp[] = {'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+                           40, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 12, 0, 0, 0,
+                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // 3 x 1 at 24 bits
+                           0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0, 0, 0};
+    const std::string path = target_ + "\\three.bmp";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof(bmp));
+    Hosts(target_);
+    BrowserClipboard(*to_).CopyPicture(path);
+    ASSERT_TRUE(OpenClipboard(to_->Frame()));
+    std::vector<uint8_t> packed;
+    if (HGLOBAL block = GetClipboardData(CF_DIB)) {
+        const auto* p = static_cast<const uint8_t*>(GlobalLock(block));
+        packed.assign(p, p + GlobalSize(block));
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    ASSERT_GE(packed.size(), 52u);
+    EXPECT_EQ(std::vector<uint8_t>(packed.begin() + 40, packed.begin() + 52),
+              std::vector<uint8_t>(bmp + 54, bmp + 66));  // the row as in the file
+    ClipboardFiles files;
+    ASSERT_TRUE(ReadFilesFromClipboard(to_->Frame(), &files));
+    EXPECT_EQ(files.paths, std::vector<std::string>{path});
+    EXPECT_FALSE(files.move);
+}
+
+}  // namespace
