@@ -688,3 +688,15 @@
 #define IDS_CAMERA_COPY                157
 #define IDS_CAMERA_DELETE_CAPTION      160
 #define IDS_CAMERA_STATUS_FIRST        530
+// Clipboard and drag and drop: the browser's commands and the entries of
+// the right-drag menu (each entry's text is the string of its id).
+#define IDM_BROWSER_COPY              20103
+#define IDM_BROWSER_PASTE             20286
+#define IDM_BROWSER_CUT               20287
+#define IDM_BROWSER_COPY_PICTURE      20297
+#define IDM_DROP_MOVE                 40000
+#define IDM_DROP_COPY                 40001
+#define IDM_DROP_LINK                 40002
+#define IDM_DROP_CANCEL               40003
+#define IDM_DROP_SEND_TO              40004
+#define IDM_DROP_VIEW                 40005

@@ -122,6 +122,7 @@ void BrowserWindow::OnCommand(int command, HWND from) {
             return;
         }
     }
+    if (FocusedPane() == FocusPane::FileList && ClipboardCommand(command)) return;
     // The list's own commands: its view, order and columns from anywhere,
     // the item commands while it has (or last had) the focus.
     const bool viewCommand = (command >= IDM_BROWSER_LARGE_ICONS && command <= IDM_BROWSER_COLUMN_DESCRIPTION) ||

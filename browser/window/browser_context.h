@@ -13,6 +13,7 @@
 #include <vector>
 
 struct Options;
+struct PreviewFactory;
 class FolderModel;
 class FolderStores;
 class ThumbnailWorker;
@@ -153,4 +154,66 @@ public:
     // Hands one picture (a full path) to a viewer in another process of the
     // program, sent as one quoted path; false when that failed.
     virtual bool ViewInNewInstance(const std::string& /*path*/) { return false; }
+    // --- drag and drop, clipboard
+    // The panes that take drops, as the frame knows its windows.
+    enum class DropPane { None, List, Tree, Shortcuts, Frame };
+    virtual DropPane DropPaneOf(HWND) { return DropPane::None; }
+    // What lies under a client point of a pane during a drag. For the list
+    // and the shortcuts list `id` is the row (-1 over no row), for the tree
+    // the item handle (0 over none). `path` is the full path of the row or
+    // item (for a shortcut its resolved target), `container` whether it
+    // opens as a folder, `program` whether a shortcut row's target is a
+    // program.
+    struct DropSpot {
+        LPARAM id = -1;
+        std::string path;
+        bool container = false;
+        bool program = false;
+    };
+    virtual DropSpot DropSpotAt(DropPane, POINT /*client*/) { return DropSpot{}; }
+    // Moves the drop highlight of a pane to spot (null removes it); over the
+    // shortcuts list the status bar shows the target.
+    virtual void SetDropHighlight(DropPane, const DropSpot*) {}
+    // The "Shortcuts" folder beside the program, created when missing; "".
+    virtual std::string ShortcutsFolder() { return std::string(); }
+    // Full paths of the files and folders selected in the list (never the
+    // parent entry or drives), for cut, copy and drags.
+    virtual std::vector<std::string> SelectedPaths() { return {}; }
+    // Ghosts the rows of these full paths (the cut state), clearing it on
+    // every other row; an empty list clears it everywhere.
+    virtual void SetCutRows(const std::vector<std::string>&) {}
+    // The thumbnail worker around operations on the folder shown.
+    virtual void StopThumbnailWorker() {}
+    virtual void StartThumbnailWorker() {}
+    // (QuickRefreshSelectingNew above: the quick refresh with new items
+    // selected, AutoRefreshSelect forced.)
+    // Writes the folder's changed descriptions before the files leave it.
+    virtual void WriteChangedDescriptions() {}
+    // Stops the preview's load for a drag; after it the preview is shown
+    // again when AutoPreview is on and that load was left unfinished.
+    virtual void PausePreviewForDrag() {}
+    virtual void ResumePreviewAfterDrag() {}
+    // After a drag from the list ended in a move: the rows whose files are
+    // gone are removed (a single row's selection placed again).
+    virtual void RemoveVanishedRows() {}
+    // After a tree folder was moved away: the tree rebuilt; up one level
+    // when the folder shown is gone, else the folder shown selected again.
+    virtual void TreeFolderMoved() {}
+    // After a drop was carried out on pane into target: tree rebuilt when
+    // folders were copied or linked, focus to the shortcuts list after a drop
+    // on its empty area, the tree's target item refreshed.
+    virtual void DropDone(DropPane, const std::string& /*target*/, bool /*foldersAdded*/) {}
+    // Camera pictures dropped or pasted into a folder: false when there is
+    // no camera (nothing happens).
+    virtual bool TransferFromCamera(const std::vector<std::string>& /*names*/, const std::vector<int>& /*numbers*/,
+                                    const std::string& /*folder*/, bool /*move*/) {
+        return false;
+    }
+    // The picture the copy-picture command copies: the camera's in camera
+    // mode; false when the frame has none to offer (the focused file is used).
+    virtual bool CopyCameraPicture() { return false; }
+    // The page the preview shows (copy picture copies it).
+    virtual int PreviewPage() { return 0; }
+    // The previews of the overwrite confirmation, null for empty frames.
+    virtual const PreviewFactory* OverwritePreviews() { return nullptr; }
 };

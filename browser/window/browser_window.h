@@ -22,7 +22,9 @@
 #include "browser/window/browser_layout.h"
 #include "browser/window/command_rules.h"
 #include "browser/window/file_list_view.h"
+#include "browser/window/browser_clipboard.h"
 #include "browser/window/browser_preview.h"
+#include "browser/window/drop_target.h"
 #include "browser/window/camera_session.h"
 #include "browser/window/folder_tree.h"
 #include "browser/window/list_view_rows.h"
@@ -115,6 +117,22 @@ public:
     bool ShortcutsShown() override;
     void ReloadShortcuts() override { shortcutsPane_.Reload(); }
 
+    // Drag and drop, clipboard (browser_drop_win32.cpp).
+    DropPane DropPaneOf(HWND window) override;
+    DropSpot DropSpotAt(DropPane pane, POINT client) override;
+    void SetDropHighlight(DropPane pane, const DropSpot* spot) override;
+    std::string ShortcutsFolder() override;
+    std::vector<std::string> SelectedPaths() override;
+    void SetCutRows(const std::vector<std::string>& paths) override;
+    void StopThumbnailWorker() override;
+    void StartThumbnailWorker() override;
+    void WriteChangedDescriptions() override;
+    void PausePreviewForDrag() override;
+    void ResumePreviewAfterDrag() override;
+    void RemoveVanishedRows() override;
+    void TreeFolderMoved() override;
+    void DropDone(DropPane pane, const std::string& target, bool foldersAdded) override;
+
     // Camera, new instances.
     bool CameraMode() const override { return camera_.InCameraMode(); }
     void PrepareForCamera() override;
@@ -179,6 +197,12 @@ private:
     void ApplyChecks();
     void ShowMenuHelp(UINT command);
     bool OnToolTip(NMTTDISPINFOA* tip);
+    // The drags that start in the list and the tree; true when one began.
+    bool OnBeginDrag(NMHDR* header);
+    void RegisterDropTargets();
+    void RevokeDropTargets();
+    // 20287, 20103, 20286, 20297; false for other commands.
+    bool ClipboardCommand(int command);
 
     // Commands (browser_commands_win32.cpp).
     void TogglePane(int32_t& setting, int command);
@@ -225,6 +249,10 @@ private:
     // Made with the window and gone before it: it stops both watchers.
     std::unique_ptr<RefreshController> refresh_;
     std::unique_ptr<ListViewRows> rows_;
+    BrowserDropTargetOwner dropTarget_;
+    BrowserClipboard clipboard_;
+    bool dropTargetsRegistered_ = false;
+    std::string pausedPreview_;  // the preview's file while a drag runs
     HWND lastFocus_ = nullptr;
     ToolBarArt toolBarArt_;
     HMENU menu_ = nullptr;

@@ -50,6 +50,8 @@ BrowserWindow::BrowserWindow(HINSTANCE instance, Options& options, ViewerLink* v
       pathBox_(*this),
       preview_(*this),
       shortcutsPane_(*this),
+      dropTarget_(*this),
+      clipboard_(*this),
       camera_(*this) {}
 
 BrowserWindow::~BrowserWindow() { Destroy(); }
@@ -104,6 +106,7 @@ bool BrowserWindow::Create(HWND owner, HICON icon, int showCommand) {
     cameraPresent_ = camera_.LibraryPresent();
     refresh_ = std::make_unique<RefreshController>(*this);
     refresh_->StartShortcutsWatcher();
+    RegisterDropTargets();
     UpdateCommandStates();
     return true;
 }
@@ -135,8 +138,7 @@ void BrowserWindow::PrepareForCamera() {
     for (UINT_PTR timer : {BrowserPreview::kDelayTimer, FolderTree::kSelectionTimer, kQuickRefreshTimer})
         KillTimer(hwnd_, timer);
     preview_.ClearPreview();
-    if (stores_ && stores_->DescriptionsChanged() && !folder_.Folder().empty())
-        stores_->WriteDescriptions(folder_.Folder(), folder_.Items());
+    WriteChangedDescriptions();
 }
 
 void BrowserWindow::SetPathBoxText(const std::string& text) {
@@ -374,6 +376,7 @@ void BrowserWindow::Destroy() {
 }
 
 void BrowserWindow::OnDestroyMessage() {
+    RevokeDropTargets();
     if (options_.SaveBrowserWindow == 2) {
         SaveWindowPlacement(kOptionsKeyPath, kPlacementValue, hwnd_);
     } else if (options_.SaveBrowserWindow == 1) {
@@ -446,6 +449,10 @@ void BrowserWindow::OnGetMinMaxInfo(MINMAXINFO* info) {
 }
 
 bool BrowserWindow::OnNotify(NMHDR* header, LRESULT* result) {
+    if (OnBeginDrag(header)) {
+        *result = 0;
+        return true;
+    }
     if (header->hwndFrom == fileList_.Handle() || GetParent(header->hwndFrom) == fileList_.Handle())
         return fileList_.OnNotify(header, result);
     if (header->idFrom == IDC_BROWSER_TREE && header->hwndFrom == folderTree_.Handle()) {
@@ -559,9 +566,7 @@ void BrowserWindow::RelayoutPanes() {
     Relayout();
 }
 
-bool BrowserWindow::CanPaste() {
-    return loaded_ && folder_.Writable() && IsClipboardFormatAvailable(CF_HDROP);
-}
+bool BrowserWindow::CanPaste() { return loaded_ && clipboard_.CanPaste(); }
 
 void BrowserWindow::ViewStateChanged() {
     ApplyChecks();
