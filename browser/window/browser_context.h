@@ -84,6 +84,8 @@ public:
     // Runs the quick refresh with new items placed sorted and selected;
     // false when the frame has none (the list then reloads the folder).
     virtual bool QuickRefreshSelectingNew() { return false; }
+    // The browser's palette on screens of 8 bits or fewer; null elsewhere.
+    virtual HPALETTE BrowserPalette() { return nullptr; }
     // (CameraMode below: the folder shows the digital camera's pictures.)
     // --- tree (folder tree and path box)
     // The file list takes the keyboard focus (the path box opened a folder).

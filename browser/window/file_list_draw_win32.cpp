@@ -183,6 +183,14 @@ void FileListView::DrawThumbnailCell(NMLVCUSTOMDRAW* draw, FileItem& item) {
     GetClientRect(list_, &client);
     if (!IntersectRect(&overlap, &bounds, &client)) return;
 
+    HPALETTE palette = ScreenBitsPerPixel() <= 8 ? context_.BrowserPalette() : nullptr;
+    HPALETTE oldPalette = palette ? SelectPalette(dc, palette, FALSE) : nullptr;
+    if (palette) RealizePalette(dc);
+    DrawCell(dc, row, icon, bounds, item);
+    if (palette) SelectPalette(dc, oldPalette, FALSE);
+}
+
+void FileListView::DrawCell(HDC dc, int row, const RECT& icon, const RECT& bounds, FileItem& item) {
     const Options& options = context_.Settings();
     const int width = options.ThumbSize[0];
     const int height = options.ThumbSize[1];

@@ -13,13 +13,20 @@
 //   - before the folder model loads another folder: Clear() (the rows
 //     point to the items being replaced); after it: Fill(selectName, true, true).
 //   - WM_NOTIFY from the list view or its header: OnNotify(header, &result);
-//     when it returns true, answer result.
+//     when it returns true, answer result. The frame is an ANSI window (the
+//     control sends the A notifications). Begin-drag notices are left to
+//     the frame (OnNotify returns false for them).
 //   - WM_CONTEXTMENU whose window is the list view (or its header):
 //     OnContextMenu(window, point) (point -1, -1 for the context-menu key).
 //   - WM_TIMER: OnTimer(id) (timer 5 is the rename follow-up, set on the
 //     frame window).
 //   - WM_COMMAND of the commands below while the list has (or last had) the
 //     focus: HandleCommand(id) returns false for the ones it does not know.
+//     Keys are the frame's accelerators (F2 and Ctrl+R 20104, Del 20105,
+//     Enter 20144, Shift+Enter 20158, Ctrl+A 20160, Ctrl+D 20107, ...);
+//     Shift and Ctrl are read as the command runs (delete, view, select all).
+//     CommandChecked(id) gives the menu check marks of view styles, sort
+//     and columns; ViewStateChanged() on the context says when they change.
 //     Commands chosen in its context menus are sent to the frame as
 //     WM_COMMAND, so the frame's command table carries them out.
 //   - WM_SYSCOLORCHANGE: OnSysColorChange(); options changed:
@@ -152,6 +159,7 @@ private:
     std::string InfoTipText(FileItem& item) const;
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
     void DrawThumbnailCell(NMLVCUSTOMDRAW* draw, FileItem& item);
+    void DrawCell(HDC dc, int row, const RECT& icon, const RECT& bounds, FileItem& item);
     int ImageOf(FileItem& item);
     static int OwnIconOf(const FileItem& item);
     bool RowHighlight(const FileItem& item, COLORREF* colour) const;

@@ -447,6 +447,8 @@ void FileListView::SelectByName(const std::string& name, bool deselectOthers) {
 }
 
 void FileListView::RemoveVanished(const std::vector<FileItem*>& items, bool placeSelection) {
+    // Items are destroyed below: no pass may be reading them.
+    if (ThumbnailWorker* worker = context_.Worker()) worker->StopWorker();
     FolderModel& folder = context_.Folder();
     FileList& list = folder.Items();
     FolderStores* stores = context_.Stores();

@@ -61,14 +61,8 @@ modal::Steps::Step AnswerBox(const std::string& caption, std::string* text) {
     };
 }
 
-// Wine's recycle bin: the files folder of the Linux home's XDG trash.
-std::string TrashFiles() {
-    char home[MAX_PATH] = {};
-    if (!GetEnvironmentVariableA("WINEHOMEDIR", home, sizeof home)) return "";
-    std::string trash = home;
-    if (trash.rfind("\\??\\", 0) == 0) trash.erase(0, 4);
-    return trash + "\\.local\\share\\Trash\\files\\";
-}
+// Where Wine's recycle bin keeps the files.
+std::string TrashFiles() { return gui::TrashFolder() + "\\files\\"; }
 
 // A right click at a screen point.
 void RightClick(POINT at) {
@@ -423,6 +417,27 @@ TEST_F(FileListRenameTest, ATypedNameRenamesTheFileAndItsRow) {
     Shot("renamed");
 }
 
+TEST_F(FileListRenameTest, AClickOnTheFocusedLabelEditsItWithClickRename) {
+    ASSERT_TRUE(folder_.Write("click.txt", {'c'}));
+    host_.options.LVStyle = 3;
+    Start();
+    Focus(host_.RowOf("click.txt"));
+    const RECT label = host_.RowScreenRect(host_.RowOf("click.txt"), LVIR_LABEL);
+    RECT list;
+    GetWindowRect(List(), &list);
+    const int dx = label.left - list.left + 10;
+    const int dy = (label.top + label.bottom) / 2 - list.top;
+    modal::Steps steps({[&] {
+                            if (!modal::Front(host_.Frame())) return false;
+                            modal::Click(List(), dx, dy);
+                            return true;
+                        },
+                        TypeLabel(L"clicked.txt"), [this] { return ListView_GetEditControl(List()) == nullptr; }});
+    ASSERT_TRUE(RunSteps(steps));
+    EXPECT_TRUE(folder_.Exists("clicked.txt"));
+    EXPECT_NE(host_.RowOf("clicked.txt"), -1);
+}
+
 TEST_F(FileListRenameTest, InvalidNamesAndClashesAreRefusedAndTheEditReopens) {
     ASSERT_TRUE(folder_.Write("first.txt", {'1'}));
     ASSERT_TRUE(folder_.Write("second.txt", {'2'}));
@@ -486,6 +501,7 @@ TEST_F(FileListViewTest, DeleteRecyclesAndShiftDeletesForGood) {
     const std::string trash = TrashFiles() + recycled;
     EXPECT_NE(GetFileAttributesA(trash.c_str()), INVALID_FILE_ATTRIBUTES) << trash;
     DeleteFileA(trash.c_str());
+    DeleteFileA((TrashFiles() + "..\\info\\" + recycled + ".trashinfo").c_str());
 
     // The focus moved on to the next row; Shift skips the recycle bin.
     Focus(host_.RowOf("gone.txt"));
@@ -533,6 +549,55 @@ TEST_F(FileListRenameTest, NewFoldersAreNumberedAndNamedAtOnce) {
     EXPECT_FALSE(shown.empty());
 }
 
+// The first visible dialog of this thread, whatever its caption.
+HWND AnyDialog() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            char cls[16] = "";
+            GetClassNameA(window, cls, sizeof cls);
+            if (!IsWindowVisible(window) || lstrcmpA(cls, "#32770") != 0) return TRUE;
+            *reinterpret_cast<HWND*>(param) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST_F(FileListViewTest, ConfirmDeleteAsksUnlessCtrlIsHeld) {
+    ASSERT_TRUE(folder_.Write("asked.txt", {'a'}));
+    ASSERT_TRUE(folder_.Write("unasked.txt", {'u'}));
+    host_.options.ConfirmDelete = 1;
+    host_.options.NoRecycle = 1;
+    Start();
+    bool asked = false;
+    modal::Steps steps({[&] {
+        HWND box = AnyDialog();
+        if (!box || !modal::Front(box)) return false;
+        asked = true;
+        modal::Press(VK_RETURN);  // yes
+        return true;
+    }});
+    Focus(host_.RowOf("asked.txt"));
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_DELETE);
+    ASSERT_TRUE(RunSteps(steps));
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(folder_.Exists("asked.txt"));
+
+    // With Ctrl no question is asked.
+    Focus(host_.RowOf("unasked.txt"));
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_DELETE);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_FALSE(folder_.Exists("unasked.txt"));
+    EXPECT_EQ(host_.RowNames(), (std::vector<std::string>{".."}));
+}
+
 TEST_F(FileListViewTest, OpeningViewsImagesAndAFailedViewSays519) {
     ASSERT_TRUE(folder_.WriteBmp("a.bmp", 4, 4, kRed));
     ASSERT_TRUE(folder_.WriteBmp("b.bmp", 4, 4, kBlue));
@@ -552,6 +617,17 @@ TEST_F(FileListViewTest, OpeningViewsImagesAndAFailedViewSays519) {
     EXPECT_EQ(host_.viewed, (std::vector<std::string>{folder_.In("b.bmp")}));
     gui::SendCommand(host_.Frame(), IDM_BROWSER_OPEN_NEW_WINDOW);
     EXPECT_EQ(host_.newInstance, (std::vector<std::string>{folder_.In("b.bmp")}));
+
+    // Where headers are never read the images are known by name only; they
+    // are viewed all the same.
+    host_.options.ViewAll = 1;
+    host_.options.ReadImgHdrs = 0;
+    ASSERT_TRUE(host_.ChangeFolder(folder_.Path(), false));
+    ASSERT_TRUE(host_.RunWorker());
+    Focus(host_.RowOf("a.bmp"));
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_OPEN);
+    EXPECT_EQ(host_.viewed, (std::vector<std::string>{folder_.In("a.bmp"), folder_.In("b.bmp")}));
+    EXPECT_EQ(host_.viewStart, 0);
 
     host_.viewAccepts = false;
     std::string shown;
@@ -628,6 +704,71 @@ TEST_F(FileListViewTest, ContextMenusOfHeaderBackgroundAndItems) {
     EXPECT_NE(itemMenu.back(), "-");
     ASSERT_FALSE(backgroundMenu.empty());
     EXPECT_NE(backgroundMenu[4].find("[x]"), std::string::npos) << backgroundMenu[4];  // details
+}
+
+}  // namespace
+
+namespace {
+
+bool HasEntry(const std::vector<std::string>& menu, const std::string& start) {
+    return std::any_of(menu.begin(), menu.end(), [&](const std::string& e) { return e.rfind(start, 0) == 0; });
+}
+
+TEST_F(FileListViewTest, TheItemMenuDropsDisabledCommandsAndCtrlGivesTheShellsMenu) {
+    ASSERT_TRUE(folder_.WriteBmp("pic.bmp", 4, 4, kRed));
+    host_.options.LVStyle = 3;
+    host_.disabled = {IDM_BROWSER_RENAME, IDM_BROWSER_DESCRIBE, IDM_BROWSER_WALLPAPER};
+    Start();
+    Focus(host_.RowOf("pic.bmp"));
+    const RECT row = host_.RowScreenRect(host_.RowOf("pic.bmp"), LVIR_LABEL);
+    const POINT at{row.left + 5, (row.top + row.bottom) / 2};
+    std::vector<std::string> ours, shells;
+    UINT defaultEntry = 0;
+    INPUT control[2] = {};
+    control[0].type = control[1].type = INPUT_KEYBOARD;
+    control[0].ki.wVk = control[1].ki.wVk = VK_CONTROL;
+    control[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    modal::Steps steps({[&] {
+                            if (!modal::Front(host_.Frame())) return false;
+                            RightClick(at);
+                            return true;
+                        },
+                        [&] {
+                            ours = OpenMenuTexts();
+                            if (ours.empty()) return false;
+                            HWND popup = FindWindowA("#32768", nullptr);
+                            defaultEntry = GetMenuDefaultItem(
+                                reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0)), FALSE, 0);
+                            modal::Press(VK_ESCAPE);
+                            return true;
+                        },
+                        [&] {
+                            if (!modal::Front(host_.Frame())) return false;
+                            SendInput(1, &control[0], sizeof(INPUT));
+                            RightClick(at);
+                            return true;
+                        },
+                        [&] {
+                            shells = OpenMenuTexts();
+                            if (shells.empty()) return false;
+                            SendInput(1, &control[1], sizeof(INPUT));
+                            modal::Press(VK_ESCAPE);
+                            return true;
+                        }});
+    const bool done = RunSteps(steps);
+    SendInput(1, &control[1], sizeof(INPUT));
+    ASSERT_TRUE(done);
+    const std::string rename = Text(IDS_RENAME);
+    EXPECT_FALSE(HasEntry(ours, rename + "("));
+    EXPECT_FALSE(HasEntry(ours, "\xE5\x86\x85\xE5\xAE\xB9\xE5\x8F\x99\xE8\xBF\xB0"));  // describe
+    EXPECT_FALSE(HasEntry(ours, "\xE6\xA1\x8C\xE9\x9D\xA2\xE5\xA3\x81\xE7\xBA\xB8"));  // wallpaper
+    EXPECT_FALSE(HasEntry(ours, "\xE6\x8C\x89\xE9\xA1\xBA\xE5\xBA\x8F"));  // sequence rename: one file
+    EXPECT_TRUE(HasEntry(ours, "\xE6\x9F\xA5\xE7\x9C\x8B"));                   // view
+    EXPECT_NE(ours.back(), "-");
+    for (size_t i = 1; i < ours.size(); ++i) EXPECT_FALSE(ours[i] == "-" && ours[i - 1] == "-") << i;
+    EXPECT_EQ(defaultEntry, static_cast<UINT>(IDM_BROWSER_VIEW));
+    ASSERT_FALSE(shells.empty());
+    EXPECT_FALSE(HasEntry(shells, "\xE6\x9F\xA5\xE7\x9C\x8B")) << "the shell's menu, not the browser's";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ public:
     bool ViewFiles(const std::vector<std::string>& paths, int startIndex, bool slideShow) override;
     bool OpenInNewInstance(const std::vector<std::string>& paths) override;
     void FolderTreeChanged() override { ++treeRebuilds; }
+    bool CommandEnabled(int id) override { return std::find(disabled.begin(), disabled.end(), id) == disabled.end(); }
 
     // WorkerOwner.
     HWND Window() const override { return window_; }
@@ -69,6 +71,7 @@ public:
     bool viewAccepts = true;
     std::vector<std::string> newInstance;
     int treeRebuilds = 0;
+    std::vector<int> disabled;  // commands the frame would disable
     std::vector<int> commands;  // WM_COMMAND ids the window received
 
 private:

@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "tests/filedata/modal_steps.h"
 #include "tests/output/open_dialog_driver.h"
+#include "tests/win32/harness/shell_files.h"
 
 namespace {
 
@@ -84,15 +85,6 @@ void HoldKey(int key, bool held) {
     SetKeyboardState(keys);
 }
 
-// Wine's recycle bin: the Linux home folder's XDG trash.
-std::string TrashFolder() {
-    char home[MAX_PATH] = {};
-    if (!GetEnvironmentVariableA("WINEHOMEDIR", home, sizeof home)) return "";
-    std::string trash = home;
-    if (trash.rfind("\\??\\", 0) == 0) trash.erase(0, 4);
-    return trash + "\\.local\\share\\Trash";
-}
-
 // A viewer whose hooks are recorded instead of ending the run.
 class RecordingViewer : public ViewerWindow {
 public:
@@ -132,7 +124,7 @@ protected:
 // Where the file goes by NoRecycle and Shift, whether the shell asks by
 // ConfirmDelete and Ctrl, and what answering No leaves.
 TEST_F(ViewerFileCommandsTest, DeleteByTheOptionsAndTheKeysHeld) {
-    const std::string trash = TrashFolder();
+    const std::string trash = gui::TrashFolder();
     if (trash.empty()) GTEST_SKIP() << "no Linux home folder";
     HoldScreen();
     struct Case {

@@ -8,6 +8,14 @@
 
 namespace gui {
 
+std::string TrashFolder() {
+    char home[MAX_PATH] = {};
+    if (!GetEnvironmentVariableA("WINEHOMEDIR", home, sizeof home)) return "";
+    std::string trash = home;
+    if (trash.rfind("\\??\\", 0) == 0) trash.erase(0, 4);
+    return trash + "\\.local\\share\\Trash";
+}
+
 bool MakeShortcut(const std::string& linkPath, const std::string& target) {
     IShellLinkA* link = nullptr;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
