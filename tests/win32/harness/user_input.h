@@ -9,8 +9,9 @@
 namespace gui {
 
 // One batch of Unicode key events (a batch, so an edit control that selects
-// its text on activation does not see each key replace the last).
-void TypeText(const std::wstring& text);
+// its text on activation does not see each key replace the last). False
+// when the system took fewer events than sent.
+bool TypeText(const std::wstring& text);
 
 // Moves the mouse to the client point of window and clicks `clicks` times
 // in one batch (two make a double click) with the left or right button.

@@ -4,7 +4,7 @@
 
 namespace gui {
 
-void TypeText(const std::wstring& text) {
+bool TypeText(const std::wstring& text) {
     std::vector<INPUT> inputs;
     for (wchar_t c : text) {
         for (DWORD flags : {DWORD{KEYEVENTF_UNICODE}, DWORD{KEYEVENTF_UNICODE | KEYEVENTF_KEYUP}}) {
@@ -15,7 +15,8 @@ void TypeText(const std::wstring& text) {
             inputs.push_back(input);
         }
     }
-    if (!inputs.empty()) SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (inputs.empty()) return true;
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }
 
 void Click(HWND window, POINT client, bool right, int clicks) {
