@@ -115,6 +115,7 @@ TEST_F(PreviewTest, EachZoomModeLoadsAtItsSizeCentredInItsFrame) {
         EXPECT_TRUE(IsWindowVisible(host.preview->View().Handle()));
         EXPECT_TRUE(IsWindowVisible(host.preview->FrameWindow()));
     }
+    EXPECT_TRUE(gui::SaveScreenshot(host.Window(), gui::ScreenshotPath("browser_preview_fit.bmp")));
     // Numpad* turns fit into full size and back.
     gui::SendCommand(host.Window(), IDM_BROWSER_PREVIEW_ZOOM);
     EXPECT_EQ(host.options.PreviewMode, 0);
