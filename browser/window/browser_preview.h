@@ -25,6 +25,11 @@
 //     deleted, moved or renamed; ClearPreview() before an 8-bit wallpaper.
 //   - ApplySettings() when the options change dithering, gamma, device
 //     bitmaps or animation, and on a display depth change.
+//   - ShowPreview(true) for BrowserContext::RefreshPreview(true): after the
+//     pane is shown, moved or hidden (a hidden pane clears itself), after the
+//     tree or shortcuts pane is toggled with AutoPreview on, after a delete
+//     in the list with AutoPreview on, on entering the thumbnail view.
+//   - ClearPreview() from hide(), when the viewer takes over.
 //   - UpdateCheckMarks(menu) when a menu holding the pane's commands opens.
 //
 // Lifetime: the object lives as long as the browser window; it owns the

@@ -287,6 +287,11 @@ void ShortcutsPane::FolderChanged() {
 
 void ShortcutsPane::OnTimer() {
     KillTimer(context_.Frame(), kReloadTimer);
+    // Refilling the rows would close an open label editor: wait for it.
+    if (editing_) {
+        FolderChanged();
+        return;
+    }
     if (context_.Settings().BrowserShortcuts) Reload();
 }
 
@@ -481,6 +486,8 @@ bool ShortcutsPane::OnNotify(const NMHDR& header, LRESULT* result) {
     *result = 0;
     switch (header.code) {
     case LVN_GETINFOTIPA: {
+        // The target as the shell gave it, already in the program's code
+        // page: an OEM-to-ANSI conversion would garble non-ASCII names.
         auto& tip = reinterpret_cast<NMLVGETINFOTIPA&>(const_cast<NMHDR&>(header));
         const ShortcutEntry* e = Entry(tip.iItem);
         if (e && tip.pszText && tip.cchTextMax > 0) lstrcpynA(tip.pszText, e->target.c_str(), tip.cchTextMax);

@@ -14,21 +14,9 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/jpeg_fixtures.h"
 #include "tests/win32/harness/gui_harness.h"
+#include "tests/win32/harness/user_input.h"
 
 namespace {
-
-// A 24-bit picture, red on the left half and blue on the right.
-std::vector<uint8_t> HalfAndHalfBmp(int width, int height) {
-    std::vector<uint32_t> values(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) values[static_cast<size_t>(y) * width + x] = x < width / 2 ? 0xFF0000 : 0x0000FF;
-    BmpLayout layout;
-    layout.width = width;
-    layout.height = height;
-    layout.bits = 24;
-    layout.pixels = StoreRows(values, width, height, 24, false);
-    return BuildBmp(layout);
-}
 
 std::vector<uint8_t> Jpeg(int width, int height) {
     JpegFixture f;
@@ -42,22 +30,6 @@ RECT RectInHost(HWND child, HWND host) {
     GetWindowRect(child, &r);
     MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&r), 2);
     return r;
-}
-
-void ClickAt(HWND window, POINT client, DWORD down, DWORD up, int times = 1) {
-    POINT screen = client;
-    ClientToScreen(window, &screen);
-    SetCursorPos(screen.x, screen.y);
-    std::vector<INPUT> inputs;
-    for (int i = 0; i < times; ++i) {
-        for (DWORD flag : {down, up}) {
-            INPUT input = {};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flag;
-            inputs.push_back(input);
-        }
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 struct PreviewTest : ::testing::Test {
@@ -143,6 +115,7 @@ TEST_F(PreviewTest, EachZoomModeLoadsAtItsSizeCentredInItsFrame) {
         EXPECT_TRUE(IsWindowVisible(host.preview->View().Handle()));
         EXPECT_TRUE(IsWindowVisible(host.preview->FrameWindow()));
     }
+    EXPECT_TRUE(gui::SaveScreenshot(host.Window(), gui::ScreenshotPath("browser_preview_fit.bmp")));
     // Numpad* turns fit into full size and back.
     gui::SendCommand(host.Window(), IDM_BROWSER_PREVIEW_ZOOM);
     EXPECT_EQ(host.options.PreviewMode, 0);
@@ -156,6 +129,7 @@ TEST_F(PreviewTest, QuickFocusMovesLoadOnlyTheItemTheFocusRestsOn) {
     Open(0);
     ASSERT_TRUE(gui::PumpUntil([&] { return Shows("photo_0.jpg"); }, 5000));
     host.infoChanged.clear();
+    host.Focus(host.List());
     for (int i = 0; i < 4; ++i) gui::PressKey(VK_DOWN);
     ASSERT_TRUE(gui::PumpUntil([&] { return Shows("photo_4.jpg"); }, 5000));
     ASSERT_TRUE(LoadedOver());
@@ -172,6 +146,7 @@ TEST_F(PreviewTest, QuickFocusMovesLoadOnlyTheItemTheFocusRestsOn) {
     gui::SendCommand(host.Window(), IDM_BROWSER_AUTO_PREVIEW);
     EXPECT_EQ(host.options.AutoPreview, 0);
     EXPECT_EQ(host.preview->View().Document(), nullptr);
+    host.Focus(host.List());
     gui::PressKey(VK_UP);
     gui::PumpMessages(800);
     EXPECT_EQ(host.preview->View().Document(), nullptr);
@@ -191,6 +166,7 @@ TEST_F(PreviewTest, NonImageNamedLikeAnImageIsClearedAndMarked) {
     ASSERT_NE(fake, nullptr);
     EXPECT_EQ(fake->kind, itemkind::kByExtension);
     host.infoChanged.clear();
+    host.Focus(host.List());
     gui::PressKey(VK_DOWN);
     ASSERT_TRUE(gui::PumpUntil([&] { return !host.infoChanged.empty(); }, 5000));
     EXPECT_EQ(host.infoChanged.back(), "b_fake.jpg");
@@ -245,13 +221,13 @@ TEST_F(PreviewTest, DoubleClickViewsAndTheRightButtonOffersTheZoomMenu) {
     Open(0);
     ASSERT_TRUE(LoadedOver());
     HWND view = host.preview->View().Handle();
-    ClickAt(view, {80, 60}, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 2);
+    gui::Click(view, {80, 60}, false, 2);
     ASSERT_TRUE(gui::PumpUntil([&] { return !host.commands.empty(); }, 3000));
     EXPECT_EQ(host.commands.back(), IDM_BROWSER_VIEW);
 
     // The menu is modal: its key comes from another thread once it is up.
     ModalWatcher chooser("#32768", 'H');
-    ClickAt(view, {80, 60}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    gui::Click(view, {80, 60}, true);
     const bool chosen = gui::PumpUntil([&] { return host.options.PreviewMode == 1; }, 5000);
     chooser.Join();
     EXPECT_TRUE(chosen);
@@ -270,8 +246,8 @@ TEST_F(PreviewTest, TheBackgroundOffersThePaneMenu) {
     Open(0);
     ASSERT_TRUE(LoadedOver());
     ModalWatcher menu("#32768", VK_ESCAPE);
-    ClickAt(host.Window(), {host.kWidth - 10, host.kHeight - 10}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
-    ASSERT_TRUE(gui::PumpUntil([&] { return menu.Found(); }, 6000));
+    gui::Click(host.Window(), {PaneHost::kWidth - 10, PaneHost::kHeight - 10}, true);
+    ASSERT_TRUE(gui::PumpUntil([&] { return menu.Found(); }, 15000));
     menu.Join();
     ASSERT_EQ(menu.Ids(), (std::vector<UINT>{20241, 20137, 0, 20244, 20245, 20246}));
     EXPECT_TRUE(menu.Entries()[0].state & MF_CHECKED);

@@ -24,7 +24,9 @@ PaneHost::PaneHost() {
     RegisterClassA(&wc);
     RECT frame = {0, 0, kWidth, kHeight};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    window_ = CreateWindowExA(0, kHostClass, "Pane host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40,
+    // Topmost while the test holds the screen, so clicks land here even
+    // when another test program's window overlaps.
+    window_ = CreateWindowExA(WS_EX_TOPMOST, kHostClass, "Pane host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40,
                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, Instance(), this);
     list_ = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY | WS_VSCROLL, 0, 0,
                             kListWidth, kHeight, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)),
@@ -142,8 +144,9 @@ ShortcutsPane& PaneHost::AddShortcuts(const std::string& shortcutFolder) {
 }
 
 void PaneHost::Focus(HWND control) {
+    // Other test programs share the screen: wait until the keys will come here.
     SetForegroundWindow(window_);
-    SetActiveWindow(window_);
+    gui::PumpUntil([&] { return GetForegroundWindow() == window_; }, 3000);
     SetFocus(control);
 }
 
@@ -172,16 +175,34 @@ bool TempFolder::Write(const std::string& name, const std::vector<uint8_t>& byte
 ModalWatcher::ModalWatcher(const char* className, WORD key) : thread_([this, className, key] { Watch(className, key); }) {}
 
 void ModalWatcher::Join() {
+    // The test goes on: any modal loop it waited for has ended or never came.
+    stop_ = true;
     if (thread_.joinable()) thread_.join();
 }
 
-void ModalWatcher::Watch(const char* className, WORD key) {
-    for (int i = 0; i < 120; ++i) {
-        Sleep(50);
-        HWND window = FindWindowA(className, nullptr);
+namespace {
+
+// The first visible window of className that belongs to this process (a
+// class may have hidden windows too, which FindWindow alone would return).
+HWND VisibleOwnWindow(const char* className) {
+    for (HWND w = FindWindowExA(nullptr, nullptr, className, nullptr); w;
+         w = FindWindowExA(nullptr, w, className, nullptr)) {
         DWORD pid = 0;
-        if (window) GetWindowThreadProcessId(window, &pid);
-        if (!window || pid != GetCurrentProcessId() || !IsWindowVisible(window)) continue;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == GetCurrentProcessId() && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ModalWatcher::Watch(const char* className, WORD key) {
+    // While the loop runs the test's thread cannot call Join: wait for the
+    // window as long as a slow, shared screen may need.
+    for (int i = 0; i < 600 && !stop_; ++i) {
+        Sleep(50);
+        HWND window = VisibleOwnWindow(className);
+        if (!window) continue;
         caption_ = gui::WindowTextW(window);
         // MN_GETHMENU: the menu window's menu (the modal loop answers sent messages).
         HMENU menu = reinterpret_cast<HMENU>(SendMessageA(window, 0x01E1, 0, 0));
@@ -194,10 +215,15 @@ void ModalWatcher::Watch(const char* className, WORD key) {
             }
             defaultId_ = GetMenuDefaultItem(menu, FALSE, 0);
         }
-        SetForegroundWindow(window);
-        Sleep(100);
-        gui::PressKey(key);
         found_ = true;
+        // A key can go astray while another test program holds the screen
+        // for a moment: press again while the window is still up.
+        for (int attempt = 0; attempt < 10 && IsWindow(window) && IsWindowVisible(window); ++attempt) {
+            SetForegroundWindow(window);
+            Sleep(100);
+            gui::PressKey(key);
+            Sleep(400);
+        }
         return;
     }
 }

@@ -122,6 +122,7 @@ private:
     void Watch(const char* className, WORD key);
 
     std::atomic<bool> found_{false};
+    std::atomic<bool> stop_{false};
     std::wstring caption_;
     std::vector<MenuEntry> entries_;
     UINT defaultId_ = 0;

@@ -14,7 +14,7 @@
 #include "tests/browser_window/pane_host_win32.h"
 #include "tests/win32/harness/gui_harness.h"
 #include "tests/win32/harness/shell_files.h"
-#include "tests/win32/harness/typing.h"
+#include "tests/win32/harness/user_input.h"
 
 namespace {
 
@@ -76,24 +76,31 @@ struct ShortcutsTest : ::testing::Test {
         return row < 0 ? std::string() : Bare(RowText(list, row, 0));
     }
     // A click on the row's label, with the keyboard focus in the pane after it.
-    void ClickRow(int row, int clicks = 1) {
+    void ClickRow(int row, bool right = false, int clicks = 1) {
         RECT r = {};
         ASSERT_TRUE(ListView_GetItemRect(list, row, &r, LVIR_LABEL));
         host.Focus(list);
-        POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        ClientToScreen(list, &p);
-        SetCursorPos(p.x, p.y);
-        std::vector<INPUT> inputs;
-        for (int i = 0; i < clicks; ++i) {
-            for (DWORD flag : {DWORD{MOUSEEVENTF_LEFTDOWN}, DWORD{MOUSEEVENTF_LEFTUP}}) {
-                INPUT input = {};
-                input.type = INPUT_MOUSE;
-                input.mi.dwFlags = flag;
-                inputs.push_back(input);
-            }
-        }
-        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        gui::PumpMessages(clicks > 1 ? 300 : 700);  // a single click lets a click-rename time pass
+        gui::Click(list, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, right, clicks);
+        if (!right) gui::PumpMessages(clicks > 1 ? 300 : 700);
+    }
+    // F2 on the focused row and text typed into the editor it opens.
+    void TypeIntoEditor(const std::wstring& text) {
+        gui::PressKey(VK_F2);
+        ASSERT_TRUE(gui::PumpUntil([&] { return ListView_GetEditControl(list) != nullptr; }, 3000));
+        gui::TypeText(text);
+        gui::PumpMessages(200);
+    }
+    // Enter in an editor whose text is refused: a message box with the
+    // rename caption, then the editor again; Esc closes it.
+    void ExpectRefused() {
+        ModalWatcher box("#32770", VK_RETURN);
+        gui::PressKey(VK_RETURN);
+        ASSERT_TRUE(gui::PumpUntil([&] { return box.Found(); }, 15000));
+        box.Join();
+        EXPECT_EQ(box.Caption(), gui::LoadResourceString(IDS_RENAME));
+        EXPECT_TRUE(gui::PumpUntil([&] { return ListView_GetEditControl(list) != nullptr; }, 3000));
+        gui::PressKey(VK_ESCAPE);
+        gui::PumpMessages(200);
     }
 
     gui::ScreenLock screen;
@@ -148,7 +155,7 @@ TEST_F(ShortcutsTest, EnterAndDoubleClickGoToFolderShortcutsOnly) {
     gui::PumpMessages(300);
     EXPECT_EQ(host.changedFolders.size(), 1u);
 
-    ClickRow(RowOf("Work"), 2);
+    ClickRow(RowOf("Work"), false, 2);
     ASSERT_TRUE(gui::PumpUntil([&] { return host.changedFolders.size() == 2; }, 3000));
     EXPECT_EQ(_stricmp(host.changedFolders[1].c_str(), (targets + "\\Work").c_str()), 0);
     // A folder that cannot be opened leaves the focus where it was.
@@ -161,10 +168,7 @@ TEST_F(ShortcutsTest, EnterAndDoubleClickGoToFolderShortcutsOnly) {
 
 TEST_F(ShortcutsTest, RenameKeepsTheLinkExtensionAndAClashReopensTheEditor) {
     ClickRow(RowOf("Notes"));
-    gui::PressKey(VK_F2);
-    ASSERT_TRUE(gui::PumpUntil([&] { return ListView_GetEditControl(list) != nullptr; }, 3000));
-    gui::TypeText(L"Letters");
-    gui::PumpMessages(200);
+    TypeIntoEditor(L"Letters");
     gui::PressKey(VK_RETURN);
     ASSERT_TRUE(gui::PumpUntil([&] { return Exists(links + "\\Letters.lnk"); }, 3000));
     EXPECT_FALSE(Exists(links + "\\Notes.lnk"));
@@ -172,39 +176,17 @@ TEST_F(ShortcutsTest, RenameKeepsTheLinkExtensionAndAClashReopensTheEditor) {
     EXPECT_EQ(Selected(), "Letters");
     EXPECT_EQ(GetFocus(), list);
 
-    // Another shortcut's name: the system's message with the rename caption,
-    // then the editor again; nothing is renamed.
-    gui::PressKey(VK_F2);
-    ASSERT_TRUE(gui::PumpUntil([&] { return ListView_GetEditControl(list) != nullptr; }, 3000));
-    gui::TypeText(L"Albums");
-    gui::PumpMessages(200);
-    ModalWatcher answer("#32770", VK_RETURN);
-    gui::PressKey(VK_RETURN);
-    ASSERT_TRUE(gui::PumpUntil([&] { return answer.Found(); }, 6000));
-    answer.Join();
-    EXPECT_EQ(answer.Caption(), gui::LoadResourceString(IDS_RENAME));
-    EXPECT_TRUE(gui::PumpUntil([&] { return ListView_GetEditControl(list) != nullptr; }, 3000));
-    gui::PressKey(VK_ESCAPE);
-    gui::PumpMessages(200);
-    EXPECT_TRUE(Exists(links + "\\Letters.lnk"));
-    EXPECT_TRUE(Exists(links + "\\Albums.lnk"));
-    EXPECT_EQ(ListView_GetItemCount(list), 6);
-
-    // A name with a character no file name may hold: string 545.
-    ClickRow(RowOf("Letters"));
-    gui::PressKey(VK_F2);
-    ASSERT_TRUE(gui::PumpUntil([&] { return ListView_GetEditControl(list) != nullptr; }, 3000));
-    gui::TypeText(L"a:b");
-    gui::PumpMessages(200);
-    ModalWatcher refused("#32770", VK_RETURN);
-    gui::PressKey(VK_RETURN);
-    ASSERT_TRUE(gui::PumpUntil([&] { return refused.Found(); }, 6000));
-    refused.Join();
-    EXPECT_EQ(refused.Caption(), gui::LoadResourceString(IDS_RENAME));
-    EXPECT_TRUE(gui::PumpUntil([&] { return ListView_GetEditControl(list) != nullptr; }, 3000));
-    gui::PressKey(VK_ESCAPE);
-    gui::PumpMessages(200);
-    EXPECT_TRUE(Exists(links + "\\Letters.lnk"));
+    // Another shortcut's name: the system's message; a character no file
+    // name may hold: string 545. Nothing is renamed either time.
+    for (const wchar_t* refused : {L"Albums", L"a:b"}) {
+        SCOPED_TRACE(gui::Utf8(refused));
+        TypeIntoEditor(refused);
+        ExpectRefused();
+        EXPECT_TRUE(Exists(links + "\\Letters.lnk"));
+        EXPECT_TRUE(Exists(links + "\\Albums.lnk"));
+        EXPECT_EQ(ListView_GetItemCount(list), 6);
+        EXPECT_EQ(Selected(), "Letters");
+    }
 }
 
 TEST_F(ShortcutsTest, DeletingTheLastRowSelectsTheNewLastRow) {
@@ -252,14 +234,7 @@ TEST_F(ShortcutsTest, StyleCommandsSetTheViewAndDetailsFitTheColumns) {
     RECT client = {};
     GetClientRect(list, &client);
     host.Focus(list);
-    POINT p = {client.right - 10, client.bottom - 10};
-    ClientToScreen(list, &p);
-    SetCursorPos(p.x, p.y);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    gui::Click(list, {client.right - 10, client.bottom - 10}, true);
     const bool chosen = gui::PumpUntil([&] { return host.options.SCStyle == 3; }, 5000);
     chooser.Join();
     ASSERT_TRUE(chosen);
@@ -322,20 +297,9 @@ TEST_F(ShortcutsTest, RowMenusOfferBrowseForFoldersAndOpenForOthers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const int row = RowOf(c.label);
-        RECT r = {};
-        ASSERT_TRUE(ListView_GetItemRect(list, row, &r, LVIR_LABEL));
-        host.Focus(list);
-        POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        ClientToScreen(list, &p);
-        SetCursorPos(p.x, p.y);
         ModalWatcher menu("#32768", VK_ESCAPE);
-        INPUT inputs[2] = {};
-        inputs[0].type = inputs[1].type = INPUT_MOUSE;
-        inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-        inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-        SendInput(2, inputs, sizeof(INPUT));
-        ASSERT_TRUE(gui::PumpUntil([&] { return menu.Found(); }, 6000));
+        ClickRow(RowOf(c.label), true);
+        ASSERT_TRUE(gui::PumpUntil([&] { return menu.Found(); }, 15000));
         menu.Join();
         gui::PumpMessages(200);
         EXPECT_EQ(menu.Ids(), c.ids);
