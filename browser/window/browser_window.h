@@ -143,6 +143,7 @@ public:
     bool ViewInNewInstance(const std::string& path) override;
     bool OpenInNewInstance(const std::vector<std::string>& paths) override;
     CameraSession& Camera() { return camera_; }
+    HPALETTE BrowserPalette() override { return palette_.get(); }
 
     // The viewer changed or removed a file the browser may list.
     void ReportChangedFile(const std::string& path);
@@ -185,6 +186,10 @@ private:
     void OnDisplayChange();
     void OnDeviceChange(WPARAM event, LPARAM data);
     void OnSysColorChange(WPARAM wParam, LPARAM lParam);
+    // The browser's palette selected and realized; the colours changed.
+    LRESULT OnPaletteChange(bool foreground);
+    // The halftone palette with the gamma, on screens of 8 bits or fewer.
+    void MakePalette();
     bool OnSetCursor(HWND over);
     bool OnLeftButtonDown(POINT at);  // true on a splitter
     void OnSplitterPressed(int index);
@@ -287,5 +292,6 @@ private:
     std::vector<int> enabledNow_;  // commands the rules enabled at the last update
     LayoutResult layout_;
     int pathBoxHeight_ = 0;
-    ui::Icon statusIcon_;  // the focused item's, shown in part 3
+    ui::Icon statusIcon_;
+    ui::Palette palette_;  // the focused item's, shown in part 3
 };

@@ -12,6 +12,7 @@
 #include "browser/worker_settings.h"
 #include "common/file_system.h"
 #include "common/options.h"
+#include "imagelib/halftone_palette.h"
 #include "resources/resource.h"
 #include "ui/message_boxes.h"
 #include "ui/screen.h"
@@ -68,6 +69,7 @@ bool BrowserWindow::Create(HWND owner, HICON icon, int showCommand) {
         return false;
     }
     screenBits_ = ScreenBitsPerPixel();
+    MakePalette();
     SHFILEINFOA info = {};
     systemSmall_ = reinterpret_cast<HIMAGELIST>(
         SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
@@ -418,6 +420,11 @@ LRESULT BrowserWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITMENUPOPUP: OnInitMenuPopup(reinterpret_cast<HMENU>(wParam)); return 0;
     case WM_DISPLAYCHANGE: OnDisplayChange(); break;
     case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return TRUE;
+    case WM_QUERYNEWPALETTE: return OnPaletteChange(true);
+    case WM_PALETTECHANGED:
+        if (reinterpret_cast<HWND>(wParam) != hwnd_ && reinterpret_cast<HWND>(wParam) != preview_.View().Handle())
+            OnPaletteChange(false);
+        return 0;
     case WM_SYSCOLORCHANGE: OnSysColorChange(wParam, lParam); break;
     case WM_SETCURSOR:
         if (OnSetCursor(reinterpret_cast<HWND>(wParam))) return TRUE;
@@ -534,6 +541,7 @@ void BrowserWindow::OnDisplayChange() {
     const int bits = ScreenBitsPerPixel();
     if (bits == screenBits_) return;
     screenBits_ = bits;
+    MakePalette();
     preview_.ApplySettings();
     if (options_.LVStyle == kThumbnailViewStyle && worker_) {
         worker_->RebuildThumbnailList();
@@ -564,6 +572,26 @@ void BrowserWindow::FolderTreeChanged() {
 void BrowserWindow::RelayoutPanes() {
     ApplyChecks();
     Relayout();
+}
+
+void BrowserWindow::MakePalette() {
+    palette_.reset();
+    if (screenBits_ <= 8) palette_.reset(CreateHalftonePalette(options_.GammaCorrect ? options_.GammaValue : 1.0));
+}
+
+LRESULT BrowserWindow::OnPaletteChange(bool foreground) {
+    if (!palette_ || !hwnd_) return 0;
+    HDC dc = GetDC(hwnd_);
+    HPALETTE old = SelectPalette(dc, palette_.get(), foreground ? FALSE : TRUE);
+    const UINT changed = RealizePalette(dc);
+    SelectPalette(dc, old, TRUE);
+    ReleaseDC(hwnd_, dc);
+    if (changed) {
+        if (preview_.View().Handle()) InvalidateRect(preview_.View().Handle(), nullptr, FALSE);
+        if (options_.LVStyle == kThumbnailViewStyle && fileList_.Handle())
+            InvalidateRect(fileList_.Handle(), nullptr, FALSE);
+    }
+    return changed;
 }
 
 bool BrowserWindow::CanPaste() { return loaded_ && clipboard_.CanPaste(); }

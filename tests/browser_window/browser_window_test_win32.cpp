@@ -182,6 +182,11 @@ TEST_F(BrowserWindowTest, EntersAFolderAndListsIt) {
     ASSERT_FALSE(b.StatusParts().empty());
     EXPECT_EQ(b.StatusParts()[0], TotalsText(GetModuleHandleA(nullptr), b.Folder().Items().Totals()));
     EXPECT_EQ(b.Folder().Items().Totals().files, 7);
+    // A palette of its own on a palette display only.
+    HDC screen = GetDC(nullptr);
+    const int bits = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(b.BrowserPalette() != nullptr, bits <= 8) << bits;
     gui::SaveScreenshot(w, gui::ScreenshotPath("browser_window_folder.bmp"));
 }
 
