@@ -1,19 +1,32 @@
 // The browser as start-up, the message loop, the DDE connect rule and the
 // viewer's hooks see it. The browser window is created on first need and
-// kept until shutdown. This build has no browser: every call answers
-// "no browser", and the browser window plugs in here.
+// kept until shutdown; the host gives it the viewer through ViewerLink.
 #pragma once
 
 #include <windows.h>
 
-struct Options;
+#include <memory>
+#include <string>
+#include <vector>
 
-class BrowserHost {
+#include "browser/window/viewer_link.h"
+
+struct Options;
+class BrowserWindow;
+class ViewerWindow;
+
+class BrowserHost : private ViewerLink {
 public:
-    BrowserHost(HINSTANCE instance, Options& options) : instance_(instance), options_(options) {}
-    ~BrowserHost() { Destroy(); }
+    BrowserHost(HINSTANCE instance, Options& options);
+    ~BrowserHost() override;
     BrowserHost(const BrowserHost&) = delete;
     BrowserHost& operator=(const BrowserHost&) = delete;
+
+    // The viewer the browser hands files to, and the icon of its class.
+    void SetViewer(ViewerWindow* viewer, HICON icon) {
+        viewer_ = viewer;
+        icon_ = icon;
+    }
 
     bool Exists() const;
     bool Visible() const;
@@ -37,7 +50,22 @@ public:
     void FileDeleted(const char* path);
     void FileChanged(const char* path);
 
+    // The browser window, null before it exists (for tests).
+    BrowserWindow* Window() const { return window_.get(); }
+
 private:
+    // ViewerLink
+    bool ShowFiles(const std::vector<std::string>& paths, int startIndex, bool slideShow) override;
+    HWND ViewerHandle() const override;
+    void OptionsChanged(const Options& before) override;
+    bool AssociationsDialog(HWND owner, Options& options) override;
+    bool HasAssociationsDialog() const override { return true; }
+    bool SendToNewInstance(const std::vector<std::string>& paths) override;
+    bool SendPictureToNewInstance(const std::string& path) override;
+
     HINSTANCE instance_;
     Options& options_;
+    ViewerWindow* viewer_ = nullptr;
+    HICON icon_ = nullptr;
+    std::unique_ptr<BrowserWindow> window_;
 };

@@ -75,6 +75,7 @@ int Program::Run(const char* commandLine, int showCommand) {
         return 0;
     }
     viewer_->SetCameFromBrowser(false);
+    browser_.SetViewer(viewer_.get(), largeIcon_.get());
 
     std::string line(commandLine ? commandLine : "");
     const bool waitsForDde = CommandLineWaitsForDde(line.c_str());

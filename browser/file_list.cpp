@@ -37,8 +37,7 @@ void FileList::Clear() {
 bool FileList::Remove(FileItem* item) {
     const auto found = std::find(items_.begin(), items_.end(), item);
     if (found == items_.end()) return false;
-    items_.erase(found);
-    if (owns_) delete item;
+    Take(static_cast<size_t>(found - items_.begin()));  // an owned item goes with its owner
     return true;
 }
 

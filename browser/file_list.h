@@ -54,11 +54,11 @@ public:
     // Appends; an owning list takes the item over.
     void Add(std::unique_ptr<FileItem> item) { items_.push_back(item.release()); }
     void AddBorrowed(FileItem* item) { items_.push_back(item); }
+    // Takes item out of the list (deleting it when owned); false when absent.
+    bool Remove(FileItem* item);
     // Takes the item at index out of the list, handing it over when the list
     // owns it (a borrowing list gives null).
     std::unique_ptr<FileItem> Take(size_t index);
-    // Takes item out of the list (deleting it when owned); false when absent.
-    bool Remove(FileItem* item);
     // Discards every item (deleting owned ones) and starts again at 32 slots.
     void Clear();
 

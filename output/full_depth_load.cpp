@@ -21,7 +21,7 @@ int FullDepthRowsPerStep(int fullWidth) {
     return hundreds < 20 ? 20 - hundreds : 1;
 }
 
-LoadOutcome LoadFullDepth(ImageDocument& document, const LoadStep* step) {
+LoadOutcome LoadFullDepth(ImageDocument& document, const LoadStep* step, int rowsPerStep) {
     if (!step) {
         const bool loaded = document.LoadAll(FullDepthRequest());
         return loaded && document.SourceBitmap() ? LoadOutcome::Complete : LoadOutcome::Failed;
@@ -31,7 +31,7 @@ LoadOutcome LoadFullDepth(ImageDocument& document, const LoadStep* step) {
         document.EndLoad(false);
         return LoadOutcome::Failed;
     }
-    const int rows = FullDepthRowsPerStep(document.NativeWidth());
+    const int rows = rowsPerStep > 0 ? rowsPerStep : FullDepthRowsPerStep(document.NativeWidth());
     bool ok = true;
     bool cancelled = false;
     int stalls = 0;

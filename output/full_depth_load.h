@@ -19,7 +19,7 @@ enum class LoadOutcome { Complete, Failed, Cancelled };
 using LoadStep = std::function<bool(int progress)>;
 
 // Loads document's current page. With a step the load runs in steps of
-// FullDepthRowsPerStep rows, else in one go. The load is always ended; a
+// rowsPerStep rows (0: FullDepthRowsPerStep), else in one go. The load is always ended; a
 // page counts as complete only when every row arrived and its source-depth
 // bitmap exists.
-LoadOutcome LoadFullDepth(ImageDocument& document, const LoadStep* step);
+LoadOutcome LoadFullDepth(ImageDocument& document, const LoadStep* step, int rowsPerStep = 0);

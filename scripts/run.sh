@@ -4,7 +4,8 @@
 # existing files or folders are handed over as Windows paths.
 #
 # Usage: scripts/run.sh [FILE|FOLDER|PATTERN|/p|/v ...]
-# With no arguments it opens sample pictures made by scripts/make-samples.py.
+# With no arguments it opens the browser, in the folder of sample pictures
+# made by scripts/make-samples.py when no folder is remembered.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,10 +22,11 @@ if ! { [[ -f "$BUILD/CMakeCache.txt" ]] || (cd "$ROOT" && cmake --preset windows
 fi
 
 export PIXORA_WINE_TREE="$BUILD"
-# Without arguments the viewer opens a few sample pictures made for the purpose.
+# Without arguments the browser opens; the sample pictures' folder is the
+# current one, which it shows when it remembers no other.
 if (($# == 0)); then
   python3 "$ROOT/scripts/make-samples.py" "$BUILD/samples"
-  set -- "$BUILD/samples/01 gradient.bmp" "$BUILD/samples/02 rings.bmp" "$BUILD/samples/03 gray ramp.bmp"
+  cd "$BUILD/samples"
 fi
 # Wine's drive Z: is the Linux root.
 args=()

@@ -15,18 +15,21 @@ void ViewerWindow::CopyDescription(const char* from, const char* to) {
     if (DescriptionFile::ReadOne(from, oem, &text)) DescriptionFile::WriteOne(to, text, options_.HiddenDesc != 0, oem);
 }
 
+bool ViewerWindow::SelectionPixels(ImageDocument* document, RECT* pixels) const {
+    // The selection is kept in 1/10000 of the full picture.
+    if (zoom_.Selection().Empty()) return false;
+    const int width = document->NativeWidth(), height = document->NativeHeight();
+    const UnitRect& units = zoom_.Selection();
+    *pixels = RECT{MulDiv(units.left, width, 10000), MulDiv(units.top, height, 10000),
+                   MulDiv(units.right, width, 10000), MulDiv(units.bottom, height, 10000)};
+    return true;
+}
+
 void ViewerWindow::SaveAsCommand() {
     ImageDocument* document = CurrentDocument();
     if (!document) return;
-    // The selection is kept in 1/10000 of the full picture.
     RECT pixels{};
-    const bool selected = !zoom_.Selection().Empty();
-    if (selected) {
-        const int width = document->NativeWidth(), height = document->NativeHeight();
-        const UnitRect& units = zoom_.Selection();
-        pixels = RECT{MulDiv(units.left, width, 10000), MulDiv(units.top, height, 10000),
-                      MulDiv(units.right, width, 10000), MulDiv(units.bottom, height, 10000)};
-    }
+    const bool selected = SelectionPixels(document, &pixels);
     char current[MAX_PATH] = {};
     lstrcpynA(current, document->FileName(), sizeof(current));
     char folder[256] = {};

@@ -188,6 +188,13 @@ private:
     void TransferCommand(bool move);
     void RenameCommand();
     void DescribeCommand();
+    // The clipboard commands (viewer_clipboard_win32.cpp).
+    void CutCommand();
+    void CopyPictureCommand();
+    void PasteFilesCommand();
+    // The selection in full-picture pixels (right and bottom exclusive);
+    // false when nothing is selected.
+    bool SelectionPixels(ImageDocument* document, RECT* pixels) const;
     // After the current file disappeared from path: the hook told, then the
     // program ends, the browser comes back or the next file is shown.
     void LeaveRemovedFile(const std::string& path);

@@ -363,8 +363,14 @@ void ViewerWindow::OnCommand(int command) {
         if (!options_.DisableFileOps) DescribeCommand();
         break;
     case IDM_CUT:
+        CutCommand();
+        break;
     case IDM_COPY_PICTURE:
+        CopyPictureCommand();
+        break;
     case IDM_PASTE:
+        PasteFilesCommand();
+        break;
     case IDM_HOME_PAGE:
         NotAvailable(command);
         break;

@@ -13,10 +13,12 @@
 #include <vector>
 
 struct Options;
+struct PreviewFactory;
 class FolderModel;
 class FolderStores;
 class ThumbnailWorker;
 class FileItem;
+struct FileItem;
 class RefreshRows;
 
 class BrowserContext {
@@ -60,35 +62,57 @@ public:
     // A label is being edited in some pane: Tab is not dialog navigation.
     virtual void SetLabelEditing(bool) {}
 
+    // --- file list
+    // The frame's enabling of a command (the item menu drops disabled ones).
+    virtual bool CommandEnabled(int /*id*/) { return true; }
+    // The clipboard holds a file list that can be pasted into the folder shown.
+    virtual bool CanPaste() { return false; }
+    // The view style, the sort order or the columns changed: menu check
+    // marks and the tool bar's view group follow; the preview's place
+    // follows the view style (relayout when it changed).
+    virtual void ViewStateChanged() {}
+    // Hands full paths to a viewer in another process of the program
+    // (SendToNewInstance); false when that failed.
+    virtual bool OpenInNewInstance(const std::vector<std::string>& /*paths*/) { return false; }
+    // A folder of the folder shown was renamed, deleted or made: the tree is
+    // rebuilt (and the current folder expanded) when it is shown.
+    virtual void FolderTreeChanged() {}
+    // A rename causes one folder-change notice that is no news.
+    virtual void DiscountFolderChange() {}
+    // Notices of changes made by the list itself are dropped.
+    virtual void ClearFolderChanges() {}
+    // Runs the quick refresh with new items placed sorted and selected;
+    // false when the frame has none (the list then reloads the folder).
+    virtual bool QuickRefreshSelectingNew() { return false; }
+    // The browser's palette on screens of 8 bits or fewer; null elsewhere.
+    virtual HPALETTE BrowserPalette() { return nullptr; }
+    // (CameraMode below: the folder shows the digital camera's pictures.)
     // --- tree (folder tree and path box)
     // The file list takes the keyboard focus (the path box opened a folder).
     virtual void FocusFileList() {}
     // An item of the folder shown was renamed outside the list (a folder
     // renamed in the tree): its row shows the new name.
     virtual void RedrawItem(FileItem&) {}
-    // The next change notice of the folder shown is this program's own doing
-    // (a folder renamed in the tree) and is not acted on.
-    virtual void DiscountFolderChange() {}
+    // (DiscountFolderChange above also serves a folder renamed in the tree.)
+    // --- preview
+    // The file list's focused item; null without one.
+    virtual FileItem* FocusedItem() { return nullptr; }
+    // The preview read an item's header and its image information changed
+    // (or it turned out to be no image): its row is redrawn and, when the
+    // image column is shown and AutoSizeColumns is on, that column widened
+    // (never narrowed) to its new text plus 12 pixels.
+    virtual void ItemInfoChanged(FileItem&) {}
+    // The items are a camera's pictures (their thumbnails are shown as
+    // they are; no file is read).
+    virtual bool CameraMode() const { return false; }
 
-    // --- camera (CameraSession)
-    // Before the camera's pictures replace the folder shown: stop the timers,
-    // clear the preview and write the folder's changed descriptions (the
-    // session stops the worker and the folder watcher itself).
-    virtual void PrepareForCamera() {}
-    // The path box shows text (the camera's "[KDC210]").
-    virtual void SetPathBoxText(const std::string&) {}
-    // A text in the status bar's simple mode.
-    virtual void ShowSimpleStatus(const std::string&) {}
-    // The camera's list changed (items renumbered or removed from the
-    // FileList): fill the list view again, show the focused row, refresh
-    // the preview.
-    virtual void CameraListChanged() {}
-    // Files arrived in the folder shown: refresh its view.
-    virtual void RefreshFolderView() {}
-    // Hands one picture (a full path) to a viewer in another process of the
-    // program, sent as one quoted path; false when that failed.
-    virtual bool ViewInNewInstance(const std::string& /*path*/) { return false; }
-
+    // --- shortcuts
+    // The watcher of the shortcuts folder, held while the pane changes it.
+    virtual void StopShortcutsWatcher() {}
+    virtual void StartShortcutsWatcher() {}
+    // The shortcuts pane changed its place or was shown: lay out again.
+    virtual void RelayoutPanes() {}
+    // (FocusFileList above also serves going to a shortcut's folder.)
     // --- watch: the change watchers and the refresh
     // The file list view's rows; null where there is none (nothing is then
     // merged into rows).
@@ -107,38 +131,91 @@ public:
     // The shortcuts pane: whether it is shown, and reading it again.
     virtual bool ShortcutsShown() { return false; }
     virtual void ReloadShortcuts() {}
-    // The pane's own reload and deletes stop the "Shortcuts" watcher around
-    // them (the frame forwards these to its RefreshController).
-    virtual void StopShortcutsWatcher() {}
-    virtual void StartShortcutsWatcher() {}
+    // (Stop/StartShortcutsWatcher above: the frame forwards them to its
+    // RefreshController.)
     // The browser's own change of the folder shown (a rename, a removal)
     // will be noticed: count notices are not taken as outside changes.
     virtual void DiscountFolderNotices(int /*count*/) {}
     // The same for every notice received so far.
     virtual void ClearFolderNotices() {}
-
-    // --- file list
-    // The frame's enabling of a command (the item menu drops disabled ones).
-    virtual bool CommandEnabled(int /*id*/) { return true; }
-    // The clipboard holds a file list that can be pasted into the folder shown.
-    virtual bool CanPaste() { return false; }
-    // The view style, the sort order or the columns changed: menu check
-    // marks and the tool bar's view group follow; the preview's place
-    // follows the view style (relayout when it changed).
-    virtual void ViewStateChanged() {}
-    // Hands full paths to a viewer in another process of the program
-    // (SendToNewInstance); false when that failed.
-    virtual bool OpenInNewInstance(const std::vector<std::string>& /*paths*/) { return false; }
-    // A folder of the folder shown was renamed, deleted or made: the tree is
-    // rebuilt (and the current folder expanded) when it is shown.
-    virtual void FolderTreeChanged() {}
-    // Notices of changes made by the list itself are dropped.
-    virtual void ClearFolderChanges() {}
-    // Runs the quick refresh with new items placed sorted and selected;
-    // false when the frame has none (the list then reloads the folder).
-    virtual bool QuickRefreshSelectingNew() { return false; }
-    // The browser's palette on screens of 8 bits or fewer; null elsewhere.
-    virtual HPALETTE BrowserPalette() { return nullptr; }
-    // The folder shows the digital camera's pictures.
-    virtual bool CameraMode() { return false; }
+    // --- camera (CameraSession)
+    // Before the camera's pictures replace the folder shown: stop the timers,
+    // clear the preview and write the folder's changed descriptions (the
+    // session stops the worker and the folder watcher itself).
+    virtual void PrepareForCamera() {}
+    // The path box shows text (the camera's "[KDC210]").
+    virtual void SetPathBoxText(const std::string&) {}
+    // A text in the status bar's simple mode.
+    virtual void ShowSimpleStatus(const std::string&) {}
+    // The camera's list changed (items renumbered or removed from the
+    // FileList): fill the list view again, show the focused row, refresh
+    // the preview.
+    virtual void CameraListChanged() {}
+    // Files arrived in the folder shown: refresh its view.
+    virtual void RefreshFolderView() {}
+    // Hands one picture (a full path) to a viewer in another process of the
+    // program, sent as one quoted path; false when that failed.
+    virtual bool ViewInNewInstance(const std::string& /*path*/) { return false; }
+    // --- drag and drop, clipboard
+    // The panes that take drops, as the frame knows its windows.
+    enum class DropPane { None, List, Tree, Shortcuts, Frame };
+    virtual DropPane DropPaneOf(HWND) { return DropPane::None; }
+    // What lies under a client point of a pane during a drag. For the list
+    // and the shortcuts list `id` is the row (-1 over no row), for the tree
+    // the item handle (0 over none). `path` is the full path of the row or
+    // item (for a shortcut its resolved target), `container` whether it
+    // opens as a folder, `program` whether a shortcut row's target is a
+    // program.
+    struct DropSpot {
+        LPARAM id = -1;
+        std::string path;
+        bool container = false;
+        bool program = false;
+    };
+    virtual DropSpot DropSpotAt(DropPane, POINT /*client*/) { return DropSpot{}; }
+    // Moves the drop highlight of a pane to spot (null removes it); over the
+    // shortcuts list the status bar shows the target.
+    virtual void SetDropHighlight(DropPane, const DropSpot*) {}
+    // The "Shortcuts" folder beside the program, created when missing; "".
+    virtual std::string ShortcutsFolder() { return std::string(); }
+    // Full paths of the files and folders selected in the list (never the
+    // parent entry or drives), for cut, copy and drags.
+    virtual std::vector<std::string> SelectedPaths() { return {}; }
+    // Ghosts the rows of these full paths (the cut state), clearing it on
+    // every other row; an empty list clears it everywhere.
+    virtual void SetCutRows(const std::vector<std::string>&) {}
+    // The thumbnail worker around operations on the folder shown.
+    virtual void StopThumbnailWorker() {}
+    virtual void StartThumbnailWorker() {}
+    // (QuickRefreshSelectingNew above: the quick refresh with new items
+    // selected, AutoRefreshSelect forced.)
+    // Writes the folder's changed descriptions before the files leave it.
+    virtual void WriteChangedDescriptions() {}
+    // Stops the preview's load for a drag; after it the preview is shown
+    // again when AutoPreview is on and that load was left unfinished.
+    virtual void PausePreviewForDrag() {}
+    virtual void ResumePreviewAfterDrag() {}
+    // After a drag from the list ended in a move: the rows whose files are
+    // gone are removed (a single row's selection placed again).
+    virtual void RemoveVanishedRows() {}
+    // After a tree folder was moved away: the tree rebuilt; up one level
+    // when the folder shown is gone, else the folder shown selected again.
+    virtual void TreeFolderMoved() {}
+    // After a drop was carried out on pane into target: tree rebuilt when
+    // folders were copied or linked, focus to the shortcuts list after a drop
+    // on its empty area, the tree's target item refreshed.
+    virtual void DropDone(DropPane, const std::string& /*target*/, bool /*foldersAdded*/) {}
+    // Camera pictures dropped or pasted into a folder: false when there is
+    // no camera (nothing happens).
+    virtual bool TransferFromCamera(const std::vector<std::string>& /*names*/, const std::vector<int>& /*numbers*/,
+                                    const std::string& /*folder*/, bool /*move*/) {
+        return false;
+    }
+    // The picture the copy-picture command copies: the camera's in camera
+    // mode; false when the frame has none to offer (the focused file is used).
+    virtual bool CopyCameraPicture() { return false; }
+    // The page the preview shows (copy picture copies it).
+    virtual int PreviewPage() { return 0; }
+    // The previews of the overwrite confirmation, null for empty frames.
+    virtual const PreviewFactory* OverwritePreviews() { return nullptr; }
 };

@@ -11,6 +11,7 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/win32/harness/gui_harness.h"
+#include "tests/win32/harness/user_input.h"
 #include "tests/win32/harness/shell_files.h"
 
 namespace driver {
@@ -151,17 +152,7 @@ Program::~Program() {
 bool TypeText(HWND window, const std::wstring& text) {
     SetForegroundWindow(window);
     gui::PumpMessages(100);
-    std::vector<INPUT> keys;
-    for (wchar_t c : text) {
-        for (DWORD flags : {DWORD{KEYEVENTF_UNICODE}, DWORD{KEYEVENTF_UNICODE | KEYEVENTF_KEYUP}}) {
-            INPUT key = {};
-            key.type = INPUT_KEYBOARD;
-            key.ki.wScan = c;
-            key.ki.dwFlags = flags;
-            keys.push_back(key);
-        }
-    }
-    return SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)) == keys.size();
+    return gui::TypeText(text);
 }
 
 bool PressKey(WORD key) {

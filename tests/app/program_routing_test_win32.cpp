@@ -70,7 +70,9 @@ TEST_F(Routing, PrintWithFilesEndsWithoutViewer) {
     EXPECT_EQ(program.WaitForExit(10000), 1u);
 }
 
-TEST_F(Routing, FolderWithoutBrowserCannotBeOpened) {
+// With a file among the arguments the folder is left alone: the missing file
+// goes to the viewer, which refuses it.
+TEST_F(Routing, AMissingFileBesideAFolderCannotBeOpened) {
     DWORD code = 0;
     // The message shows the command line up to the end of its first argument.
     EXPECT_EQ(EndsWithBox("\"" + dir_ + "\\\" more", &code), CannotOpen("\"" + dir_ + "\\"));
@@ -212,6 +214,7 @@ TEST_F(Routing, WaitForDdeShowsTheEmptyViewer) {
 }
 
 TEST_F(Routing, NoArgumentsWithoutBrowserShowsTheEmptyViewer) {
+    driver::SetSetting("DisableBrowser", 1, 1);
     Program program;
     ASSERT_TRUE(program.Start(""));
     HWND viewer = program.WaitForViewer();

@@ -13,19 +13,6 @@
 
 namespace {
 
-// A 24-bit picture, red on the left half and blue on the right.
-std::vector<uint8_t> HalfAndHalfBmp(int width, int height) {
-    std::vector<uint32_t> values(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) values[static_cast<size_t>(y) * width + x] = x < width / 2 ? 0xFF0000 : 0x0000FF;
-    BmpLayout layout;
-    layout.width = width;
-    layout.height = height;
-    layout.bits = 24;
-    layout.pixels = StoreRows(values, width, height, 24, false);
-    return BuildBmp(layout);
-}
-
 struct ViewFixture : ::testing::Test {
     void SetUp() override {
         window = gui::TestWindow(L"view", 320, 240);

@@ -214,7 +214,7 @@ TEST_F(ViewerTest, PositionTextCountsFramesAndPages) {
 
 TEST_F(ViewerTest, CommandsOfLaterWorkSayTheyAreNotAvailable) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
-    for (int command : {IDM_HOME_PAGE, IDM_CUT, IDM_PASTE}) {
+    for (int command : {IDM_HOME_PAGE}) {
         SCOPED_TRACE(command);
         DialogWatcher watcher;
         viewer->OnCommand(command);
