@@ -138,7 +138,7 @@ private:
     void ArmAnimationTimer(int frame);
     int FrameDelayMs(int frame) const;
     int FrameCount() const;
-    bool IsGif() const;
+    bool IsAnimation() const;  // a GIF or WebP document: its pages are frames
     // Invalidates the screen rectangles of changed picture rectangles now,
     // or collects them for PaintPending.
     void InvalidateChanged(const ImageRect* rects, int count, bool now);
