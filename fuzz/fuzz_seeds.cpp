@@ -17,6 +17,7 @@
 #include "tests/fixtures/pic_fixtures.h"
 #include "tests/fixtures/psd_fixtures.h"
 #include "tests/fixtures/targa_fixtures.h"
+#include "tests/fixtures/webp_fixtures.h"
 
 namespace {
 
@@ -36,6 +37,18 @@ SeedFiles FormatSeeds(Accepted accepted, Broken broken) {
     return out;
 }
 
+SeedFiles WebpSeeds() {
+    const RgbaPicture opaque = WebpPattern(40, 24, false);
+    const RgbaPicture clear = WebpPattern(40, 24, true, 1);
+    return {
+        {"lossy", MakeWebp(opaque, false)},
+        {"lossy-alpha", MakeWebp(clear, false, 60)},
+        {"lossless-alpha", MakeWebp(clear, true)},
+        {"animation", MakeAnimatedWebp({{opaque, 40}, {clear, 80}, {WebpPattern(40, 24, false, 1), 120}}, true)},
+        {"animation-lossy", MakeAnimatedWebp({{opaque, 40}, {clear, 80}}, false)},
+    };
+}
+
 struct SeedSet {
     const char* kind;
     SeedFiles (*make)();
@@ -53,6 +66,7 @@ const SeedSet kSeedSets[] = {
     {"iff", [] { return FormatSeeds(AcceptedIffCases, BrokenIffCases); }},
     {"psd", [] { return FormatSeeds(AcceptedPsdCases, BrokenPsdCases); }},
     {"pic", [] { return FormatSeeds(AcceptedPicCases, BrokenPicCases); }},
+    {"webp", WebpSeeds},
     {"photocd", [] { return SeedFiles{{"landscape", BuildPhotoCd(0)}, {"portrait", BuildPhotoCd(1)}}; }},
     {"descriptions", DescriptionSeeds},
     {"thumbnailindex", IndexSeeds},

@@ -42,9 +42,16 @@ WebpDecoder::WebpDecoder(const ImageSource& source) : ImageDecoder(source) {}
 
 WebpDecoder::~WebpDecoder() { FreeDecoders(); }
 
-void WebpDecoder::FreeDecoders() {
+// The incremental decoder writes into config_.output, which outlives it and
+// is freed apart.
+void WebpDecoder::FreeStill() {
     if (incremental_) WebPIDelete(incremental_);
     incremental_ = nullptr;
+    WebPFreeDecBuffer(&config_.output);
+}
+
+void WebpDecoder::FreeDecoders() {
+    FreeStill();
     if (animation_) WebPAnimDecoderDelete(animation_);
     animation_ = nullptr;
     if (demux_) WebPDemuxDelete(demux_);
@@ -147,8 +154,7 @@ bool WebpDecoder::BeginDecode() {
 }
 
 bool WebpDecoder::BeginStill() {
-    if (incremental_) WebPIDelete(incremental_);
-    incremental_ = nullptr;
+    FreeStill();
     if (!WebPInitDecoderConfig(&config_)) return Fail(imgerr::kCannotStart);
     // Premultiplied samples are the picture composited on black.
     config_.output.colorspace = header_.alpha ? MODE_bgrA : MODE_BGR;
@@ -262,8 +268,7 @@ bool WebpDecoder::ReadLines(int n, int* rectCount, ImageRect* rects) {
 }
 
 bool WebpDecoder::EndDecode() {
-    if (incremental_) WebPIDelete(incremental_);
-    incremental_ = nullptr;
+    FreeStill();
     row_.clear();
     return Succeed();
 }

@@ -54,6 +54,7 @@ private:
     // data ends; the rows decoded so far in *available.
     ImageError DecodeStillRows(int rows, int* available);
     bool EmitRows(int n, int* rectCount, ImageRect* rects);
+    void FreeStill();
     void FreeDecoders();
 
     WebpHeader header_;
