@@ -75,6 +75,7 @@ bool WebpDecoder::ReadHeader() {
     // Bytes past the RIFF container are not the picture's.
     const int64_t container = int64_t{Le32(data_.data() + 4)} + 8;
     fileBytes_ = static_cast<size_t>(std::max<int64_t>(std::min(length, container), static_cast<int64_t>(filled_)));
+    cut_ = length < container;
 
     kind_ = kind::kWebp;
     nativeWidth_ = header_.width;
@@ -110,7 +111,7 @@ bool WebpDecoder::ReadWholeFile() {
 bool WebpDecoder::OpenAnimation() {
     const WebPData whole{data_.data(), filled_};
     demux_ = WebPDemux(&whole);
-    if (!demux_) return Fail(imgerr::kBadImageHeader);
+    if (!demux_) return Fail(cut_ ? imgerr::kTruncated : imgerr::kBadImageHeader);
     frameCount_ = static_cast<int>(WebPDemuxGetI(demux_, WEBP_FF_FRAME_COUNT));
     if (frameCount_ <= 0) return Fail(imgerr::kBadImageHeader);
     if (AnimationInfo* animation = Animation())

@@ -64,6 +64,7 @@ private:
     size_t filled_ = 0;
     size_t fed_ = 0;  // bytes the incremental decoder has seen
     size_t fileBytes_ = 0;  // what the file holds of the RIFF container
+    bool cut_ = false;      // the file ends before the container does
 
     // Still pictures.
     WebPDecoderConfig config_{};

@@ -218,7 +218,9 @@ TEST(WebpDecoder, BrokenFilesFailWithAClearError) {
         {"lossy half", cut(lossy, lossy.size() / 2), FailStage::Lines, imgerr::kTruncated},
         {"lossless half", cut(lossless, lossless.size() / 2), FailStage::Lines, imgerr::kTruncated},
         {"lossless codes broken", poke(lossless, 0), FailStage::Lines, imgerr::kBadLines},
-        {"animation cut", cut(animated, animated.size() - 20), FailStage::Header, imgerr::kBadImageHeader},
+        {"animation cut", cut(animated, animated.size() - 20), FailStage::Header, imgerr::kTruncated},
+        {"animation chunk size broken", [&] { auto f = animated; f[16] = 0xFF; f[17] = 0xFF; return f; }(),
+         FailStage::Header, imgerr::kBadImageHeader},
         {"animation frame broken", poke(animated, 0), FailStage::Begin, imgerr::kBadLines},
         {"animation canvas too large", canvas(animated), FailStage::Begin, imgerr::kCannotStart},
     };
