@@ -40,9 +40,6 @@ public:
     bool ReadLines(int n, int* rectCount, ImageRect* rects) override;
     bool EndDecode() override;
 
-    bool Animated() const { return header_.animated; }
-    int FrameCount() const { return frameCount_; }
-
 private:
     AnimationInfo* Animation() const { return static_cast<AnimationInfo*>(Record()); }
     bool ReadWholeFile();
