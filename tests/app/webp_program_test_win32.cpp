@@ -128,4 +128,36 @@ TEST(WebpProgram, AnAnimationPlaysItsFramesWithTheirDelays) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+// A lossy still with alpha shows composited on black: its opaque left half
+// in its colour, its clear right half black.
+TEST(WebpProgram, AStillWithAlphaShowsOnBlack) {
+    driver::ProgramLock lock;
+    RgbaPicture picture = WebpBlocks(kWidth, kHeight, 0xE0B040FF, 0xE0B04000, kWidth / 2, 0, kWidth, kHeight);
+    const std::string file = driver::ScratchFolder("WebpStill") + "\\half clear.webp";
+    ASSERT_TRUE(WriteFileBytes(file, MakeWebp(picture, false, 90)));
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + file + "\""));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(driver::WaitForStatus(viewer, 0, "1/1"), "1/1");
+    for (const DWORD start = GetTickCount();
+         driver::ViewerProgressText(viewer).rfind("Loaded", 0) != 0 && GetTickCount() - start < 10000;)
+        Sleep(20);
+    EXPECT_EQ(driver::ViewerStatusText(viewer, 3), "160x120x16M webp");
+    HWND view = GetDlgItem(viewer, kViewId);
+    ASSERT_TRUE(view);
+    RECT r, outer;
+    GetWindowRect(view, &r);
+    GetWindowRect(viewer, &outer);
+    gui::Screenshot shot;
+    ASSERT_TRUE(gui::CaptureWindow(viewer, &shot));
+    EXPECT_TRUE(gui::WriteBmp(shot, gui::ScreenshotPath("viewer_webp_alpha.bmp")));
+    // The picture sits in the middle of the view.
+    const int x = (r.left + r.right) / 2 - outer.left;
+    const int y = (r.top + r.bottom) / 2 - outer.top;
+    EXPECT_TRUE(Near(shot.At(x - kWidth / 4, y), RGB(0xE0, 0xB0, 0x40)));
+    EXPECT_TRUE(Near(shot.At(x + kWidth / 4, y), RGB(0, 0, 0)));
+    EXPECT_EQ(program.Close(), 0u);
+}
+
 }  // namespace
