@@ -159,7 +159,8 @@ int ImageView::SetDocument(ImageDocument* d, bool freeOldBitmaps, bool redraw, b
     ownsDocument_ = owns;
     RefreshCursor();
     if (redraw && hwnd_) UpdateWindow(hwnd_);
-    // Only GIFs play: the frames of other files are pages the user picks.
+    // Only animations (GIF, WebP) play: the frames of other files are pages
+    // the user picks.
     if (animate_ && d && IsAnimation()) {
         if (DocumentDone(d))
             StartAnimation();

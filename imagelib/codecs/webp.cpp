@@ -159,8 +159,7 @@ bool WebpDecoder::BeginStill() {
     if (!WebPInitDecoderConfig(&config_)) return Fail(imgerr::kCannotStart);
     // Premultiplied samples are the picture composited on black.
     config_.output.colorspace = header_.alpha ? MODE_bgrA : MODE_BGR;
-    scaled_ = outputWidth_ != nativeWidth_ || outputHeight_ != nativeHeight_;
-    if (scaled_) {
+    if (outputWidth_ != nativeWidth_ || outputHeight_ != nativeHeight_) {
         config_.options.use_scaling = 1;
         config_.options.scaled_width = outputWidth_;
         config_.options.scaled_height = outputHeight_;

@@ -66,7 +66,6 @@ private:
     // Still pictures.
     WebPDecoderConfig config_{};
     WebPIDecoder* incremental_ = nullptr;
-    bool scaled_ = false;
 
     // Animations.
     WebPDemuxer* demux_ = nullptr;
