@@ -1,10 +1,10 @@
-// JPEG, PNG and TIFF decoding speed against the reference tools and the
-// libraries' own row reading. Each figure is the median of many runs, the
+// JPEG, PNG, TIFF and WebP decoding speed against the reference tools and
+// the libraries' own row reading. Each figure is the median of many runs, the
 // commands of a comparison alternating run by run (these machines are
 // noisy). Inputs are photo-like pictures the bench writes once into its data
 // folder.
 //
-//   codec_bench [--dir DIR] [--runs N] [--slow-runs N] [--only jpeg|thumbs|png|tiff]
+//   codec_bench [--dir DIR] [--runs N] [--slow-runs N] [--only jpeg|thumbs|png|tiff|webp]
 //
 // Ratios above 1 mean the reference took longer than this program's code
 // (except "this program / library floor", where lower is better).
@@ -27,12 +27,14 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
+#include <webp/encode.h>
 
 #include "imagelib/codecs/bmp_writer.h"
 #include "imagelib/codecs/jpeg.h"
 #include "imagelib/codecs/jpeg_writer.h"
 #include "imagelib/codecs/png.h"
 #include "imagelib/codecs/tiff.h"
+#include "imagelib/codecs/webp.h"
 
 namespace {
 
@@ -214,6 +216,20 @@ bool WriteTiffInput(const std::string& path, int width, int height) {
     return true;
 }
 
+bool WriteWebpInput(const std::string& path, int width, int height) {
+    const size_t stride = static_cast<size_t>(width) * 3;
+    std::vector<uint8_t> rgb(stride * static_cast<size_t>(height));
+    PhotoRows photo(width, height, 13);
+    for (int y = 0; y < height; ++y) photo.Row(y, rgb.data() + stride * static_cast<size_t>(y));
+    uint8_t* encoded = nullptr;
+    const size_t size = WebPEncodeRGB(rgb.data(), width, height, static_cast<int>(stride), 80, &encoded);
+    FILE* f = size ? std::fopen(path.c_str(), "wb") : nullptr;
+    const bool ok = f && std::fwrite(encoded, 1, size, f) == size;
+    if (f) std::fclose(f);
+    WebPFree(encoded);
+    return ok;
+}
+
 bool Prepare(const std::string& path, const char* what, const std::function<bool()>& make) {
     if (Exists(path)) return true;
     std::printf("writing %s ...\n", what);
@@ -237,15 +253,44 @@ std::unique_ptr<ImageDecoder> DecodeFull(std::unique_ptr<ImageDecoder> decoder, 
     return decoder;
 }
 
-bool JpegToBmp(const std::string& in, const std::string& out) {
-    // Bottom-up rows let the writer send the bitmap out as it is.
-    auto decoder = DecodeFull(std::make_unique<JpegDecoder>(in.c_str()), true);
+// Bottom-up rows let the writer send the bitmap out as it is.
+bool DecodeToBmp(std::unique_ptr<ImageDecoder> fresh, const std::string& out) {
+    auto decoder = DecodeFull(std::move(fresh), true);
     if (!decoder) return false;
     BmpWriter writer;
     writer.SetFileName(out.c_str());
     if (!writer.SetSourceBitmap(decoder->MainBitmap())) return false;
     const bool ok = writer.Open() == 0 && writer.Write(decoder->Info().outputHeight) == 0;
     return writer.Close() == 0 && ok;
+}
+
+bool JpegToBmp(const std::string& in, const std::string& out) {
+    return DecodeToBmp(std::make_unique<JpegDecoder>(in.c_str()), out);
+}
+
+bool WebpToBmp(const std::string& in, const std::string& out) {
+    ImageSource source;
+    source.type = SourceType::FileName;
+    source.fileName = in.c_str();
+    return DecodeToBmp(std::make_unique<WebpDecoder>(source), out);
+}
+
+// A decode through the pipeline, fitted into the box (0 × 0: full size).
+bool DecodeWebp(const std::string& in, int maxWidth, int maxHeight) {
+    ImageSource source;
+    source.type = SourceType::FileName;
+    source.fileName = in.c_str();
+    WebpDecoder decoder(source);
+    if (!decoder.Open()) return false;
+    DecodeSettings settings = DecodeSettings::Defaults();
+    settings.maxWidth = maxWidth;
+    settings.maxHeight = maxHeight;
+    settings.displayBits = 24;
+    settings.ditherMode = 0;
+    if (!decoder.Begin(settings)) return false;
+    while (decoder.Progress() < 10000)
+        if (!decoder.ReadRows(decoder.Info().outputHeight, nullptr, nullptr)) return false;
+    return true;
 }
 
 bool Thumbnail(const std::string& in, const std::string& out) {
@@ -386,7 +431,7 @@ int main(int argc, char** argv) {
         else if (a == "--slow-runs") o.slowRuns = std::max(1, std::atoi(next().c_str()));
         else if (a == "--only") o.only = next();
         else {
-            std::fprintf(stderr, "usage: codec_bench [--dir DIR] [--runs N] [--slow-runs N] [--only jpeg|thumbs|png|tiff]\n");
+            std::fprintf(stderr, "usage: codec_bench [--dir DIR] [--runs N] [--slow-runs N] [--only jpeg|thumbs|png|tiff|webp]\n");
             return 2;
         }
     }
@@ -404,6 +449,7 @@ int main(int argc, char** argv) {
     const auto want = [&](const char* part) { return o.only.empty() || o.only == part; };
 
     const std::string djpeg = Which({"djpeg"});
+    const std::string dwebp = Which({"dwebp"});
     const std::string vips = Which({"vipsthumbnail"});
     // The ImageMagick binary itself, not a wrapper that may stand before it.
     const std::string magick = Which({"convert-im6.q16", "convert-im6", "convert"});
@@ -496,6 +542,30 @@ int main(int argc, char** argv) {
             std::printf("  %-52s %6.2f  (target <= 1.15: %s)\n", "this program / library floor", ours / floor,
                         ours / floor <= 1.15 ? "met" : "NOT met");
         PrintRatio("ImageMagick / this program", MedianOf(cs, "ImageMagick convert FILE null:"), ours, 0, true);
+    }
+    if (want("webp")) {
+        const std::string photo = o.dir + "/photo_24mp.webp";
+        if (!Prepare(photo, "a 6000 x 4000 lossy WebP", [&] { return WriteWebpInput(photo, 6000, 4000); })) return 1;
+        std::printf("\nFull-size decode of a 24-megapixel lossy WebP to BMP\n");
+        std::vector<Contender> cs;
+        cs.push_back({"this program (decoder + pipeline + BMP writer)",
+                      [&] { return Timed([&] { return WebpToBmp(photo, out + "/ours_webp.bmp"); }); }, o.runs, {}});
+        if (!dwebp.empty())
+            cs.push_back({"dwebp -bmp", [&] { return Run({dwebp, "-bmp", photo, "-o", out + "/dwebp.bmp"}).seconds; },
+                          o.runs, {}});
+        Alternate(cs);
+        const double ours = MedianOf(cs, "this program (decoder + pipeline + BMP writer)");
+        const double reference = MedianOf(cs, "dwebp -bmp");
+        if (ours > 0 && reference > 0)
+            std::printf("  %-52s %6.2f  (target <= 1.10: %s)\n", "this program / dwebp", ours / reference,
+                        ours / reference <= 1.10 ? "met" : "NOT met");
+
+        std::printf("\nThe same WebP fitted to 1280 x 800 (libwebp scales) against full size, through the pipeline\n");
+        std::vector<Contender> fit;
+        fit.push_back({"full size", [&] { return Timed([&] { return DecodeWebp(photo, 0, 0); }); }, o.runs, {}});
+        fit.push_back({"fitted to 1280 x 800", [&] { return Timed([&] { return DecodeWebp(photo, 1280, 800); }); }, o.runs, {}});
+        Alternate(fit);
+        PrintRatio("full / fitted", MedianOf(fit, "full size"), MedianOf(fit, "fitted to 1280 x 800"), 1.0, false);
     }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "tests/fixtures/pic_fixtures.h"
 #include "tests/fixtures/psd_fixtures.h"
 #include "tests/fixtures/targa_fixtures.h"
+#include "tests/fixtures/webp_fixtures.h"
 
 namespace {
 
@@ -34,6 +35,18 @@ SeedFiles FormatSeeds(Accepted accepted, Broken broken) {
     for (const FormatCase& c : accepted()) out.emplace_back(c.name, c.file);
     for (const BrokenFormatCase& c : broken()) out.emplace_back("broken-" + c.name, c.file);
     return out;
+}
+
+SeedFiles WebpSeeds() {
+    const RgbaPicture opaque = WebpPattern(40, 24, false);
+    const RgbaPicture clear = WebpPattern(40, 24, true, 1);
+    return {
+        {"lossy", MakeWebp(opaque, false)},
+        {"lossy-alpha", MakeWebp(clear, false, 60)},
+        {"lossless-alpha", MakeWebp(clear, true)},
+        {"animation", MakeAnimatedWebp({{opaque, 40}, {clear, 80}, {WebpPattern(40, 24, false, 1), 120}}, true)},
+        {"animation-lossy", MakeAnimatedWebp({{opaque, 40}, {clear, 80}}, false)},
+    };
 }
 
 struct SeedSet {
@@ -54,6 +67,7 @@ const SeedSet kSeedSets[] = {
     {"iff", [] { return FormatSeeds(AcceptedIffCases, BrokenIffCases); }},
     {"psd", [] { return FormatSeeds(AcceptedPsdCases, BrokenPsdCases); }},
     {"pic", [] { return FormatSeeds(AcceptedPicCases, BrokenPicCases); }},
+    {"webp", WebpSeeds},
     {"photocd", [] { return SeedFiles{{"landscape", BuildPhotoCd(0)}, {"portrait", BuildPhotoCd(1)}}; }},
     {"descriptions", DescriptionSeeds},
     {"thumbnailindex", IndexSeeds},

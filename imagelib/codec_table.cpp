@@ -20,6 +20,7 @@ std::unique_ptr<ImageDecoder> CreateDecoder(ImageKind kind, const ImageSource& s
     case kind::kIff: decoder = CreateIffDecoder(source); break;
     case kind::kPsd: decoder = CreatePsdDecoder(source); break;
     case kind::kPic: decoder = CreatePicDecoder(source); break;
+    case kind::kWebp: decoder = CreateWebpDecoder(source); break;
     default: break;  // FIF and the pseudo kinds have no decoder
     }
     if (error) *error = decoder ? imgerr::kNone : imgerr::kUnknownFormat;

@@ -53,7 +53,7 @@ std::string FolderOf(const std::string& full) {
 
 constexpr const char* kImageExtensions[] = {
     "BMP", "DIB", "RLE", "GIF", "IFF",  "LBM", "ILBM", "JPG", "JPE", "JPEG", "JIF",
-    "JFIF", "PCD", "DCX", "PCX", "PIC", "PNG", "PSD",  "TGA", "TIF", "TIFF", "WMF",
+    "JFIF", "PCD", "DCX", "PCX", "PIC", "PNG", "PSD",  "TGA", "TIF", "TIFF", "WMF", "WEBP",
 };
 
 bool SameTextIgnoringCase(const char* a, const char* b) {
@@ -83,7 +83,9 @@ bool IsShortcutName(const char* path) {
 void FormatName(ImageKind kind, char* out, size_t outSize) {
     static constexpr const char* kNames[] = {"JPEG", "GIF", "BMP", "Targa", "PCX",      "TIFF",
                                              "PhotoCD", "PNG", "FIF", "WMF", "IFF-ILBM", "PSD"};
-    CopyText(kind >= 0 && kind <= 11 ? kNames[kind] : "Unknown", out, outSize);
+    // PIC (12) has no name of its own.
+    const char* name = kind >= 0 && kind <= 11 ? kNames[kind] : kind == kind::kWebp ? "WebP" : "Unknown";
+    CopyText(name, out, outSize);
 }
 
 void ColorText(ColorClass colorClass, bool grayscale, char* out, size_t outSize) {
@@ -126,8 +128,8 @@ const char* DepthTag(ColorClass colorClass) {
 
 const char* KindTag(ImageKind kind) {
     static constexpr const char* kTags[] = {" jpeg", " gif", " bmp", " tga", " pcx", " tiff", " pcd",
-                                            " png",  " fif", " wmf", " iff", " psd", " pic"};
-    return kind >= 0 && kind <= 12 ? kTags[kind] : "";
+                                            " png",  " fif", " wmf", " iff", " psd", " pic", " webp"};
+    return kind >= 0 && kind <= kind::kWebp ? kTags[kind] : "";
 }
 
 void DescribeImage(char* out, size_t outSize, const char* path, ImageKind kind, int width, int height,

@@ -24,8 +24,13 @@ constexpr ImageKind kMetafile = 9;
 constexpr ImageKind kIff = 10;
 constexpr ImageKind kPsd = 11;
 constexpr ImageKind kPic = 12;
+constexpr ImageKind kWebp = 13;
 constexpr ImageKind kAdopted = 255;
 }  // namespace kind
+
+// Formats whose pages are the frames of one animation (GIF, WebP): they are
+// loaded all pages at once and played, never stepped through as pages.
+inline bool IsAnimationKind(ImageKind k) { return k == kind::kGif || k == kind::kWebp; }
 
 // Colour depth of the source image (not of the decoded bitmap).
 using ColorClass = uint8_t;

@@ -6,6 +6,7 @@
 #include "imagelib/byte_order.h"
 #include "imagelib/codec_table.h"
 #include "imagelib/codecs/bmp.h"
+#include "imagelib/codecs/webp.h"
 #include "imagelib/codecs/wmf.h"
 
 namespace {
@@ -256,6 +257,16 @@ bool ProbeJpeg(const ProbeInput& in, ImageInfo* info) {
     return DecoderCheck(kind::kJpeg, in.source, info);
 }
 
+// The chunk headers at the start say the size; no decoder is needed.
+bool ProbeWebp(const ProbeInput& in, ImageInfo* info) {
+    WebpHeader header;
+    if (!ReadWebpHeader(in.bytes, in.size, &header)) return false;
+    info->width = header.width;
+    info->height = header.height;
+    info->colorClass = 24;
+    return true;
+}
+
 using ProbeFunction = bool (*)(const ProbeInput&, ImageInfo*);
 
 struct ProbeEntry {
@@ -267,7 +278,8 @@ struct ProbeEntry {
 constexpr ProbeEntry kProbes[] = {
     {kind::kTiff, ProbeTiff},     {kind::kBmp, ProbeBmp},   {kind::kGif, ProbeGif},
     {kind::kPhotoCd, ProbePhotoCd}, {kind::kPcx, ProbePcx}, {kind::kPic, ProbePic},
-    {kind::kPng, ProbePng},       {kind::kPsd, ProbePsd},   {kind::kTarga, ProbeTarga},
+    {kind::kPng, ProbePng},       {kind::kWebp, ProbeWebp}, {kind::kPsd, ProbePsd},
+    {kind::kTarga, ProbeTarga},
     {kind::kMetafile, ProbeMetafile}, {kind::kIff, ProbeIff}, {kind::kJpeg, ProbeJpeg},
 };
 

@@ -79,3 +79,11 @@ void BitFieldsToBgr32(const uint8_t* src, uint8_t* dst, int pixels, const BitFie
         dst += 3;
     }
 }
+
+void Bgrx32ToBgr(const uint8_t* src, uint8_t* dst, int pixels) {
+    for (int i = 0; i < pixels; ++i, src += 4, dst += 3) {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+    }
+}

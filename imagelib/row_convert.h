@@ -50,3 +50,7 @@ BitFields DefaultBitFields32();
 // Little-endian 16- or 32-bit pixels through masks to blue, green, red.
 void BitFieldsToBgr16(const uint8_t* src, uint8_t* dst, int pixels, const BitFields& fields);
 void BitFieldsToBgr32(const uint8_t* src, uint8_t* dst, int pixels, const BitFields& fields);
+
+// Four-byte pixels (blue, green, red, then a byte that is dropped) to
+// blue-green-red.
+void Bgrx32ToBgr(const uint8_t* src, uint8_t* dst, int pixels);

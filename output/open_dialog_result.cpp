@@ -12,7 +12,7 @@ std::string BuildOpenFilter(bool offerSequences) {
     add("Image Files");
     std::string patterns =
         "*.BMP;*.DCX;*.DIB;*.GIF;*.IFF;*.JPG;*.JPEG;*.JPE;*.JIF;*.JFIF;*.PCD;*.PCX;*.PIC;*.PNG;*.PSD;*.RLE;"
-        "*.TGA;*.TIF;*.TIFF;*.WMF";
+        "*.TGA;*.TIF;*.TIFF;*.WEBP;*.WMF";
     if (offerSequences) patterns += ";*.QIS";
     add(patterns.c_str());
     if (offerSequences) {

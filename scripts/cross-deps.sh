@@ -128,5 +128,12 @@ if ! (cd "$WORK/lcms2" &&
   exit 1
 fi
 
+# WebP: the decoder with the demuxer for animations, and the mux library whose
+# animation encoder the test fixtures use; no tools, no image-format readers.
+FetchSource libwebp || { Log "no revision of libwebp could be fetched"; exit 1; }
+CMakeBuild libwebp -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+  -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
+  -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_LIBWEBPMUX=ON -DWEBP_USE_THREAD=ON
+
 touch "$STAMP"
 Log "ready: $PREFIX"

@@ -25,6 +25,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   python3 python3-olefile
   cups-daemon ghostscript
+  libwebp-dev webp
 )
 
 Log() { printf '[setup-deps] %s\n' "$*"; }

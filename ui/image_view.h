@@ -1,5 +1,5 @@
 // ImageView: the child window that shows one ImageDocument at an integer
-// zoom, pans it with the mouse, plays GIF frames and drives the document's
+// zoom, pans it with the mouse, plays GIF and WebP animations and drives the document's
 // incremental decoding on the GUI thread, band by band. Who asks for the
 // next step differs: the owner's idle processing (the viewer) or the
 // control's own pacing thread, which only posts one step request at a time.
@@ -139,7 +139,7 @@ private:
     void ArmAnimationTimer(int frame);
     int FrameDelayMs(int frame) const;
     int FrameCount() const;
-    bool IsGif() const;
+    bool IsAnimation() const;  // a GIF or WebP document: its pages are frames
     // Invalidates the screen rectangles of changed picture rectangles now,
     // or collects them for PaintPending.
     void InvalidateChanged(const ImageRect* rects, int count, bool now);

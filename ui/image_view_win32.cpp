@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "imagelib/codecs/gif_animation.h"
+#include "imagelib/animation_info.h"
 #include "imagelib/codecs/wmf.h"
 #include "ui/screen.h"
 #include "ui/window_helpers.h"
@@ -84,7 +84,7 @@ int ImageView::RowsPerStep(int fullWidth, int decodedWidth) {
     return std::max(1, r);
 }
 
-bool ImageView::IsGif() const { return document_ && document_->Kind() == kind::kGif; }
+bool ImageView::IsAnimation() const { return document_ && IsAnimationKind(document_->Kind()); }
 
 int ImageView::FrameCount() const {
     if (!document_) return 0;
@@ -159,8 +159,9 @@ int ImageView::SetDocument(ImageDocument* d, bool freeOldBitmaps, bool redraw, b
     ownsDocument_ = owns;
     RefreshCursor();
     if (redraw && hwnd_) UpdateWindow(hwnd_);
-    // Only GIFs play: the frames of other files are pages the user picks.
-    if (animate_ && d && IsGif()) {
+    // Only animations (GIF, WebP) play: the frames of other files are pages
+    // the user picks.
+    if (animate_ && d && IsAnimation()) {
         if (DocumentDone(d))
             StartAnimation();
         else
@@ -270,7 +271,7 @@ bool ImageView::LoadStep(int rows, bool invalidate, bool paintNow) {
         // bitmaps; the rest is the load's own.
         LoadRequest request = request_;
         request.busy = ShowWaitCursorWhileBusy;
-        request.allPages = (animate_ && d->Kind() == kind::kGif) ? 1 : 0;
+        request.allPages = (animate_ && IsAnimationKind(d->Kind())) ? 1 : 0;
         // A file that cannot be identified is not begun: its identification
         // error stays with it (a begin would clear it).
         if (d->Kind() < 0 || !d->BeginLoad(request)) {
@@ -358,7 +359,7 @@ void ImageView::ArmAnimationTimer(int frame) {
 }
 
 void ImageView::StartAnimation() {
-    if (!IsGif()) return;
+    if (!IsAnimation()) return;
     currentFrame_ = 0;
     const auto* animation = dynamic_cast<const AnimationInfo*>(document_->Animation());
     if (!animation || animation->FrameCount() == 0) {
@@ -382,7 +383,7 @@ void ImageView::StopAnimation() {
 void ImageView::OnAnimationTick() {
     animationWaiting_ = true;
     ImageDocument* d = document_;
-    const int count = IsGif() ? FrameCount() : 0;
+    const int count = IsAnimation() ? FrameCount() : 0;
     if (d && count > 1 && (!d->IsLoading() || DecodingFrame(d) > currentFrame_ + 1)) {
         const int next = (currentFrame_ + 1) % count;
         ArmAnimationTimer(next);
@@ -519,7 +520,7 @@ void ImageView::Paint(HDC dc, const RECT& update) {
     HPALETTE palette = static_cast<HPALETTE>(d->Palette(currentFrame_));
     HPALETTE oldPalette = nullptr;
     if (palette) {
-        if (palette != lastPalette_ && ScreenBitsPerPixel() == 8 && !(IsGif() && FrameCount() > 1)) {
+        if (palette != lastPalette_ && ScreenBitsPerPixel() == 8 && !(IsAnimation() && FrameCount() > 1)) {
             ui::WindowDC own(hwnd_);
             RECT all;
             GetClientRect(hwnd_, &all);

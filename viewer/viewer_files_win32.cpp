@@ -189,7 +189,7 @@ bool ViewerWindow::ShowIndex(int index) {
     }
     ComputeMaximumDecodeSize();
     view_.SetDocument(d, false, false, false);
-    if (d->Kind() != kind::kGif) view_.SetFrame(d->CurrentPageIndex());
+    if (!IsAnimationKind(d->Kind())) view_.SetFrame(d->CurrentPageIndex());
     if (!d->IsLoading() && !ImageView::DocumentDone(d)) {
         view_.LoadStep(1, false);
     }
@@ -256,7 +256,7 @@ void ViewerWindow::ReleaseOthers() {
 
 void ViewerWindow::ShowPage(int page) {
     ImageDocument* d = CurrentDocument();
-    if (!d || d->Kind() == kind::kGif) return;
+    if (!d || IsAnimationKind(d->Kind())) return;
     if (!d->PagesKnown() && !d->IsLoading()) d->CountPages();
     if (page < 0 || page >= d->PageCount() || page == d->CurrentPageIndex()) return;
     view_.SetDocument(nullptr, false, false, false);
@@ -307,7 +307,7 @@ void ViewerWindow::BeginReadAhead() {
     LoadRequest request;
     request.ditherMode = options_.Dither8;
     request.dither16 = options_.Dither16;
-    request.allPages = next->Kind() == kind::kGif && !options_.DisableGIFAnim;
+    request.allPages = IsAnimationKind(next->Kind()) && !options_.DisableGIFAnim;
     request.deviceDependent = options_.UseDDB;
     request.gamma = options_.GammaCorrect ? options_.GammaValue : 1.0;
     request.colorProfiles = options_.ColorProfiles;
@@ -434,7 +434,7 @@ void ViewerWindow::ReloadCurrent() {
     view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
     view_.SetColorProfiles(options_.ColorProfiles != 0);
     view_.SetDocument(d, false, false, false);
-    if (d->Kind() != kind::kGif) view_.SetFrame(page);
+    if (!IsAnimationKind(d->Kind())) view_.SetFrame(page);
     view_.LoadStep(1, true);
     view_.ScrollBy(sx - view_.ScrollX(), sy - view_.ScrollY());
     Layout();
@@ -475,7 +475,7 @@ void ViewerWindow::IdleStep() {
         if (slice.painted) RefreshProgress(d);
         if (!slice.ended) return;
         // Pages cannot be counted while the first load runs.
-        if (!d->PagesKnown() && d->Kind() != kind::kGif) {
+        if (!d->PagesKnown() && !IsAnimationKind(d->Kind())) {
             d->CountPages();
             RefreshStates();
         }

@@ -125,7 +125,7 @@ void ViewerWindow::RemoveDisabledCommands() {
 bool ViewerWindow::CommandEnabled(int command) const {
     ImageDocument* d = CurrentDocument();
     const bool shown = d && d->Width() > 0;
-    const bool gif = d && d->Kind() == kind::kGif;
+    const bool animation = d && IsAnimationKind(d->Kind());
     const int pages = d ? d->PageCount() : 0;
     const int page = d ? d->CurrentPageIndex() : 0;
     const int n = list_.Count();
@@ -138,9 +138,9 @@ bool ViewerWindow::CommandEnabled(int command) const {
     case IDM_NEXT_IMAGE: return files && current_ < n - 1;
     case IDM_PREVIOUS_IMAGE: return files && current_ > 0;
     case IDM_FIRST_IMAGE: case IDM_LAST_IMAGE: return n > 1;
-    case IDM_NEXT_PAGE: return shown && !gif && page < pages - 1;
-    case IDM_PREVIOUS_PAGE: return shown && !gif && page > 0;
-    case IDM_FIRST_PAGE: case IDM_LAST_PAGE: return shown && !gif && pages >= 2;
+    case IDM_NEXT_PAGE: return shown && !animation && page < pages - 1;
+    case IDM_PREVIOUS_PAGE: return shown && !animation && page > 0;
+    case IDM_FIRST_PAGE: case IDM_LAST_PAGE: return shown && !animation && pages >= 2;
     case IDM_ZOOM_IN: return shown && percent < 5000 && !(GetPlatformId() == VER_PLATFORM_WIN32_WINDOWS && zoom_.Factor() >= 10);
     case IDM_ZOOM_OUT: return shown && percent > 5;
     case IDM_ACTUAL_SIZE: return shown && percent != 100;
@@ -192,7 +192,7 @@ void ViewerWindow::RefreshStates() {
     if (toolBar_) {
         SendMessageA(toolBar_, TB_CHECKBUTTON, IDM_SLIDE_SHOW, slide_.Running());
         ImageDocument* d = CurrentDocument();
-        const bool pages = d && d->Width() > 0 && d->Kind() != kind::kGif && d->PageCount() >= 2;
+        const bool pages = d && d->Width() > 0 && !IsAnimationKind(d->Kind()) && d->PageCount() >= 2;
         // Hiding lays the tool bar out and repaints all of it, even when
         // nothing changes.
         for (int c : {IDM_PREVIOUS_PAGE, IDM_NEXT_PAGE}) {
@@ -221,7 +221,7 @@ void ViewerWindow::RefreshStatus() {
     }
     if (d) {
         facts.hasDocument = true;
-        facts.gif = d->Kind() == kind::kGif;
+        facts.gif = IsAnimationKind(d->Kind());
         facts.pages = d->PageCount();
         facts.page = d->CurrentPageIndex();
         const bool fullPath = options_.ViewerShowFullPath || GetKeyState('P') < 0;

@@ -28,7 +28,7 @@ void ViewerWindow::PrintCurrent() {
     job.options = options_.Print;
     job.options.scale = static_cast<int32_t>(std::lround(zoom_.Factor() * 100));
     job.showOptionsDialog = options_.ShowPrintSetup != 0;
-    job.page = document->Kind() == kind::kGif ? 0 : document->CurrentPageIndex();
+    job.page = IsAnimationKind(document->Kind()) ? 0 : document->CurrentPageIndex();
     const UnitRect& selection = zoom_.Selection();
     if (!selection.Empty()) {
         const int w = document->NativeWidth(), h = document->NativeHeight();

@@ -108,7 +108,7 @@ void ViewerWindow::ApplyOptions(const Options& before) {
             reload = true;
         if (before.DisableGIFAnim != options_.DisableGIFAnim) {
             view_.SetAnimate(!options_.DisableGIFAnim);
-            if (loads_.ReadAhead() && loads_.ReadAhead()->Kind() == kind::kGif) reload = true;
+            if (loads_.ReadAhead() && IsAnimationKind(loads_.ReadAhead()->Kind())) reload = true;
         }
         if (before.AutoShrink != options_.AutoShrink || before.AutoZoom != options_.AutoZoom) {
             if (loads_.ReadAhead() && !loads_.ReadAhead()->IsLoading()) loads_.ReadAhead()->ReleaseAll();

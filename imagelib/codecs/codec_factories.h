@@ -18,3 +18,4 @@ std::unique_ptr<ImageDecoder> CreateMetafileDecoder(const ImageSource& source);
 std::unique_ptr<ImageDecoder> CreateIffDecoder(const ImageSource& source);
 std::unique_ptr<ImageDecoder> CreatePsdDecoder(const ImageSource& source);
 std::unique_ptr<ImageDecoder> CreatePicDecoder(const ImageSource& source);
+std::unique_ptr<ImageDecoder> CreateWebpDecoder(const ImageSource& source);

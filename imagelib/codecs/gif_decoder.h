@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "imagelib/codecs/gif_animation.h"
+#include "imagelib/animation_info.h"
 #include "imagelib/byte_source.h"
 #include "imagelib/codecs/gif_lzw.h"
 #include "imagelib/image_decoder.h"

@@ -27,6 +27,7 @@
 #include "tests/fixtures/psd_fixtures.h"
 #include "tests/fixtures/targa_fixtures.h"
 #include "tests/fixtures/tiff_fixtures.h"
+#include "tests/fixtures/webp_fixtures.h"
 #include "tests/fixtures/wmf_fixtures.h"
 
 namespace {
@@ -141,6 +142,8 @@ std::vector<Job> Jobs(int n, const LoadRequest& request) {
     const auto pic = nth(AcceptedPicCases());
     add("pic " + pic.name, pic.file);
     add("photo cd", BuildPhotoCd(n == 0 ? 0 : 1));
+    add("webp", MakeWebp(WebpPattern(70 + 10 * n, 50, n == 0), n != 0));
+    add("webp animation", MakeAnimatedWebp({{WebpPattern(40, 30, false, n), 50}, {WebpPattern(40, 30, true), 50}}, n == 0));
 #ifdef _WIN32
     // Metafiles are drawn by the system, from files only.
     WmfLayout wmf;

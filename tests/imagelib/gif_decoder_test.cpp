@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "imagelib/codecs/codec_factories.h"
-#include "imagelib/codecs/gif_animation.h"
+#include "imagelib/animation_info.h"
 #include "imagelib/gamma_table.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/gif_fixtures.h"

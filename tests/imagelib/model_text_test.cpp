@@ -36,7 +36,7 @@ TEST(ImageKindText, FormatNamesAndKindTags) {
         {2, "BMP", " bmp"},    {3, "Targa", " tga"},     {4, "PCX", " pcx"},       {5, "TIFF", " tiff"},
         {6, "PhotoCD", " pcd"}, {7, "PNG", " png"},      {8, "FIF", " fif"},       {9, "WMF", " wmf"},
         {10, "IFF-ILBM", " iff"}, {11, "PSD", " psd"},   {12, "Unknown", " pic"},  // PIC has no name
-        {13, "Unknown", ""},   {255, "Unknown", ""},
+        {13, "WebP", " webp"}, {14, "Unknown", ""},      {255, "Unknown", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Format(c.kind), c.name) << c.kind;
@@ -138,9 +138,9 @@ TEST(DescribeImage, CutToTheBuffer) {
 TEST(IsImageFileName, ExtensionsIgnoringCase) {
     const char* yes[] = {"a.bmp", "a.DIB", "a.rle", "a.gif", "a.iff", "a.lbm", "a.ILBM", "a.jpg",
                          "a.jpe", "b.Jpeg", "a.jif", "a.jfif", "a.pcd", "a.dcx", "a.pcx", "a.pic",
-                         "a.png", "a.psd", "a.tga", "a.tif", "a.TIFF", "a.wmf", "dir.x\\a.b.gif"};
+                         "a.png", "a.psd", "a.tga", "a.tif", "a.TIFF", "a.wmf", "a.WebP", "dir.x\\a.b.gif"};
     for (const char* name : yes) EXPECT_TRUE(IsImageFileName(name)) << name;
-    const char* no[] = {"a.fif", "a", "a.", "a.jpg.bak", "a.tiffs", "a.jp", "", "a.txt"};
+    const char* no[] = {"a.fif", "a", "a.", "a.jpg.bak", "a.tiffs", "a.jp", "", "a.txt", "a.web"};
     for (const char* name : no) EXPECT_FALSE(IsImageFileName(name)) << name;
     EXPECT_FALSE(IsImageFileName(nullptr));
     // A shortcut that cannot be resolved is not an image.

@@ -33,7 +33,7 @@ std::string Buffer(const std::vector<std::string>& parts, char separator) {
 TEST(OpenDialogFilter, PairsInOrderWithAndWithoutSequences) {
     const std::string images =
         "*.BMP;*.DCX;*.DIB;*.GIF;*.IFF;*.JPG;*.JPEG;*.JPE;*.JIF;*.JFIF;*.PCD;*.PCX;*.PIC;*.PNG;*.PSD;*.RLE;"
-        "*.TGA;*.TIF;*.TIFF;*.WMF";
+        "*.TGA;*.TIF;*.TIFF;*.WEBP;*.WMF";
     const std::string plain = std::string("Image Files") + '\0' + images + '\0' + "All Files (*.*)" + '\0' +
                               "*.*" + '\0' + '\0';
     EXPECT_EQ(BuildOpenFilter(false), plain);

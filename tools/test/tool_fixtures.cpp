@@ -8,6 +8,7 @@
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/gif_fixtures.h"
 #include "tests/fixtures/png_fixtures.h"
+#include "tests/fixtures/webp_fixtures.h"
 
 namespace {
 
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
     const std::string folder = std::string(argv[1]) + "/";
     std::vector<uint8_t> truncated = Bitmap(40, 30, 24, false);
     truncated.resize(54 + 3 * 120);
+    const std::vector<uint8_t> photo = MakeWebp(WebpPattern(40, 30, false), false);
+    std::vector<WebpFrame> frames;
+    for (uint32_t rgba : {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu}) frames.push_back({WebpBlocks(8, 4, rgba, rgba, 0, 0, 0, 0), 80});
     const bool ok = WriteFileBytes(folder + "rgb24.bmp", Bitmap(40, 30, 24, false)) &&
                     WriteFileBytes(folder + "pal8.bmp", Bitmap(33, 17, 8, false)) &&
                     WriteFileBytes(folder + "topdown.bmp", Bitmap(12, 9, 24, true)) &&
@@ -103,6 +107,10 @@ int main(int argc, char** argv) {
                     WriteFileBytes(folder + "gray.gif", GrayGif()) &&
                     WriteFileBytes(folder + "tables.gif", TwoTableGif()) &&
                     WriteFileBytes(folder + "truncated.bmp", truncated) &&
+                    WriteFileBytes(folder + "photo.webp", photo) &&
+                    WriteFileBytes(folder + "cut.webp", std::vector<uint8_t>(photo.begin(), photo.begin() + 200)) &&
+                    WriteFileBytes(folder + "half.webp", MakeWebp(WebpBlocks(4, 2, 0xC8643280u, 0, 0, 0, 0, 0), true)) &&
+                    WriteFileBytes(folder + "frames.webp", MakeAnimatedWebp(frames, true)) &&
                     WriteFileBytes(folder + "junk.bin", std::vector<uint8_t>(300, 0x42));
     return ok ? 0 : 1;
 }

@@ -1,8 +1,9 @@
-// The GIF animation record: the logical screen, one FrameDescriptor per frame
-// read and the FrameControl values in force for each frame, plus the shared
-// palette made from the global colour table. The decoder builds it while it
-// walks the frames; the document takes it over at the end of a load and the
-// display control plays the animation from it.
+// The animation record of GIF and WebP files: the logical screen, one
+// FrameDescriptor per frame read and the FrameControl values in force for
+// each frame, plus (GIF) the shared palette made from the global colour
+// table. The decoder builds it while it walks the frames; the document takes
+// it over at the end of a load and the display control plays the animation
+// from it. The layouts are GIF's; a WebP frame's delay is rounded to them.
 #pragma once
 
 #include <cstdint>
