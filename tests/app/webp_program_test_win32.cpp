@@ -104,7 +104,9 @@ TEST(WebpProgram, AnAnimationPlaysItsFramesWithTheirDelays) {
         const DWORD stay = since[i + 1] - since[i];
         SCOPED_TRACE("frame " + std::to_string(seen[i]) + " stayed " + std::to_string(stay) + " ms");
         EXPECT_GE(stay + 60, static_cast<DWORD>(kFrames[seen[i]].durationMs));
-        if (seen[i] == 0) EXPECT_GT(stay, 1000u);
+        if (seen[i] == 0) {
+            EXPECT_GT(stay, 1000u);
+        }
     }
 
     // A screenshot of each frame (taking one takes a while: a capture that
