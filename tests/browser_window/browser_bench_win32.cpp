@@ -369,6 +369,7 @@ TEST_F(BrowserBench, DISABLED_ThumbnailsAfterScrollingToTheEnd) {
     const double start = NowMs();
     gui::PressKey(VK_END, {VK_CONTROL});
     ASSERT_TRUE(RunUntil([&] { return LastRowShown(); }, 30000));
+    const double scrollMs = NowMs() - start;
     std::vector<FileItem*> visible;
     const bool made = RunUntil(
         [&] {
@@ -416,6 +417,7 @@ TEST_F(BrowserBench, DISABLED_ThumbnailsAfterScrollingToTheEnd) {
     std::printf("thumbnail view, %zu cells shown at the end (%s first, %s last), thumbnails of %s:\n", paths.size(),
                 visible.empty() ? "" : paths.front().substr(paths.front().find_last_of('\\') + 1).c_str(),
                 visible.empty() ? "" : paths.back().substr(paths.back().find_last_of('\\') + 1).c_str(), fit);
+    std::printf("  Ctrl+End to the last row shown:                %8.1f ms\n", scrollMs);
     std::printf("  Ctrl+End to every shown cell's thumbnail:     %8.1f ms (pass at %d%%)\n", passMs, progress);
     std::printf("  the same files loaded as decode --fit loads:   %8.1f ms\n", loadMs);
     std::printf("  pixora-image decode --fit run once per file:   %8.1f ms\n", commandMs);
