@@ -3,7 +3,8 @@
 // FindFirstFile/FindNextFile, inserts one row per entry with callback texts
 // and answers LVN_GETDISPINFO from the kept find data. It times each round
 // from the folder request to the end of the list's first WM_PAINT with rows
-// and prints one "first screen: MS" line a round, for the bench program in
+// and prints one "first screen: MS" line a round (and the time its list view
+// takes to delete the rows of the round before), for the bench program in
 // tests/browser_window that runs it and the browser in the same run.
 //
 // Usage: list_view_bench FOLDER [ROUNDS]
@@ -146,7 +147,11 @@ void Settle(DWORD ms) {
 
 // One round: the folder listed and its first screen painted; -1 on failure.
 double Round(const std::string& folder) {
+    LARGE_INTEGER deleteStart, deleteEnd;
+    QueryPerformanceCounter(&deleteStart);
     ListView_DeleteAllItems(g.list);
+    QueryPerformanceCounter(&deleteEnd);
+    if (!g.entries.empty()) std::printf("delete all rows: %.1f ms\n", Ms(deleteStart, deleteEnd));
     g.entries.clear();
     g.entries.shrink_to_fit();
     Settle(300);

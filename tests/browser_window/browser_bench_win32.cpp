@@ -284,6 +284,8 @@ TEST_F(BrowserBench, DISABLED_FirstScreenScrollingAndSorting) {
          at = output.find("first screen: ", at + 1))
         reference.push_back(std::atof(output.c_str() + at + 14));
     ASSERT_EQ(reference.size(), static_cast<size_t>(kRounds)) << output;
+    const size_t deleted = output.find("delete all rows: ");
+    const double deleteMs = deleted == std::string::npos ? -1 : std::atof(output.c_str() + deleted + 17);
 
     BrowserWindow& browser = Open(3);
     std::vector<double> browserMs;
@@ -348,7 +350,8 @@ TEST_F(BrowserBench, DISABLED_FirstScreenScrollingAndSorting) {
     for (double ms : reference) std::printf(" %.1f", ms);
     std::printf(" ms\n  first screen, browser (rounds):        ");
     for (double ms : browserMs) std::printf(" %.1f", ms);
-    std::printf(" ms\n  End to the last row shown:              %8.1f ms\n", endMs);
+    std::printf(" ms\n  the bare list view deleting its rows:   %8.1f ms\n", deleteMs);
+    std::printf("  End to the last row shown:              %8.1f ms\n", endMs);
     std::printf("  header click to the sorted list painted: %8.1f ms\n", sortMs);
     std::printf("ratios and waits:\n");
     std::printf("  first screen browser / bare, best rounds (target at most 1.50): %6.2f\n",
