@@ -246,8 +246,8 @@ protected:
         const int rows = ListView_GetItemCount(list);
         RECT client, cell;
         GetClientRect(list, &client);
-        return rows > 0 && ListView_GetItemRect(list, rows - 1, &cell, LVIR_BOUNDS) && cell.bottom <= client.bottom + 1 &&
-               cell.top >= 0;
+        return rows > 0 && ListView_GetItemRect(list, rows - 1, &cell, LVIR_BOUNDS) &&
+               cell.bottom <= client.bottom + 1 && cell.top >= 0;
     }
     // The rows whose cells the list shows now.
     std::vector<FileItem*> VisibleItems() {
