@@ -427,6 +427,7 @@ TEST_F(BrowserBench, DISABLED_ThumbnailsAfterScrollingToTheEnd) {
     std::printf("ratios:\n");
     std::printf("  browser / decode --fit loads (target at most 1.50):        %6.2f\n", passMs / loadMs);
     std::printf("  browser / pixora-image decode --fit runs (at most 1.50):   %6.2f\n", passMs / commandMs);
+    std::printf("  browser from the last row shown / decode --fit loads:       %6.2f\n", (passMs - scrollMs) / loadMs);
 }
 
 }  // namespace
