@@ -106,10 +106,19 @@ int FileList::IconIndex(FileItem& item, bool small) {
         const int32_t cached = small ? type->smallIcon : type->largeIcon;
         if (cached >= 0) return slot = cached;
     }
-    const std::string path = item.type == FileItemType::Drive ? item.name : JoinedPath(folder_, item.name.c_str());
-    slot = ShellIconIndex(path, item.attributes, small);
+    std::string path = item.type == FileItemType::Drive ? item.name : JoinedPath(folder_, item.name.c_str());
+    // The parent by its own path: Wine looks a path ending in ".." up in
+    // the folder's listing, about 400 ms in a folder of 100 000 files.
+    if (item.type == FileItemType::Parent) {
+        char parent[MAX_PATH];
+        const DWORD n = GetFullPathNameA(path.c_str(), sizeof(parent), parent, nullptr);
+        if (n > 0 && n < sizeof(parent)) path = parent;
+    }
+    const bool firstOfType = type && type->smallIcon == -1 && type->largeIcon == -1;
+    const bool perFile = type && (type->smallIcon == kIconPerFile || (firstOfType && IconsDifferPerFile(extension)));
+    slot = ShellIconIndex(path, item.attributes, small, type && !perFile);
     if (type && type->smallIcon != kIconPerFile) {
-        if (type->smallIcon == -1 && type->largeIcon == -1 && IconsDifferPerFile(extension)) {
+        if (perFile) {
             type->smallIcon = type->largeIcon = kIconPerFile;
         } else {
             (small ? type->smallIcon : type->largeIcon) = slot;

@@ -63,11 +63,11 @@ int CompareByMethod(const FileItem& a, const FileItem& b, int32_t method) {
     }
 }
 
-}  // namespace
-
-bool Less(const FileItem& a, const FileItem& b, const SortOrder& order) {
+// names() gives the order of the two names, asked only when it decides.
+template <typename Names>
+bool LessWith(const FileItem& a, const FileItem& b, const SortOrder& order, Names names) {
     if (!a.IsPlainFile() || !b.IsPlainFile()) {
-        if (a.type == b.type) return CompareItemNames(a.name.c_str(), b.name.c_str()) < 0;
+        if (a.type == b.type) return names() < 0;
         return Rank(a.type) < Rank(b.type);
     }
     if (order.method == sortmethod::kImage) {
@@ -75,8 +75,19 @@ bool Less(const FileItem& a, const FileItem& b, const SortOrder& order) {
         if (imageA != (b.kind >= 0)) return imageA;
     }
     int r = CompareByMethod(a, b, order.method);
-    if (r == 0) r = CompareItemNames(a.name.c_str(), b.name.c_str());
+    if (r == 0) r = names();
     return order.reverse ? r > 0 : r < 0;
+}
+
+}  // namespace
+
+bool Less(const FileItem& a, const FileItem& b, const SortOrder& order) {
+    return LessWith(a, b, order, [&] { return CompareItemNames(a.name.c_str(), b.name.c_str()); });
+}
+
+bool LessByKeys(const FileItem& a, const FileItem& b, const SortOrder& order, const std::string& keyA,
+                const std::string& keyB) {
+    return LessWith(a, b, order, [&] { return keyA.compare(keyB); });
 }
 
 int CompareItems(const FileItem& a, const FileItem& b, const SortOrder& order) {

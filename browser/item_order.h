@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct FileItem;
 
@@ -24,6 +25,9 @@ struct SortOrder {
 
 // True when a goes before b.
 bool Less(const FileItem& a, const FileItem& b, const SortOrder& order);
+// Less with the names compared by their ItemNameKey keys.
+bool LessByKeys(const FileItem& a, const FileItem& b, const SortOrder& order, const std::string& keyA,
+                const std::string& keyB);
 // -1 when Less(a, b); else 0 when the names are equal ignoring case, else 1.
 // Also serves binary search over a sorted list.
 int CompareItems(const FileItem& a, const FileItem& b, const SortOrder& order);

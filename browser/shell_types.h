@@ -12,8 +12,11 @@
 // File" when it is not registered); "" for a name without an extension.
 std::string ShellTypeName(const std::string& path, DWORD attributes, bool byNameToo);
 // The system image list index of path's icon, small or large; asked again
-// by name and attributes alone when the file itself gives none; -1 if both fail.
-int ShellIconIndex(const std::string& path, DWORD attributes, bool small);
+// by name and attributes alone when the file itself gives none; -1 if both
+// fail. byName asks by name and attributes first, for a file whose icon is
+// its extension's: asked by path, Wine finds the file on disk again, about
+// 50 ms an extension in a folder of 100 000 files.
+int ShellIconIndex(const std::string& path, DWORD attributes, bool small, bool byName = false);
 // Whether files of the extension (without dot) have icons of their own:
 // ".lnk", ".exe", a "DefaultIcon" with "%" in it or an icon handler on the
 // extension's key or on its class.

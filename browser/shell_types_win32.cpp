@@ -92,13 +92,14 @@ std::string ShellTypeName(const std::string& path, DWORD attributes, bool byName
     return RegistryTypeName(NameExtension(path));
 }
 
-int ShellIconIndex(const std::string& path, DWORD attributes, bool small) {
+int ShellIconIndex(const std::string& path, DWORD attributes, bool small, bool byName) {
     const UINT size = small ? SHGFI_SMALLICON : SHGFI_LARGEICON;
-    SHFILEINFOA info = {};
-    if (SHGetFileInfoA(path.c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | size)) return info.iIcon;
     const DWORD plain = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-    if (SHGetFileInfoA(path.c_str(), plain, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | size))
-        return info.iIcon;
+    SHFILEINFOA info = {};
+    const UINT byNameFlags = SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | size;
+    if (byName && SHGetFileInfoA(path.c_str(), plain, &info, sizeof(info), byNameFlags)) return info.iIcon;
+    if (SHGetFileInfoA(path.c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | size)) return info.iIcon;
+    if (!byName && SHGetFileInfoA(path.c_str(), plain, &info, sizeof(info), byNameFlags)) return info.iIcon;
     return -1;
 }
 

@@ -70,6 +70,34 @@ std::vector<std::string> Names(const FileList& list) {
     return names;
 }
 
+// The sort compares names by keys made once; every neighbour pair it leaves
+// must still be in the order the names' own comparison gives.
+TEST(ItemOrder, SortAgreesWithTheNameComparison) {
+    const char* const names[] = {"a-b",  "ab",   "a'b",   "a b",     "A_b",  "a.b",     "a1",     "a10",
+                                 "a2",   "AB",   "co-op", "coop",    "co op", "x~",    "x!",     "x#",
+                                 "x$",   "x%",   "x&",    "x(",      "x+",   "x,",      "x;",     "x=",
+                                 "x@",   "x[",   "x^",    "x`",      "x{",   "\xc3\xa9t\xc3\xa9", "ete", "\xc3\x89TE",
+                                 "图片", "子目录", "zz",   "Zz.txt",  "_a",   "-a",      "'a",     "0"};
+    FileList list;
+    int size = 0;
+    for (const char* name : names) {
+        for (FileItemType type : {FileItemType::File, FileItemType::Folder}) {
+            auto item = MakeItem(type, name);
+            item->size = static_cast<uint64_t>(size++ % 3);
+            list.Add(std::move(item));
+        }
+    }
+    list.Add(MakeItem(FileItemType::Parent, ".."));
+    for (const SortOrder order : {SortOrder{sortmethod::kName, false}, SortOrder{sortmethod::kName, true},
+                                  SortOrder{sortmethod::kSize, false}}) {
+        SCOPED_TRACE(testing::Message() << "method " << order.method << (order.reverse ? " reverse" : ""));
+        list.Sort(order);
+        for (size_t i = 1; i < list.Count(); ++i)
+            EXPECT_FALSE(Less(*list.At(i), *list.At(i - 1), order))
+                << list.At(i - 1)->name << " before " << list.At(i)->name;
+    }
+}
+
 TEST(ItemOrder, EveryMethodInBothDirections) {
     struct Case {
         int method;
