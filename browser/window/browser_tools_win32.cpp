@@ -314,7 +314,8 @@ void BrowserTools::SequenceRename() {
             WriteChangedDescriptions();
         }
     }
-    frame_.UpdateCommandStates();
+    // The new names take their sorted places.
+    frame_.Refill(true);
     frame_.UpdateStatusBar();
 }
 
