@@ -526,7 +526,7 @@ TEST_F(BrowserWindowTest, CommandStatesFollowTheSelection) {
 TEST_F(BrowserWindowTest, CommandsOfLaterWorkSayTheyAreNotAvailable) {
     BrowserWindow& b = Open();
     Select({"a.bmp"});
-    for (int command : {IDM_BROWSER_CONVERT, IDM_BROWSER_COPY_TO, IDM_BROWSER_FIND_IMAGES, IDM_BROWSER_FOLDER_LISTING}) {
+    for (int command : {IDM_BROWSER_CAMERA}) {
         SCOPED_TRACE(command);
         DialogWatcher watcher;
         b.OnCommand(command);
