@@ -7,10 +7,13 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <numeric>
 
 #include "browser/column_text.h"
+#include "browser/item_order.h"
 #include "browser/list_texts.h"
 #include "browser/window/browser_window.h"
 #include "common/options.h"
@@ -50,6 +53,32 @@ ListingEntry EntryOf(const FileItem& item) {
     case FileItemType::Drive: return ListingEntry::Drive;
     default: return ListingEntry::File;
     }
+}
+
+// A searched folder's entries in the list's order, as far as their names
+// tell it (the search knows no sizes or dates: those orders fall back on
+// the names).
+FolderOrder ListOrder(const SortOrder& order) {
+    return [order](std::vector<FolderEntry>* entries) {
+        std::vector<FileItem> items(entries->size());
+        for (size_t i = 0; i < entries->size(); ++i) {
+            const FolderEntry& entry = (*entries)[i];
+            items[i].type = entry.type == FolderEntry::Parent   ? FileItemType::Parent
+                            : entry.type == FolderEntry::Folder ? FileItemType::Folder
+                                                                : FileItemType::File;
+            items[i].isContainer = entry.isContainer;
+            items[i].isShortcut = entry.isShortcut;
+            items[i].attributes = entry.attributes;
+            items[i].name = entry.name;
+        }
+        std::vector<size_t> at(entries->size());
+        std::iota(at.begin(), at.end(), size_t{0});
+        std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) { return Less(items[a], items[b], order); });
+        std::vector<FolderEntry> sorted;
+        sorted.reserve(at.size());
+        for (size_t i : at) sorted.push_back(std::move((*entries)[i]));
+        *entries = std::move(sorted);
+    };
 }
 
 // Holds the folder watcher (and, when asked, the thumbnail worker) while a
@@ -262,7 +291,8 @@ void BrowserTools::FindImages() {
     }
     }
     WriteChangedDescriptions();
-    if (RunFindImages(frame_.instance_, frame_.hwnd_, &request, frame_.options_, kOptionsKeyPath) &&
+    if (RunFindImages(frame_.instance_, frame_.hwnd_, &request, frame_.options_, kOptionsKeyPath,
+                      ListOrder(frame_.CurrentOrder())) &&
         !request.results.empty())
         frame_.ViewFiles(request.results, 0, false);
 }

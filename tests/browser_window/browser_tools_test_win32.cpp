@@ -257,6 +257,8 @@ TEST_F(BrowserToolsTest, CopyToAndMoveTo) {
 }
 
 TEST_F(BrowserToolsTest, FindImagesSearchesTheSelectedFolderOrTheTreesFolder) {
+    WriteFileBytes(folder_ + "\\sub\\y.bmp", viewer_test::SolidBmp(20, 10, 0x996633));
+    options_.SortReverse = 1;  // the results come in the list's order
     Open();
     Select({"sub"});
     std::string location;
@@ -267,8 +269,8 @@ TEST_F(BrowserToolsTest, FindImagesSearchesTheSelectedFolderOrTheTreesFolder) {
                                 })}));
     EXPECT_EQ(location, folder_ + "\\sub");
     // Found with "view the results" checked: the viewer gets them.
-    ASSERT_EQ(viewer_.shown.size(), 1u);
-    EXPECT_EQ(viewer_.shown[0], folder_ + "\\sub\\x.bmp");
+    const std::vector<std::string> found = {folder_ + "\\sub\\y.bmp", folder_ + "\\sub\\x.bmp"};
+    EXPECT_EQ(viewer_.shown, found);
 
     // The viewer took over; back in the browser, from the tree.
     EXPECT_FALSE(IsWindowVisible(browser_->Handle()));
