@@ -105,6 +105,12 @@ private:
 }  // namespace
 
 bool BrowserTools::OnCommand(int command) {
+    // The administrator's switches take these commands away altogether.
+    const Options& options = frame_.options_;
+    const bool printing = command == IDM_BROWSER_PRINT || command == IDM_BROWSER_PRINT_SETUP;
+    const bool wallpaper = command == IDM_BROWSER_WALLPAPER || command == IDM_BROWSER_WALLPAPER_CENTRE ||
+                           command == IDM_BROWSER_WALLPAPER_TILE || command == IDM_BROWSER_WALLPAPER_RESTORE;
+    if ((printing && options.DisablePrint) || (wallpaper && options.DisableWallpaper)) return true;
     switch (command) {
     case IDM_BROWSER_CONVERT: Convert(); return true;
     case IDM_BROWSER_PRINT: Print(); return true;

@@ -348,6 +348,29 @@ TEST_F(BrowserToolsTest, PrintReachesTheOptionsDialogWithTheSelection) {
     EXPECT_TRUE(IsWindowEnabled(browser_->Handle()));
 }
 
+TEST_F(BrowserToolsTest, SwitchedOffPrintingAndWallpaperDoNothing) {
+    desktop::Guard desktopValues;
+    desktop::SetValue("Wallpaper", "C:\\earlier.bmp");
+    options_.DisablePrint = 1;
+    options_.DisableWallpaper = 1;
+    Open();
+    Select({"b.bmp"});
+    int dialogs = 0;
+    for (WORD key : {'P', 'W'}) {
+        StepDriver driver({[&] {
+            if (HWND any = DialogWith(IDCANCEL)) {
+                ++dialogs;
+                PostMessageA(any, WM_COMMAND, IDCANCEL, 0);
+            }
+            return false;
+        }});
+        gui::PressKey(key, {VK_CONTROL});
+        Settle(1500);
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(desktop::Value("Wallpaper"), "C:\\earlier.bmp");
+}
+
 TEST_F(BrowserToolsTest, WallpaperCentredTiledAndRestored) {
     desktop::Guard desktopValues;
     char systemWallpaper[MAX_PATH * 2] = {};
