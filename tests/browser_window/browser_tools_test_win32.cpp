@@ -39,27 +39,7 @@ public:
     std::vector<std::string> shown;
 };
 
-// The visible dialog of this thread that holds a control of that id.
-HWND DialogWith(int controlId) {
-    struct Search {
-        int id;
-        HWND found;
-    } search = {controlId, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            char cls[32] = {};
-            GetClassNameA(window, cls, sizeof(cls));
-            if (IsWindowVisible(window) && strcmp(cls, "#32770") == 0 && GetDlgItem(window, s->id)) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using gui::DialogWith;
 
 // A step acting on the dialog holding controlId once it is in front.
 StepDriver::Step On(int controlId, std::function<bool(HWND)> act) {
