@@ -16,6 +16,7 @@
 
 #include "browser/window/browser_window.h"
 #include "browser/window/viewer_link.h"
+#include "tests/browser_window/browser_test_loop.h"
 #include "common/options.h"
 #include "filedata/folder_contents.h"
 #include "output/wallpaper.h"
@@ -106,28 +107,8 @@ protected:
         FocusPane(browser_->FileListWindow());
         return *browser_;
     }
-    void Settle(DWORD ms) {
-        const DWORD start = GetTickCount();
-        do {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (browser_ && browser_->TranslateAccelerator(&msg)) continue;
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            if (browser_ && browser_->HasIdleWork()) browser_->IdleStep();
-            else Sleep(5);
-        } while (GetTickCount() - start < ms);
-    }
-    void FocusPane(HWND pane) {
-        HWND w = browser_->Handle();
-        for (int i = 0; i < 20 && GetForegroundWindow() != w; ++i) {
-            SetForegroundWindow(w);
-            Settle(50);
-        }
-        SetFocus(pane);
-        Settle(50);
-    }
+    void Settle(DWORD ms) { browser_test::Settle(browser_.get(), ms); }
+    void FocusPane(HWND pane) { browser_test::FocusPane(*browser_, pane); }
     // Types the accelerator and runs the program's loop while the steps
     // answer the dialogs it opens.
     bool Run(WORD key, std::initializer_list<WORD> held, std::vector<StepDriver::Step> steps) {

@@ -16,6 +16,7 @@
 #include "browser/list_texts.h"
 #include "browser/window/browser_window.h"
 #include "browser/window/viewer_link.h"
+#include "tests/browser_window/browser_test_loop.h"
 #include "common/options.h"
 #include "resources/resource.h"
 #include "tests/viewer/viewer_fixture.h"
@@ -85,29 +86,9 @@ protected:
         return *browser_;
     }
     // The program's loop for a while: accelerators first, then idle steps.
-    void Settle(DWORD ms = 150) {
-        const DWORD start = GetTickCount();
-        do {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (browser_ && browser_->TranslateAccelerator(&msg)) continue;
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            if (browser_ && browser_->HasIdleWork()) browser_->IdleStep();
-            else Sleep(5);
-        } while (GetTickCount() - start < ms);
-    }
+    void Settle(DWORD ms = 150) { browser_test::Settle(browser_.get(), ms); }
     // The file list in front with the keyboard focus, ready for typed keys.
-    void FocusList() {
-        HWND w = browser_->Handle();
-        for (int i = 0; i < 20 && GetForegroundWindow() != w; ++i) {
-            SetForegroundWindow(w);
-            Settle(50);
-        }
-        SetFocus(browser_->FileListWindow());
-        Settle(50);
-    }
+    void FocusList() { browser_test::FocusPane(*browser_, browser_->FileListWindow()); }
     void Type(WORD key, std::initializer_list<WORD> held = {}) {
         gui::PressKey(key, held);
         Settle(250);
