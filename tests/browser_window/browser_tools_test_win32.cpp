@@ -119,28 +119,12 @@ protected:
         Settle(300);
         return driver.Finished();
     }
-    int RowOf(const std::string& name) {
-        for (FileItem* item : browser_->Folder().Items())
-            if (_stricmp(item->name.c_str(), name.c_str()) == 0) return item->listIndex;
-        return -1;
-    }
+    int RowOf(const std::string& name) { return browser_test::RowOf(*browser_, name); }
     bool RowSelected(const std::string& name) {
         const int row = RowOf(name);
         return row >= 0 && ListView_GetItemState(browser_->FileListWindow(), row, LVIS_SELECTED) != 0;
     }
-    void Select(std::initializer_list<const char*> names) {
-        HWND list = browser_->FileListWindow();
-        ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        bool first = true;
-        for (const char* name : names) {
-            const int row = RowOf(name);
-            ASSERT_GE(row, 0) << name;
-            const UINT state = LVIS_SELECTED | (first ? LVIS_FOCUSED : 0);
-            ListView_SetItemState(list, row, state, state);
-            first = false;
-        }
-        Settle(50);
-    }
+    void Select(std::initializer_list<const char*> names) { browser_test::SelectRows(*browser_, names); }
 
     gui::ScreenLock screen_;
     Options options_;

@@ -93,31 +93,8 @@ protected:
         gui::PressKey(key, held);
         Settle(250);
     }
-    int RowOf(const std::string& name) {
-        HWND list = browser_->FileListWindow();
-        for (int row = 0; row < ListView_GetItemCount(list); ++row) {
-            LVITEMA item = {};
-            item.mask = LVIF_PARAM;
-            item.iItem = row;
-            SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-            auto* entry = reinterpret_cast<FileItem*>(item.lParam);
-            if (entry && _stricmp(entry->name.c_str(), name.c_str()) == 0) return row;
-        }
-        return -1;
-    }
-    void Select(std::initializer_list<const char*> names) {
-        HWND list = browser_->FileListWindow();
-        ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        bool first = true;
-        for (const char* name : names) {
-            const int row = RowOf(name);
-            ASSERT_GE(row, 0) << name;
-            ListView_SetItemState(list, row, LVIS_SELECTED | (first ? LVIS_FOCUSED : 0),
-                                  LVIS_SELECTED | (first ? LVIS_FOCUSED : 0));
-            first = false;
-        }
-        Settle(50);
-    }
+    int RowOf(const std::string& name) { return browser_test::RowOf(*browser_, name); }
+    void Select(std::initializer_list<const char*> names) { browser_test::SelectRows(*browser_, names); }
     static RECT ChildRect(HWND parent, HWND child) {
         RECT r;
         GetWindowRect(child, &r);
