@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "browser/window/browser_tools.h"
 #include "browser/window/browser_window.h"
 #include "common/options.h"
 #include "resources/resource.h"
@@ -20,15 +21,15 @@ namespace {
 
 constexpr char kHelpFile[] = "Pixora32.hlp";
 
-bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
 }  // namespace
 
 void BrowserWindow::OnCommand(int command, HWND from) {
     // Notifications of the path box and the other controls are not commands.
     if (from && from != toolBar_) return;
     const std::vector<int>& governed = GovernedCommands();
-    if (std::find(governed.begin(), governed.end(), command) != governed.end()) {
+    // Finding images from the tree or the shortcuts searches their folder.
+    const bool findElsewhere = command == IDM_BROWSER_FIND_IMAGES && FocusedPane() != FocusPane::FileList;
+    if (!findElsewhere && std::find(governed.begin(), governed.end(), command) != governed.end()) {
         UpdateCommandStates();
         if (!CommandEnabledNow(command)) return;
     }
@@ -90,14 +91,9 @@ void BrowserWindow::OnCommand(int command, HWND from) {
         return;
     case IDM_BROWSER_HELP: WinHelpA(hwnd_, kHelpFile, HELP_CONTENTS, 0); return;
     case IDM_BROWSER_HELP_KEYBOARD: WinHelpA(hwnd_, kHelpFile, HELP_CONTEXT, 2); return;
-    case IDM_BROWSER_WALLPAPER:
-        // Alt restores the previous wallpaper, Shift tiles, else centred.
-        NotAvailable(KeyHeld(VK_MENU)    ? IDM_BROWSER_WALLPAPER_RESTORE
-                     : KeyHeld(VK_SHIFT) ? IDM_BROWSER_WALLPAPER_TILE
-                                         : IDM_BROWSER_WALLPAPER_CENTRE);
-        return;
     default: break;
     }
+    if (BrowserTools(*this).OnCommand(command)) return;
     if (preview_.OnCommand(command)) return;
     // The shortcuts' styles and places from anywhere, their row commands
     // with the focus there.

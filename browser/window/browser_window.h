@@ -40,6 +40,8 @@ struct Options;
 class ViewerLink;
 
 class BrowserWindow : public ui::Window, public BrowserContext, public WorkerOwner {
+    friend class BrowserTools;  // the tool commands (browser_tools_win32.cpp)
+
 public:
     static constexpr const char* kClassName = "QRNBrowser";
     // The registry value under the settings key that keeps the window placement.

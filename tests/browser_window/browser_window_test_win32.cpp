@@ -16,6 +16,7 @@
 #include "browser/list_texts.h"
 #include "browser/window/browser_window.h"
 #include "browser/window/viewer_link.h"
+#include "tests/browser_window/browser_test_loop.h"
 #include "common/options.h"
 #include "resources/resource.h"
 #include "tests/viewer/viewer_fixture.h"
@@ -85,58 +86,15 @@ protected:
         return *browser_;
     }
     // The program's loop for a while: accelerators first, then idle steps.
-    void Settle(DWORD ms = 150) {
-        const DWORD start = GetTickCount();
-        do {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (browser_ && browser_->TranslateAccelerator(&msg)) continue;
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            if (browser_ && browser_->HasIdleWork()) browser_->IdleStep();
-            else Sleep(5);
-        } while (GetTickCount() - start < ms);
-    }
+    void Settle(DWORD ms = 150) { browser_test::Settle(browser_.get(), ms); }
     // The file list in front with the keyboard focus, ready for typed keys.
-    void FocusList() {
-        HWND w = browser_->Handle();
-        for (int i = 0; i < 20 && GetForegroundWindow() != w; ++i) {
-            SetForegroundWindow(w);
-            Settle(50);
-        }
-        SetFocus(browser_->FileListWindow());
-        Settle(50);
-    }
+    void FocusList() { browser_test::FocusPane(*browser_, browser_->FileListWindow()); }
     void Type(WORD key, std::initializer_list<WORD> held = {}) {
         gui::PressKey(key, held);
         Settle(250);
     }
-    int RowOf(const std::string& name) {
-        HWND list = browser_->FileListWindow();
-        for (int row = 0; row < ListView_GetItemCount(list); ++row) {
-            LVITEMA item = {};
-            item.mask = LVIF_PARAM;
-            item.iItem = row;
-            SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-            auto* entry = reinterpret_cast<FileItem*>(item.lParam);
-            if (entry && _stricmp(entry->name.c_str(), name.c_str()) == 0) return row;
-        }
-        return -1;
-    }
-    void Select(std::initializer_list<const char*> names) {
-        HWND list = browser_->FileListWindow();
-        ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        bool first = true;
-        for (const char* name : names) {
-            const int row = RowOf(name);
-            ASSERT_GE(row, 0) << name;
-            ListView_SetItemState(list, row, LVIS_SELECTED | (first ? LVIS_FOCUSED : 0),
-                                  LVIS_SELECTED | (first ? LVIS_FOCUSED : 0));
-            first = false;
-        }
-        Settle(50);
-    }
+    int RowOf(const std::string& name) { return browser_test::RowOf(*browser_, name); }
+    void Select(std::initializer_list<const char*> names) { browser_test::SelectRows(*browser_, names); }
     static RECT ChildRect(HWND parent, HWND child) {
         RECT r;
         GetWindowRect(child, &r);
@@ -531,7 +489,7 @@ TEST_F(BrowserWindowTest, CommandStatesFollowTheSelection) {
 TEST_F(BrowserWindowTest, CommandsOfLaterWorkSayTheyAreNotAvailable) {
     BrowserWindow& b = Open();
     Select({"a.bmp"});
-    for (int command : {IDM_BROWSER_CONVERT, IDM_BROWSER_COPY_TO, IDM_BROWSER_FIND_IMAGES, IDM_BROWSER_FOLDER_LISTING}) {
+    for (int command : {IDM_BROWSER_CAMERA}) {
         SCOPED_TRACE(command);
         DialogWatcher watcher;
         b.OnCommand(command);

@@ -13,27 +13,7 @@ namespace {
 
 using viewer_test::ViewerTest;
 
-// The visible dialog of this thread holding a control of that id.
-HWND DialogWith(int controlId) {
-    struct Search {
-        int id;
-        HWND found;
-    } search = {controlId, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            char cls[64] = {};
-            GetClassNameA(window, cls, sizeof cls);
-            if (IsWindowVisible(window) && std::strcmp(cls, "#32770") == 0 && GetDlgItem(window, s->id)) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using gui::DialogWith;
 
 // Brings the dialog holding controlId to the front and presses key there.
 modal::Steps::Step PressWhere(int controlId, WORD key) {

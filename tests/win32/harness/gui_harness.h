@@ -37,6 +37,10 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
 // VK_CONTROL) go down before it and up after it, in reverse order.
 void PressKey(WORD key, std::initializer_list<WORD> held = {});
 
+// The visible dialog (class #32770, message boxes too) of this thread that
+// holds a control of that id; null when there is none.
+HWND DialogWith(int controlId);
+
 // WM_COMMAND with the given id and notification code, as a menu or control sends it.
 LRESULT SendCommand(HWND window, WORD id, WORD code = 0, HWND control = nullptr);
 

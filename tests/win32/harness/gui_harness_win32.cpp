@@ -270,6 +270,27 @@ bool SaveScreenshot(HWND window, const std::string& path) {
     return CaptureWindow(window, &shot) && WriteBmp(shot, path);
 }
 
+HWND DialogWith(int controlId) {
+    struct Search {
+        int id;
+        HWND found;
+    } search = {controlId, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            char cls[64] = {};
+            GetClassNameA(window, cls, sizeof cls);
+            if (IsWindowVisible(window) && lstrcmpA(cls, "#32770") == 0 && GetDlgItem(window, s->id)) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 std::string ScreenshotPath(const std::string& name) {
     std::string dir = std::string(PIXORA_BUILD_DIR) + "/screenshots";
     CreateDirectoryW(Wide(dir).c_str(), nullptr);
