@@ -51,13 +51,6 @@ StepDriver::Step On(int controlId, std::function<bool(HWND)> act) {
     };
 }
 
-StepDriver::Step Press(int controlId, WORD key) {
-    return On(controlId, [key](HWND) {
-        gui::PressKey(key);
-        return true;
-    });
-}
-
 // Clicks into the edit (a combo box's own edit), replaces its text, Enter.
 StepDriver::Step TypeAndEnter(int controlId, const std::wstring& text) {
     return On(controlId, [controlId, text](HWND dialog) {
@@ -383,7 +376,9 @@ TEST_F(BrowserToolsTest, FolderListingWritesTheListAsShown) {
                         }
                         return GetTickCount() - start > 3000;
                     }}));
-    if (!boxCaption.empty()) EXPECT_EQ(gui::Utf8(gui::LoadResourceString(IDS_CANNOT_VIEW_LISTING)), boxCaption);
+    if (!boxCaption.empty()) {
+        EXPECT_EQ(gui::Utf8(gui::LoadResourceString(IDS_CANNOT_VIEW_LISTING)), boxCaption);
+    }
     const std::string listing = viewer_test::ReadAll(temp + "\\Folder Contents.txt");
     SetEnvironmentVariableA("TMP", previousTmp[0] ? previousTmp : nullptr);
     // The shell's viewer of text files, when the prefix has one, goes again.
