@@ -207,6 +207,24 @@ TEST_F(BrowserWindowTest, EntersAFolderAndListsIt) {
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(b.BrowserPalette() != nullptr, bits <= 8) << bits;
     gui::SaveScreenshot(w, gui::ScreenshotPath("browser_window_folder.bmp"));
+
+    // The preview below the tree follows the focus to an image.
+    Select({"c.bmp"});
+    EXPECT_TRUE(gui::PumpUntil(
+        [&] {
+            Settle(50);
+            return b.Preview().ShownPath() == folder_ + "\\c.bmp";
+        },
+        5000))
+        << b.Preview().ShownPath();
+    Settle(300);
+    EXPECT_TRUE(IsWindowVisible(b.Preview().View().Handle()));
+    const RECT shown = ChildRect(w, b.Preview().View().Handle());
+    const PaneBox& area = b.LastLayout().previewArea;
+    EXPECT_GE(shown.left, area.left);
+    EXPECT_LE(shown.right, area.right);
+    EXPECT_GE(shown.top, area.top);
+    gui::SaveScreenshot(w, gui::ScreenshotPath("browser_window_preview.bmp"));
 }
 
 TEST_F(BrowserWindowTest, TitleTexts) {
