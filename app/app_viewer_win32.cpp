@@ -17,6 +17,7 @@ void AppViewer::ListBecameNonEmpty() {
 // Closing the viewer ends the program; the browser goes with it.
 void AppViewer::Exit() {
     browser_.Destroy();
+    browser_.RequestQuit();
     ViewerWindow::Exit();
 }
 

@@ -41,6 +41,9 @@ public:
     bool ShowFromViewer(const char* file);
     void Hide();
     void Destroy();
+    // The program is ending: the message loop is asked to end at every idle
+    // step until it does (a modal loop may take a quit message on the way).
+    void RequestQuit() { quitting_ = true; }
 
     bool TranslateAccelerator(MSG* msg);
     bool IdleNeeded() const;
@@ -68,4 +71,5 @@ private:
     ViewerWindow* viewer_ = nullptr;
     HICON icon_ = nullptr;
     std::unique_ptr<BrowserWindow> window_;
+    bool quitting_ = false;
 };

@@ -72,9 +72,13 @@ void BrowserHost::Destroy() {
 
 bool BrowserHost::TranslateAccelerator(MSG* msg) { return Exists() && window_->TranslateAccelerator(msg); }
 
-bool BrowserHost::IdleNeeded() const { return Exists() && window_->HasIdleWork(); }
+bool BrowserHost::IdleNeeded() const { return quitting_ || (Exists() && window_->HasIdleWork()); }
 
 void BrowserHost::IdleStep() {
+    if (quitting_) {
+        PostQuitMessage(0);
+        return;
+    }
     if (Exists()) window_->IdleStep();
 }
 

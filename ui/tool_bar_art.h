@@ -37,3 +37,16 @@ private:
     ui::Brush checkedBrush_;
     int count_ = 0;
 };
+
+// One button of a tool bar drawn from a strip; image -1 is a separator.
+struct ToolButton {
+    int image;
+    int command;
+    BYTE style;  // BTNS_BUTTON, BTNS_CHECK, BTNS_CHECKGROUP (separators: ignored)
+};
+
+// A flat tool bar with tool tips at the top of parent (child id), its
+// buttons' images from the bitmap strip bitmapId of imageCount 16 x 16
+// images, which art loads to draw them. Null when the control cannot be made.
+HWND CreateStripToolBar(HWND parent, int id, HINSTANCE instance, int bitmapId, int imageCount,
+                        const ToolButton* buttons, size_t count, bool visible, ToolBarArt* art);

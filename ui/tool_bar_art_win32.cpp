@@ -155,3 +155,28 @@ LRESULT ToolBarArt::Draw(NMTBCUSTOMDRAW* draw) const {
         BitBlt(dc, x, y, kImage, kImage, strip, sx, 0, SRCCOPY);
     return CDRF_SKIPDEFAULT;
 }
+
+HWND CreateStripToolBar(HWND parent, int id, HINSTANCE instance, int bitmapId, int imageCount,
+                        const ToolButton* buttons, size_t count, bool visible, ToolBarArt* art) {
+    HWND bar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
+                               WS_CHILD | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT | CCS_TOP | (visible ? WS_VISIBLE : 0), 0,
+                               0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    if (!bar) return nullptr;
+    SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
+    TBADDBITMAP bitmap = {instance, static_cast<UINT_PTR>(bitmapId)};
+    SendMessageA(bar, TB_ADDBITMAP, imageCount, reinterpret_cast<LPARAM>(&bitmap));
+    if (art) art->Load(instance, bitmapId, imageCount);
+    std::vector<TBBUTTON> added(count);
+    for (size_t i = 0; i < count; ++i) {
+        const ToolButton& b = buttons[i];
+        TBBUTTON& t = added[i];
+        t.iBitmap = b.image < 0 ? 0 : b.image;
+        t.idCommand = b.command;
+        t.fsState = TBSTATE_ENABLED;
+        t.fsStyle = b.image < 0 ? BTNS_SEP : b.style;
+    }
+    SendMessageA(bar, TB_ADDBUTTONSA, added.size(), reinterpret_cast<LPARAM>(added.data()));
+    SendMessageA(bar, TB_AUTOSIZE, 0, 0);
+    return bar;
+}

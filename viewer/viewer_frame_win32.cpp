@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "common/file_system.h"
 #include "common/locale_format.h"
@@ -54,27 +55,11 @@ bool IsNavigationCommand(int command) {
 }  // namespace
 
 void ViewerWindow::CreateBars() {
-    toolBar_ = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
-                               WS_CHILD | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT | CCS_TOP | (toolBarShown_ ? WS_VISIBLE : 0),
-                               0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(IDC_VIEWER_TOOLBAR), instance_, nullptr);
-    if (toolBar_) {
-        SendMessageA(toolBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-        SendMessageA(toolBar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
-        TBADDBITMAP bitmap = {instance_, static_cast<UINT_PTR>(IDB_VIEWER_TOOLBAR)};
-        SendMessageA(toolBar_, TB_ADDBITMAP, 40, reinterpret_cast<LPARAM>(&bitmap));
-        toolBarArt_.Load(instance_, IDB_VIEWER_TOOLBAR, 40);
-        TBBUTTON buttons[sizeof(kButtons) / sizeof(kButtons[0])] = {};
-        int n = 0;
-        for (const Button& b : kButtons) {
-            TBBUTTON& t = buttons[n++];
-            t.iBitmap = b.image < 0 ? 0 : b.image;
-            t.idCommand = b.command;
-            t.fsState = TBSTATE_ENABLED;
-            t.fsStyle = b.image < 0 ? BTNS_SEP : (b.command == IDM_SLIDE_SHOW ? BTNS_CHECK : BTNS_BUTTON);
-        }
-        SendMessageA(toolBar_, TB_ADDBUTTONSA, n, reinterpret_cast<LPARAM>(buttons));
-        SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
-    }
+    std::vector<ToolButton> buttons;
+    for (const Button& b : kButtons)
+        buttons.push_back({b.image, b.command, static_cast<BYTE>(b.command == IDM_SLIDE_SHOW ? BTNS_CHECK : BTNS_BUTTON)});
+    toolBar_ = CreateStripToolBar(hwnd_, IDC_VIEWER_TOOLBAR, instance_, IDB_VIEWER_TOOLBAR, 40, buttons.data(),
+                                  buttons.size(), toolBarShown_, &toolBarArt_);
     statusBar_ = CreateWindowExA(0, STATUSCLASSNAMEA, "",
                                  WS_CHILD | SBARS_SIZEGRIP | SBARS_TOOLTIPS | (statusBarShown_ ? WS_VISIBLE : 0), 0, 0,
                                  0, 0, hwnd_, reinterpret_cast<HMENU>(IDC_VIEWER_STATUS_BAR), instance_, nullptr);

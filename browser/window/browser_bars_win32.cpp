@@ -18,23 +18,21 @@
 
 namespace {
 
-struct Button {
-    int image;  // -1: separator
-    int command;
-};
+constexpr BYTE kPush = BTNS_BUTTON;
+constexpr BYTE kView = BTNS_CHECKGROUP;  // the five view styles show which one is in force
 
 // 28 buttons from the program's strip of 16 x 16 images.
-const Button kButtons[] = {
-    {23, IDM_BROWSER_UP},         {4, IDM_BROWSER_REFRESH},      {-1, 0},
-    {1, IDM_BROWSER_PREVIEW},     {10, IDM_BROWSER_VIEW},        {-1, 0},
-    {3, IDM_BROWSER_PRINT},       {0, IDM_BROWSER_WALLPAPER},    {-1, 0},
-    {7, IDM_BROWSER_COPY_TO},     {8, IDM_BROWSER_MOVE_TO},      {-1, 0},
-    {9, IDM_BROWSER_DELETE},      {-1, 0},
-    {11, IDM_BROWSER_RENAME},     {12, IDM_BROWSER_DESCRIBE},    {-1, 0},
-    {13, IDM_BROWSER_FIND_IMAGES}, {2, IDM_BROWSER_OPTIONS},     {-1, 0},
-    {14, IDM_BROWSER_THUMBNAILS}, {15, IDM_BROWSER_LARGE_ICONS}, {16, IDM_BROWSER_SMALL_ICONS},
-    {17, IDM_BROWSER_LIST},       {18, IDM_BROWSER_DETAILS},     {-1, 0},
-    {5, IDM_BROWSER_ABOUT},       {6, IDM_BROWSER_HELP},
+const ToolButton kButtons[] = {
+    {23, IDM_BROWSER_UP, kPush},         {4, IDM_BROWSER_REFRESH, kPush},      {-1, 0, 0},
+    {1, IDM_BROWSER_PREVIEW, kPush},     {10, IDM_BROWSER_VIEW, kPush},        {-1, 0, 0},
+    {3, IDM_BROWSER_PRINT, kPush},       {0, IDM_BROWSER_WALLPAPER, kPush},    {-1, 0, 0},
+    {7, IDM_BROWSER_COPY_TO, kPush},     {8, IDM_BROWSER_MOVE_TO, kPush},      {-1, 0, 0},
+    {9, IDM_BROWSER_DELETE, kPush},      {-1, 0, 0},
+    {11, IDM_BROWSER_RENAME, kPush},     {12, IDM_BROWSER_DESCRIBE, kPush},    {-1, 0, 0},
+    {13, IDM_BROWSER_FIND_IMAGES, kPush}, {2, IDM_BROWSER_OPTIONS, kPush},     {-1, 0, 0},
+    {14, IDM_BROWSER_THUMBNAILS, kView}, {15, IDM_BROWSER_LARGE_ICONS, kView}, {16, IDM_BROWSER_SMALL_ICONS, kView},
+    {17, IDM_BROWSER_LIST, kView},       {18, IDM_BROWSER_DETAILS, kView},     {-1, 0, 0},
+    {5, IDM_BROWSER_ABOUT, kPush},       {6, IDM_BROWSER_HELP, kPush},
 };
 static_assert(sizeof(kButtons) / sizeof(kButtons[0]) == 28, "the tool bar has 28 buttons");
 
@@ -68,31 +66,9 @@ ItemFacts FactsOf(const FileItem& item) {
 }  // namespace
 
 void BrowserWindow::CreateBars() {
-    toolBar_ = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
-                               WS_CHILD | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT | CCS_TOP |
-                                   (options_.BrowserToolBar ? WS_VISIBLE : 0),
-                               0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(IDC_BROWSER_TOOLBAR), instance_, nullptr);
-    if (toolBar_) {
-        SendMessageA(toolBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-        SendMessageA(toolBar_, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 16));
-        TBADDBITMAP bitmap = {instance_, static_cast<UINT_PTR>(IDB_VIEWER_TOOLBAR)};
-        SendMessageA(toolBar_, TB_ADDBITMAP, 40, reinterpret_cast<LPARAM>(&bitmap));
-        toolBarArt_.Load(instance_, IDB_VIEWER_TOOLBAR, 40);
-        TBBUTTON buttons[sizeof(kButtons) / sizeof(kButtons[0])] = {};
-        int n = 0;
-        for (const Button& b : kButtons) {
-            TBBUTTON& t = buttons[n++];
-            t.iBitmap = b.image < 0 ? 0 : b.image;
-            t.idCommand = b.command;
-            t.fsState = TBSTATE_ENABLED;
-            const bool viewStyle = std::find(std::begin(kViewCommands), std::end(kViewCommands), b.command) !=
-                                   std::end(kViewCommands);
-            t.fsStyle = b.image < 0 ? BTNS_SEP : (viewStyle ? BTNS_CHECKGROUP : BTNS_BUTTON);
-        }
-        SendMessageA(toolBar_, TB_ADDBUTTONSA, n, reinterpret_cast<LPARAM>(buttons));
-        SendMessageA(toolBar_, TB_AUTOSIZE, 0, 0);
-        SendMessageA(toolBar_, TB_ENABLEBUTTON, IDM_BROWSER_UP, FALSE);
-    }
+    toolBar_ = CreateStripToolBar(hwnd_, IDC_BROWSER_TOOLBAR, instance_, IDB_VIEWER_TOOLBAR, 40, kButtons,
+                                  sizeof(kButtons) / sizeof(kButtons[0]), options_.BrowserToolBar != 0, &toolBarArt_);
+    if (toolBar_) SendMessageA(toolBar_, TB_ENABLEBUTTON, IDM_BROWSER_UP, FALSE);
     statusBar_ = CreateWindowExA(0, STATUSCLASSNAMEA, "",
                                  WS_CHILD | SBARS_SIZEGRIP | SBARS_TOOLTIPS | (options_.BrowserStatBar ? WS_VISIBLE : 0),
                                  0, 0, 0, 0, hwnd_, reinterpret_cast<HMENU>(IDC_BROWSER_STATUS_BAR), instance_,

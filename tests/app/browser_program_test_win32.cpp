@@ -92,6 +92,44 @@ TEST_F(BrowserProgram, AFolderArgumentOpensTheBrowserThere) {
     }
 }
 
+// Enter in the viewer goes to the browser, in the shown file's folder; Enter
+// on an image there hands it back to the viewer.
+TEST_F(BrowserProgram, TheViewerAndTheBrowserHandOverToEachOther) {
+    Program program;
+    ASSERT_TRUE(program.Start("\"" + dir_ + "\\b.bmp\""));
+    HWND viewer = program.WaitForViewer();
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(driver::WaitForTitle(viewer, "b.bmp"));
+    HWND browser = nullptr;
+    for (int attempt = 0; attempt < 5 && !browser; ++attempt) {
+        SetForegroundWindow(viewer);
+        Sleep(200);
+        if (GetForegroundWindow() == viewer) gui::PressKey(VK_RETURN);
+        browser = driver::WaitForWindow(program.Pid(), L"QRNBrowser", true, 3000);
+    }
+    ASSERT_TRUE(browser) << "Enter in the viewer shows the browser";
+    // The start folder comes first, then the viewer's file's folder.
+    for (const DWORD start = GetTickCount(); gui::WindowText(browser) != Named(dir_) && GetTickCount() - start < 10000;)
+        Sleep(50);
+    EXPECT_EQ(gui::WindowText(browser), Named(dir_));
+    EXPECT_FALSE(IsWindowVisible(viewer));
+    // The viewer's file is the one selected: Enter views it again.
+    for (int attempt = 0; attempt < 5 && !IsWindowVisible(viewer); ++attempt) {
+        SetForegroundWindow(browser);
+        Sleep(300);
+        if (GetForegroundWindow() == browser) gui::PressKey(VK_RETURN);
+        for (int i = 0; i < 30 && !IsWindowVisible(viewer); ++i) Sleep(100);
+    }
+    EXPECT_TRUE(IsWindowVisible(viewer));
+    EXPECT_TRUE(driver::WaitForTitle(viewer, "b.bmp"));
+    EXPECT_FALSE(IsWindowVisible(browser));
+    // Closing the viewer goes back to the browser; closing that ends the program.
+    PostMessageW(viewer, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 50 && !IsWindowVisible(browser); ++i) Sleep(100);
+    EXPECT_TRUE(IsWindowVisible(browser));
+    EXPECT_EQ(CloseBrowser(program, browser), 0u);
+}
+
 TEST_F(BrowserProgram, TheLastFolderIsWalkedUpWhenItIsGone) {
     {
         Program program;

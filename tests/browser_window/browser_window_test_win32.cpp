@@ -102,6 +102,25 @@ protected:
         return r;
     }
     std::string Title() { return gui::WindowText(browser_->Handle()); }
+    // Drags splitter index from its middle by six steps of (dx, dy) with the
+    // mouse, checking the cursor over it first.
+    void DragSplitter(int index, int dx, int dy, int cursorId) {
+        FocusList();
+        HWND w = browser_->Handle();
+        ASSERT_TRUE(IsWindowVisible(browser_->SplitterWindow(index)));
+        const RECT bar = ChildRect(w, browser_->SplitterWindow(index));
+        POINT start = {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+        ClientToScreen(w, &start);
+        MoveMouse(start);
+        Settle(100);
+        EXPECT_EQ(GetCursor(), LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(cursorId)));
+        // The whole drag is queued before the window sees its start: the
+        // splitter's loop runs inside this thread's message handling.
+        MouseButton(true);
+        for (int step = 1; step <= 6; ++step) MoveMouse({start.x + step * dx, start.y + step * dy});
+        MouseButton(false);
+        Settle(300);
+    }
     static std::string ShellTitle(const std::string& folder) {
         SHFILEINFOA info = {};
         SHGetFileInfoA(folder.c_str(), 0, &info, sizeof(info), SHGFI_DISPLAYNAME);
@@ -146,6 +165,24 @@ TEST_F(BrowserWindowTest, EntersAFolderAndListsIt) {
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(b.BrowserPalette() != nullptr, bits <= 8) << bits;
     gui::SaveScreenshot(w, gui::ScreenshotPath("browser_window_folder.bmp"));
+
+    // The preview below the tree follows the focus to an image.
+    Select({"c.bmp"});
+    EXPECT_TRUE(gui::PumpUntil(
+        [&] {
+            Settle(50);
+            return b.Preview().ShownPath() == folder_ + "\\c.bmp";
+        },
+        5000))
+        << b.Preview().ShownPath();
+    Settle(300);
+    EXPECT_TRUE(IsWindowVisible(b.Preview().View().Handle()));
+    const RECT shown = ChildRect(w, b.Preview().View().Handle());
+    const PaneBox& area = b.LastLayout().previewArea;
+    EXPECT_GE(shown.left, area.left);
+    EXPECT_LE(shown.right, area.right);
+    EXPECT_GE(shown.top, area.top);
+    gui::SaveScreenshot(w, gui::ScreenshotPath("browser_window_preview.bmp"));
 }
 
 TEST_F(BrowserWindowTest, TitleTexts) {
@@ -338,27 +375,12 @@ TEST_F(BrowserWindowTest, PaneTogglesByKeyboardStayAcrossARestart) {
 TEST_F(BrowserWindowTest, DraggingTheTreeSplitterWithTheMouseStoresItsPosition) {
     options_.TVSplitPos = 200;
     BrowserWindow& b = Open();
-    FocusList();
-    HWND w = b.Handle();
-    const RECT bar = ChildRect(w, b.SplitterWindow(0));
-    ASSERT_TRUE(IsWindowVisible(b.SplitterWindow(0)));
+    const RECT bar = ChildRect(b.Handle(), b.SplitterWindow(splitter::kTree));
     EXPECT_EQ((bar.left + bar.right) / 2, 200);
-    POINT start = {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
-    ClientToScreen(w, &start);
-    MoveMouse(start);
-    Settle(100);
-    EXPECT_EQ(GetCursor(), LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_SPLIT_SIDEWAYS_CURSOR)));
-    // The whole drag is queued before the window sees its start: the
-    // splitter's loop runs inside this thread's message handling.
-    MouseButton(true);
-    for (int step = 1; step <= 6; ++step) MoveMouse({start.x + step * 15, start.y});
-    MouseButton(false);
-    Settle(300);
+    DragSplitter(splitter::kTree, 15, 0, IDC_SPLIT_SIDEWAYS_CURSOR);
     EXPECT_NEAR(options_.TVSplitPos, 290, 2);
-    const RECT tree = ChildRect(w, b.Tree());
-    EXPECT_NEAR(tree.right, 287, 2);
-    const RECT list = ChildRect(w, b.FileListWindow());
-    EXPECT_NEAR(list.left, 293, 2);
+    EXPECT_NEAR(ChildRect(b.Handle(), b.Tree()).right, 287, 2);
+    EXPECT_NEAR(ChildRect(b.Handle(), b.FileListWindow()).left, 293, 2);
 }
 
 TEST_F(BrowserWindowTest, DraggingThePreviewSplitterStoresTheHeightFromTheBottom) {
@@ -366,22 +388,10 @@ TEST_F(BrowserWindowTest, DraggingThePreviewSplitterStoresTheHeightFromTheBottom
     options_.PreviewLoc = 1;
     options_.PVHeightUFL = 120;
     BrowserWindow& b = Open();
-    FocusList();
-    HWND w = b.Handle();
-    ASSERT_TRUE(IsWindowVisible(b.SplitterWindow(splitter::kPreview)));
-    const RECT bar = ChildRect(w, b.SplitterWindow(splitter::kPreview));
-    POINT start = {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
-    ClientToScreen(w, &start);
-    MoveMouse(start);
-    Settle(100);
-    EXPECT_EQ(GetCursor(), LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_SPLIT_UPDOWN_CURSOR)));
-    MouseButton(true);
-    for (int step = 1; step <= 4; ++step) MoveMouse({start.x, start.y - step * 10});
-    MouseButton(false);
-    Settle(300);
-    EXPECT_NEAR(options_.PVHeightUFL, 160, 2);
+    DragSplitter(splitter::kPreview, 0, -15, IDC_SPLIT_UPDOWN_CURSOR);
+    EXPECT_NEAR(options_.PVHeightUFL, 210, 2);
     RECT client;
-    GetClientRect(w, &client);
+    GetClientRect(b.Handle(), &client);
     EXPECT_EQ(b.LastLayout().positions[splitter::kPreview], client.bottom + 1 - options_.PVHeightUFL);
 }
 
