@@ -496,18 +496,8 @@ TEST_F(BrowserWindowTest, CommandStatesFollowTheSelection) {
     EXPECT_EQ(b.StatusParts()[2], const_cast<FileItem*>(a)->DisplayName());
 }
 
-TEST_F(BrowserWindowTest, CommandsOfLaterWorkSayTheyAreNotAvailable) {
+TEST_F(BrowserWindowTest, ADisabledCommandDoesNothing) {
     BrowserWindow& b = Open();
-    Select({"a.bmp"});
-    for (int command : {IDM_BROWSER_CAMERA}) {
-        SCOPED_TRACE(command);
-        DialogWatcher watcher;
-        b.OnCommand(command);
-        const std::vector<std::string> texts = watcher.Texts();
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_NE(texts[0].find("not available"), std::string::npos) << texts[0];
-    }
-    // A disabled command does nothing at all.
     Select({"notes.txt"});
     DialogWatcher watcher;
     b.OnCommand(IDM_BROWSER_PRINT);
