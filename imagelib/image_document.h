@@ -38,6 +38,7 @@ struct LoadRequest {
     // load begins) and whether it is the platform without DIB sections.
     int32_t displayBits = 0;
     int32_t legacyDisplay = 0;
+    int32_t autoOrient = 1;  // turn pictures upright by their recorded orientation
     BusyHook busy = nullptr;  // see BusyHook; null tells nobody
 };
 
