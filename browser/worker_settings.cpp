@@ -21,6 +21,7 @@ WorkerSettings WorkerSettingsFrom(const Options& options, bool ownerDrawn) {
     settings.compressThumbnails = options.CompressThumbnails != 0;
     settings.thumbnailQuality = options.ThumbnailQuality;
     settings.ownerDrawnThumbs = ownerDrawn;
+    settings.autoOrient = options.AutoOrient != 0;
     return settings;
 }
 

@@ -49,7 +49,7 @@ const Setting kGroupA[] = {
     NUM(MCOverwriteSkip), NUM(ViewerShowFullPath), NUM(BrowserShowFullPath), NUM(OemConvertDesc),
     NUM(AutoRefresh), NUM(VersionTitle), NUM(ToolTips), NUM(InfoTips), SAVE_ONLY(GammaCorrect),
     SAVE_ONLY(GammaValue), NUM(ClickRename), NUM(ClickDescribe), NUM(RenameSepChar), NUM(ViewerShowSize),
-    NUM(CacheThumbnails), NUM(CompressThumbnails), NUM(ThumbnailQuality), NUM(RemoveDirectional),
+    NUM(CacheThumbnails), NUM(CompressThumbnails), NUM(ThumbnailQuality), NUM(RemoveDirectional), NUM(AutoOrient),
     STR(ImageDB),
 };
 

@@ -47,6 +47,7 @@ public:
         request_.dither16 = dither16;
     }
     void SetGamma(double gamma) { request_.gamma = gamma; }
+    void SetAutoOrient(bool on) { request_.autoOrient = on ? 1 : 0; }
     void SetDeviceDependent(bool on) { request_.deviceDependent = on ? 1 : 0; }
     void SetAnimate(bool on) { animate_ = on; }
     void SetHideCursor(bool on) { hideCursor_ = on; }

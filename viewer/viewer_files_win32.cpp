@@ -174,6 +174,7 @@ bool ViewerWindow::ShowIndex(int index) {
     }
     view_.SetDither(options_.Dither8, options_.Dither16);
     view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
+    view_.SetAutoOrient(options_.AutoOrient != 0);
     description_.clear();
     DescriptionFile::ReadOne(d->FileName(), options_.OemConvertDesc != 0, &description_);
     SetFrameTitle();
@@ -309,6 +310,7 @@ void ViewerWindow::BeginReadAhead() {
     request.allPages = next->Kind() == kind::kGif && !options_.DisableGIFAnim;
     request.deviceDependent = options_.UseDDB;
     request.gamma = options_.GammaCorrect ? options_.GammaValue : 1.0;
+    request.autoOrient = options_.AutoOrient;
     request.busy = ShowWaitCursorWhileBusy;
     loads_.BeginReadAhead(request);
     // One that could not be begun is forgotten.
@@ -430,6 +432,7 @@ void ViewerWindow::ReloadCurrent() {
     d->SetCurrentPage(page);
     view_.SetDither(options_.Dither8, options_.Dither16);
     view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
+    view_.SetAutoOrient(options_.AutoOrient != 0);
     view_.SetDocument(d, false, false, false);
     if (d->Kind() != kind::kGif) view_.SetFrame(page);
     view_.LoadStep(1, true);

@@ -50,6 +50,7 @@ TEST(WorkerSettingsFrom, TakesEachOption) {
     options.ShowColumns[4] = 0;
     options.CompressThumbnails = 0;
     options.ThumbnailQuality = 90;
+    options.AutoOrient = 0;
     const WorkerSettings s = WorkerSettingsFrom(options, false);
     EXPECT_TRUE(s.ThumbnailView());
     EXPECT_FALSE(s.useSysIcons);
@@ -67,6 +68,7 @@ TEST(WorkerSettingsFrom, TakesEachOption) {
     EXPECT_FALSE(s.compressThumbnails);
     EXPECT_EQ(s.thumbnailQuality, 90);
     EXPECT_FALSE(s.ownerDrawnThumbs);
+    EXPECT_FALSE(s.autoOrient);
     options.GammaCorrect = 0;
     EXPECT_DOUBLE_EQ(WorkerSettingsFrom(options, false).Gamma(), 1.0);
 }

@@ -55,6 +55,7 @@ TEST(Options, SavedGroupsUseExactNamesWidthsAndStringForms) {
     EXPECT_EQ(a.values_.count("DisableFileOps"), 0u);
     EXPECT_EQ(a.values_.at("SSDelayMS").size(), 4u);
     EXPECT_EQ(ReadI32(a.values_.at("SSDelayMS")), 5000);
+    EXPECT_EQ(ReadI32(a.values_.at("AutoOrient")), 1);
     EXPECT_EQ(a.values_.at("ImageDB"), std::vector<uint8_t>{0});
     EXPECT_EQ(b.values_.at("PrintOptions").size(), 64u);
     EXPECT_EQ(b.values_.at("ConvertOptions").size(), 36u);
@@ -93,6 +94,7 @@ TEST(Options, RoundTripOfBothGroups) {
     o.ColumnOrder[0] = 5;
     o.Print.fitToPage = 1;
     o.Convert.jpeg.quality = 90;
+    o.AutoOrient = 0;
     std::strcpy(o.ImageDB, "D:\\thumbs.qid");
     std::strcpy(o.LastFolder, "D:\\Photos");
     MemorySettingsKey key;
@@ -104,6 +106,7 @@ TEST(Options, RoundTripOfBothGroups) {
     EXPECT_EQ(Stored(o), Stored(back));
     EXPECT_EQ(back.ThumbSize[1], 90);
     EXPECT_EQ(back.RenameSepChar, '-');
+    EXPECT_EQ(back.AutoOrient, 0);
 }
 
 TEST(Options, StorageRulesForShortLongAndStrings) {
