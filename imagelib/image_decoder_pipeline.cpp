@@ -175,7 +175,7 @@ bool ImageDecoder::Begin(const DecodeSettings& settings) {
     if (inLength < p.lineLength) p.padded.assign(RowBytes(p.lineLength, p.workBits) + 4, 0);
     if (p.lineLength < inLength) p.scaled.assign(static_cast<size_t>(p.lineLength) * 3 + 4, 0);
     if (p.stage == Pipeline::Stage::Pack555) p.packed.assign(static_cast<size_t>(p.lineLength), 0);
-    if (p.mirror) p.mirrored.assign(RowBytes(p.lineLength, p.workBits) + 4, 0);
+    if (p.mirror && !p.columns) p.mirrored.assign(RowBytes(p.lineLength, p.workBits) + 4, 0);
     return Succeed();
 }
 
@@ -305,7 +305,8 @@ const uint8_t* ImageDecoder::PrepareLine(const uint8_t* line, int length) {
         ResampleRow(cur, p.scaled.data(), length, p.lineLength, p.workBits, grayscale_);
         cur = p.scaled.data();
     }
-    if (p.mirror) {
+    // A column runs backwards by being placed from the other end.
+    if (p.mirror && !p.columns) {
         MirrorLine(cur, p.mirrored.data(), p.lineLength, p.workBits);
         cur = p.mirrored.data();
     }
@@ -377,7 +378,7 @@ bool ImageDecoder::PutColumn(const uint8_t* column, int x) {
 // A prepared line into column x of both bitmaps, top to bottom.
 bool ImageDecoder::PlaceColumn(const uint8_t* work, int x) {
     Pipeline& p = *pipeline_;
-    const bool bottomUp = settings_.bottomUp;
+    const bool bottomUp = settings_.bottomUp != p.mirror;
     if (p.sourceBits)
         ScatterColumn(work, p.lineLength, sourceBits_, p.sourceBits, p.sourceStride, x, bottomUp, outputHeight_);
     if (settings_.wantMain && mainBitmap_ && p.mainBits) {

@@ -1,5 +1,6 @@
 #include "imagelib/pipeline_pixels.h"
 
+#include <cstddef>
 #include <cstring>
 
 void Widen555(const uint8_t* src, uint8_t* dst, int pixels) {
@@ -32,12 +33,17 @@ void ScatterColumn(const uint8_t* line, int pixels, int bits, uint8_t* bitmap, i
         }
         return;
     }
-    const size_t bytesPerPixel = static_cast<size_t>(bits / 8);
-    const size_t offset = static_cast<size_t>(x) * bytesPerPixel;
-    for (int i = 0; i < count; ++i) {
-        const int row = bottomUp ? height - 1 - i : i;
-        std::memcpy(bitmap + static_cast<size_t>(row) * stride + offset, line + static_cast<size_t>(i) * bytesPerPixel,
-                    bytesPerPixel);
+    const int n = bits / 8;
+    // Walk the column with a signed step: downwards, or upwards from the last row.
+    uint8_t* target = bitmap + static_cast<size_t>(x) * n + (bottomUp ? static_cast<ptrdiff_t>(height - 1) * stride : 0);
+    const ptrdiff_t step = bottomUp ? -static_cast<ptrdiff_t>(stride) : stride;
+    if (n == 3) {
+        for (int i = 0; i < count; ++i, target += step, line += 3)
+            target[0] = line[0], target[1] = line[1], target[2] = line[2];
+    } else if (n == 2) {
+        for (int i = 0; i < count; ++i, target += step, line += 2) target[0] = line[0], target[1] = line[1];
+    } else {
+        for (int i = 0; i < count; ++i, target += step) *target = *line++;
     }
 }
 
@@ -51,7 +57,12 @@ void MirrorLine(const uint8_t* src, uint8_t* dst, int pixels, int bits) {
         }
         return;
     }
-    const size_t n = static_cast<size_t>(bits / 8);
-    const uint8_t* from = src + static_cast<size_t>(pixels - 1) * n;
-    for (int i = 0; i < pixels; ++i, from -= n, dst += n) std::memcpy(dst, from, n);
+    const uint8_t* from = src + static_cast<size_t>(pixels - 1) * static_cast<size_t>(bits / 8);
+    if (bits == 24) {
+        for (int i = 0; i < pixels; ++i, from -= 3, dst += 3) dst[0] = from[0], dst[1] = from[1], dst[2] = from[2];
+    } else if (bits == 16) {
+        for (int i = 0; i < pixels; ++i, from -= 2, dst += 2) dst[0] = from[0], dst[1] = from[1];
+    } else {
+        for (int i = 0; i < pixels; ++i) *dst++ = *from--;
+    }
 }
