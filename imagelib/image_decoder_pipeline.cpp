@@ -375,7 +375,8 @@ bool ImageDecoder::PutColumn(const uint8_t* column, int x) {
     return PlaceColumn(PrepareLine(column, std::max(rowLength_, 0)), x);
 }
 
-// A prepared line into column x of both bitmaps, top to bottom.
+// A prepared line into column x of both bitmaps, from the top (from the
+// bottom for a mirrored orientation).
 bool ImageDecoder::PlaceColumn(const uint8_t* work, int x) {
     Pipeline& p = *pipeline_;
     const bool bottomUp = settings_.bottomUp != p.mirror;

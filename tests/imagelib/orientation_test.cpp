@@ -153,14 +153,6 @@ Rgb Upright(const Rgb& stored, int o) {
     return out;
 }
 
-// Mean absolute difference per channel; a size mismatch counts as 255.
-double Distance(const Rgb& a, const Rgb& b) {
-    if (a.width != b.width || a.height != b.height || a.px.empty()) return 255;
-    double sum = 0;
-    for (size_t i = 0; i < a.px.size(); ++i) sum += std::abs(a.px[i] - b.px[i]);
-    return sum / static_cast<double>(a.px.size());
-}
-
 int MaxDifference(const Rgb& a, const Rgb& b) {
     if (a.width != b.width || a.height != b.height) return 256;
     int worst = 0;
@@ -396,6 +388,14 @@ TEST(Orientation, ProbesAndDocumentsGiveTheUprightSize) {
 // ---- Against ImageMagick ----
 
 #ifndef _WIN32
+// Mean absolute difference per channel; a size mismatch counts as 255.
+double Distance(const Rgb& a, const Rgb& b) {
+    if (a.width != b.width || a.height != b.height || a.px.empty()) return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.px.size(); ++i) sum += std::abs(a.px[i] - b.px[i]);
+    return sum / static_cast<double>(a.px.size());
+}
+
 // ImageMagick's upright picture of a file, at the given size (0: as is).
 Rgb MagickUpright(const std::vector<uint8_t>& bytes, const char* suffix, int width = 0, int height = 0) {
     const std::string path = testing::TempDir() + "pixora_orient_" + std::to_string(rand()) + suffix;
