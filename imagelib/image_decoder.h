@@ -220,7 +220,9 @@ protected:
     ImageRect DeliveredRect(int first, int last, bool fromBottom) const;
 
     // The orientation the file records; values outside 1..8 count as 1.
-    void SetFileOrientation(int orientation) { fileOrientation_ = orientation >= 1 && orientation <= 8 ? orientation : 1; }
+    void SetFileOrientation(int orientation) {
+        fileOrientation_ = orientation >= 1 && orientation <= 8 ? orientation : 1;
+    }
     // The orientation this decode applies: the file's, unless turned off.
     int AppliedOrientation() const { return settings_.autoOrient ? fileOrientation_ : 1; }
     // The output size in the file's own orientation: rows handed to PutRow

@@ -35,7 +35,8 @@ void ScatterColumn(const uint8_t* line, int pixels, int bits, uint8_t* bitmap, i
     }
     const int n = bits / 8;
     // Walk the column with a signed step: downwards, or upwards from the last row.
-    uint8_t* target = bitmap + static_cast<size_t>(x) * n + (bottomUp ? static_cast<ptrdiff_t>(height - 1) * stride : 0);
+    uint8_t* target = bitmap + static_cast<size_t>(x) * n;
+    if (bottomUp) target += static_cast<ptrdiff_t>(height - 1) * stride;
     const ptrdiff_t step = bottomUp ? -static_cast<ptrdiff_t>(stride) : stride;
     if (n == 3) {
         for (int i = 0; i < count; ++i, target += step, line += 3)

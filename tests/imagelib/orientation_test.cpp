@@ -293,7 +293,8 @@ TEST(Orientation, UpdatedRectanglesCoverWhatIsPlaced) {
                     }
                     for (int y = 0; y < h; ++y) {
                         for (int x = 0; x < w; ++x) {
-                            const uint8_t* px = static_cast<const uint8_t*>(dib.bits) + (h - 1 - y) * dib.stride + x * 3;
+                            const uint8_t* px =
+                                static_cast<const uint8_t*>(dib.bits) + (h - 1 - y) * dib.stride + x * 3;
                             const bool inside = x >= u.left && x < u.right && y >= u.top && y < u.bottom;
                             ASSERT_EQ(px[0] != 0, inside) << x << "," << y;
                         }
