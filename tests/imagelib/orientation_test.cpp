@@ -212,18 +212,22 @@ TEST(Orientation, PlacesEveryPixelWhereTheModelDoes) {
     struct Screen {
         int bits;
         bool bottomUp;
+        int ditherMode;  // 3: the two-pass optimized palette
     };
+    const Screen screens[] = {{24, true, 0}, {24, false, 0}, {16, true, 0}, {8, false, 0}, {8, true, 3}};
     for (const Source& s : sources) {
-        for (const Screen screen : {Screen{24, true}, Screen{24, false}, Screen{16, true}, Screen{8, false}}) {
+        for (const Screen screen : screens) {
             DecodeSettings settings = PlainSettings();
             settings.displayBits = screen.bits;
             settings.bottomUp = screen.bottomUp;
+            settings.ditherMode = screen.ditherMode;
             settings.dither16 = 0;
             const Rgb stored = ToRgb(Decode(s.make(0), s.kind, settings));
             ASSERT_GT(stored.width, 0) << s.name;
             for (int o = 1; o <= 8; ++o) {
                 SCOPED_TRACE(std::string(s.name) + " orientation " + std::to_string(o) + " screen " +
-                             std::to_string(screen.bits) + (screen.bottomUp ? " bottom-up" : " top-down"));
+                             std::to_string(screen.bits) + (screen.bottomUp ? " bottom-up" : " top-down") +
+                             " dither " + std::to_string(screen.ditherMode));
                 const DecodedPicture p = Decode(s.make(o), s.kind, settings);
                 ASSERT_TRUE(p.complete) << p.error;
                 EXPECT_EQ(p.info.orientation, o);
