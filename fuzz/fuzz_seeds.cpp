@@ -46,6 +46,7 @@ const SeedSet kSeedSets[] = {
     {"gif", GifSampleFiles},
     {"bmp", BmpSeeds},
     {"jpeg", JpegSeeds},
+    {"exif", ExifSeeds},
     {"png", PngSeeds},
     {"tiff", TiffSeeds},
     {"iccchunks", IccChunkSeeds},

@@ -7,6 +7,7 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/gif_fixtures.h"
+#include "tests/fixtures/jpeg_fixtures.h"
 #include "tests/fixtures/png_fixtures.h"
 
 namespace {
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
+    JpegFixture turned;  // 64 x 48 as stored, recorded as turned a quarter clockwise
+    turned.exifOrientation = 6;
     std::vector<uint8_t> truncated = Bitmap(40, 30, 24, false);
     truncated.resize(54 + 3 * 120);
     const bool ok = WriteFileBytes(folder + "rgb24.bmp", Bitmap(40, 30, 24, false)) &&
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
                     WriteFileBytes(folder + "gray.gif", GrayGif()) &&
                     WriteFileBytes(folder + "tables.gif", TwoTableGif()) &&
                     WriteFileBytes(folder + "truncated.bmp", truncated) &&
+                    WriteFileBytes(folder + "turned.jpg", MakeJpeg(turned)) &&
                     WriteFileBytes(folder + "junk.bin", std::vector<uint8_t>(300, 0x42));
     return ok ? 0 : 1;
 }
