@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "browser/browser_commands.h"
 #include "browser/text_compare.h"
 #include "imagelib/image.h"
+#include "imagelib/exif_orientation.h"
 #include "imagelib/image_document.h"
 #include "imagelib/probes.h"
 #include "ui/screen.h"
@@ -54,6 +56,7 @@ LoadRequest ThumbnailRequest(const WorkerSettings& settings, double gamma, int s
     request.wantSource = 0;
     request.deviceDependent = 0;
     request.displayBits = screenBits;  // read once by the GUI thread when the pass started
+    request.autoOrient = settings.autoOrient ? 1 : 0;
     return request;
 }
 
@@ -336,6 +339,8 @@ HeaderRead ThumbnailWorker::ReadHeaderWith(FileItem& item, const WorkerSettings&
         item.kind = info.kind;
         item.width = info.width;
         item.height = std::abs(info.height);  // a top-down bitmap reports a negative height
+        // The probe gives the upright size; turned off, the stored one shows.
+        if (!settings.autoOrient && SwapsAxes(info.orientation)) std::swap(item.width, item.height);
         item.colourClass = info.colorClass;
         result.read = true;
     } else {

@@ -22,6 +22,7 @@ WorkerSettings WorkerSettingsFrom(const Options& options, bool ownerDrawn) {
     settings.compressThumbnails = options.CompressThumbnails != 0;
     settings.thumbnailQuality = options.ThumbnailQuality;
     settings.ownerDrawnThumbs = ownerDrawn;
+    settings.autoOrient = options.AutoOrient != 0;
     return settings;
 }
 

@@ -25,6 +25,7 @@ struct WorkerSettings {
     bool compressThumbnails = true;  // CompressThumbnails
     int thumbnailQuality = 65;       // ThumbnailQuality
     bool ownerDrawnThumbs = true;  // the list view draws thumbnails from FileItem::thumbnail
+    bool autoOrient = true;        // AutoOrient
 
     bool ThumbnailView() const { return viewStyle == 4; }
     double Gamma() const { return gammaCorrect ? gammaValue : 1.0; }

@@ -50,7 +50,7 @@ const Setting kGroupA[] = {
     NUM(AutoRefresh), NUM(VersionTitle), NUM(ToolTips), NUM(InfoTips), SAVE_ONLY(GammaCorrect),
     SAVE_ONLY(GammaValue), NUM(ClickRename), NUM(ClickDescribe), NUM(RenameSepChar), NUM(ViewerShowSize),
     NUM(CacheThumbnails), NUM(CompressThumbnails), NUM(ThumbnailQuality), NUM(RemoveDirectional),
-    NUM(ColorProfiles), STR(ImageDB),
+    NUM(ColorProfiles), NUM(AutoOrient), STR(ImageDB),
 };
 
 // Layout and state, in loading and saving order. LastFolder is handled

@@ -135,6 +135,7 @@ struct Options {
                                             0x00EBEBFF, 0x00DCFFFF, 0x00E1FFE1};  // never stored
     int32_t GammaCorrect = 0;
     double GammaValue = 1.2;
+    int32_t AutoOrient = 1;  // turn photos upright by the orientation their file records
     int32_t ClickRename = 1;
     int32_t ClickDescribe = 1;
     char RenameSepChar = '_';

@@ -59,6 +59,7 @@ const SeedSet kSeedSets[] = {
     {"gif", GifSampleFiles},
     {"bmp", BmpSeeds},
     {"jpeg", JpegSeeds},
+    {"exif", ExifSeeds},
     {"png", PngSeeds},
     {"tiff", TiffSeeds},
     {"iccchunks", IccChunkSeeds},

@@ -11,6 +11,7 @@
 using SeedFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
 SeedFiles JpegSeeds();
+SeedFiles ExifSeeds();
 SeedFiles PngSeeds();
 SeedFiles TiffSeeds();
 SeedFiles IccChunkSeeds();

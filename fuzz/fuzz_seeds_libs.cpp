@@ -1,4 +1,5 @@
 #include "fuzz/fuzz_seeds.h"
+#include "tests/fixtures/exif_fixtures.h"
 #include "tests/fixtures/jpeg_fixtures.h"
 #include "tests/fixtures/png_fixtures.h"
 #include "tests/fixtures/profile_fixtures.h"
@@ -25,6 +26,21 @@ SeedFiles JpegSeeds() {
     f.profile.clear();
     f.restartRows = 1;
     out.emplace_back("restarts", MakeJpeg(f));
+    f.restartRows = 0;
+    f.exifOrientation = 6;
+    out.emplace_back("exif-turned", MakeJpeg(f));
+    f.progressive = true;
+    f.exifOrientation = 7;
+    f.exifBigEndian = true;
+    out.emplace_back("exif-progressive-transverse", MakeJpeg(f));
+    return out;
+}
+
+SeedFiles ExifSeeds() {
+    SeedFiles out;
+    for (int orientation : {0, 2, 5, 8})
+        for (bool be : {false, true})
+            out.emplace_back("o" + std::to_string(orientation) + (be ? "-be" : "-le"), MakeExifBlock(orientation, be));
     return out;
 }
 
@@ -66,6 +82,9 @@ SeedFiles TiffSeeds() {
     TiffFixture pages;
     pages.pages = 3;
     out.emplace_back("pages", MakeTiff(pages));
+    TiffFixture turned;
+    turned.orientation = 6;
+    out.emplace_back("turned", MakeTiff(turned));
     return out;
 }
 

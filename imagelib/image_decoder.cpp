@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "imagelib/exif_orientation.h"
 #include "imagelib/image_decoder_io.h"
 #include "imagelib/pipeline_state.h"
 
@@ -111,8 +112,10 @@ DecoderInfo ImageDecoder::Info() const {
     DecoderInfo info;
     info.kind = kind_;
     info.colorClass = colorClass_;
-    info.nativeWidth = nativeWidth_;
-    info.nativeHeight = nativeHeight_;
+    const bool swap = SwapsAxes(AppliedOrientation());
+    info.nativeWidth = swap ? nativeHeight_ : nativeWidth_;
+    info.nativeHeight = swap ? nativeWidth_ : nativeHeight_;
+    info.orientation = fileOrientation_;
     info.grayscale = grayscale_;
     info.outputWidth = outputWidth_;
     info.outputHeight = outputHeight_;
@@ -158,8 +161,29 @@ void ImageDecoder::FreeOutput() {
 
 bool ImageDecoder::HasOptimizer() const { return pipeline_ && pipeline_->optimizer; }
 
+int ImageDecoder::DeliveredWidth() const { return SwapsAxes(AppliedOrientation()) ? outputHeight_ : outputWidth_; }
+
+int ImageDecoder::DeliveredHeight() const { return SwapsAxes(AppliedOrientation()) ? outputWidth_ : outputHeight_; }
+
+ImageRect ImageDecoder::DeliveredRect(int first, int last, bool fromBottom) const {
+    const int lines = DeliveredHeight();
+    if (fromBottom) {
+        const int top = lines - last;
+        last = lines - first;
+        first = top;
+    }
+    const OrientationPlacement place = PlacementOf(AppliedOrientation());
+    if (place.flipLines) {
+        const int top = lines - last;
+        last = lines - first;
+        first = top;
+    }
+    if (place.transpose) return ImageRect{first, 0, last, outputHeight_};
+    return ImageRect{0, first, outputWidth_, last};
+}
+
 void ImageDecoder::ReportRows(int total, int thisCall, bool fromBottom, int* rectCount, ImageRect* rects) {
-    const int height = std::max(outputHeight_, 1);
+    const int height = std::max(DeliveredHeight(), 1);
     total = std::clamp(total, 0, height);
     thisCall = std::clamp(thisCall, 0, total);
     // Rounded like MulDiv, but never 10000 before the last row: a finished
@@ -168,18 +192,10 @@ void ImageDecoder::ReportRows(int total, int thisCall, bool fromBottom, int* rec
     if (total < height) progress = std::min(progress, 9999);
     progress_ = progress;
 
-    const int first = total - thisCall;
-    if (fromBottom) {
-        updated_ = {0, height - total, outputWidth_, height};
-    } else {
-        updated_ = {0, 0, outputWidth_, total};
-    }
+    updated_ = DeliveredRect(0, total, fromBottom);
     if (rectCount) {
         *rectCount = 1;
-        if (rects) {
-            rects[0] = fromBottom ? ImageRect{0, height - total, outputWidth_, height - first}
-                                  : ImageRect{0, first, outputWidth_, total};
-        }
+        if (rects) rects[0] = DeliveredRect(total - thisCall, total, fromBottom);
     }
     if (total >= height) RowsComplete();
 }

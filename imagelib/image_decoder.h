@@ -87,6 +87,9 @@ struct DecodeSettings {
     bool legacyDisplay = false;
     // Pictures with an embedded colour profile are converted to sRGB.
     bool colorProfiles = true;
+    // Turn pictures upright by the orientation their file records (Exif or
+    // TIFF); off, the rows are placed as stored.
+    bool autoOrient = true;
     BusyHook busy = nullptr;
 
     // The request defaults with displayBits read from the screen.
@@ -107,6 +110,7 @@ struct DecoderInfo {
     int outputWidth = 0;
     int outputHeight = 0;
     int outputBits = 0;
+    int orientation = 1;  // as the file records it, 1..8
 };
 
 class ImageDecoder {
@@ -217,11 +221,26 @@ protected:
 
     // Bookkeeping shared by every ReadLines: after a call that emitted
     // `thisCall` rows (`total` so far), sets progress to total × 10000 /
-    // outputHeight and the updated rectangle to the rows done so far (grown
-    // from the bottom when fromBottom), and reports this call's rows as one
-    // rectangle when asked. Progress is rounded but stays below 10000 until
-    // the last row. Calls RowsComplete when total reaches the height.
+    // DeliveredHeight and the updated rectangle to the rows done so far
+    // (grown from the bottom when fromBottom), and reports this call's rows
+    // as one rectangle when asked. Progress is rounded but stays below 10000
+    // until the last row. Calls RowsComplete when total reaches the height.
     void ReportRows(int total, int thisCall, bool fromBottom, int* rectCount, ImageRect* rects);
+    // The bitmap rectangle holding delivered rows [first, last), counted from
+    // the top (or the bottom when fromBottom) of the delivered picture.
+    ImageRect DeliveredRect(int first, int last, bool fromBottom) const;
+
+    // The orientation the file records; values outside 1..8 count as 1.
+    void SetFileOrientation(int orientation) {
+        fileOrientation_ = orientation >= 1 && orientation <= 8 ? orientation : 1;
+    }
+    // The orientation this decode applies: the file's, unless turned off.
+    int AppliedOrientation() const { return settings_.autoOrient ? fileOrientation_ : 1; }
+    // The output size in the file's own orientation: rows handed to PutRow
+    // are DeliveredWidth pixels (after scaling) and DeliveredHeight of them
+    // make the picture. nativeWidth_ and nativeHeight_ are stored sizes too.
+    int DeliveredWidth() const;
+    int DeliveredHeight() const;
 
     // Header info, set by ReadHeader.
     ImageKind kind_ = kind::kNotIdentified;
@@ -249,6 +268,7 @@ protected:
     // as 4-byte CMYK pixels though deliveredBits_ stays 24.
     std::vector<uint8_t> colorProfile_;
     ProfilePixels profilePixels_ = ProfilePixels::Bgr;
+    int fileOrientation_ = 1;
 
     // Output state visible to formats.
     DecodeSettings settings_;
@@ -272,6 +292,7 @@ private:
     // working depth (gamma, quantizer or 5-5-5 packing applied).
     const uint8_t* MainPixels(const uint8_t* work);
     const uint8_t* PrepareLine(const uint8_t* line, int length);
+    bool PlaceColumn(const uint8_t* work, int x);
 
     ImageError lastError_ = imgerr::kNone;
     GammaTable gamma_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imagelib/exif_orientation.h"
 #include "imagelib/gamma_table.h"
 #include "imagelib/image_decoder.h"
 #include "imagelib/pipeline_pixels.h"
@@ -58,12 +59,17 @@ bool ImageDecoder::Begin(const DecodeSettings& settings) {
     DecodeSettings& s = settings_;
 
     p.rotated = rotation_ == 1 || rotation_ == 2;
+    const OrientationPlacement place = PlacementOf(p.rotated ? 1 : AppliedOrientation());
+    p.transpose = place.transpose;
+    p.flipLines = place.flipLines;
+    p.mirror = place.mirror;
+    p.columns = p.rotated || p.transpose;
     if (s.legacyDisplay) {
         s.deviceDependent = true;
         if (s.ditherMode == 4) s.ditherMode = 2;
     }
     if (s.ditherMode == 4 && (kind_ == kind::kMetafile || s.forceHalftone)) s.ditherMode = 2;
-    if (kind_ == kind::kFif || p.rotated) s.deviceDependent = false;
+    if (kind_ == kind::kFif || p.columns) s.deviceDependent = false;
 
     if (s.maxWidth < 0 || s.maxHeight < 0) {
         lastError_ = imgerr::kNone;
@@ -78,10 +84,13 @@ bool ImageDecoder::Begin(const DecodeSettings& settings) {
     outputBits_ = std::min(s.displayBits, p.rowBits);
     sourceBits_ = p.workBits;
 
-    const FittedSize fitted = FitSize(s.maxWidth, s.maxHeight, nativeWidth_, nativeHeight_);
+    // The bitmap is the upright picture; the format delivers it as stored.
+    const int uprightWidth = p.transpose ? nativeHeight_ : nativeWidth_;
+    const int uprightHeight = p.transpose ? nativeWidth_ : nativeHeight_;
+    const FittedSize fitted = FitSize(s.maxWidth, s.maxHeight, uprightWidth, uprightHeight);
     outputWidth_ = std::max(fitted.width, 1);
     outputHeight_ = std::max(fitted.height, 1);
-    p.lineLength = p.rotated ? outputHeight_ : outputWidth_;
+    p.lineLength = p.columns ? outputHeight_ : outputWidth_;
     if (p.lineLength > kMaxLine || rowLength_ > kMaxLine) return Fail(imgerr::kTooWide);
     if (!PrepareColorProfile()) return false;
 
@@ -168,6 +177,7 @@ bool ImageDecoder::Begin(const DecodeSettings& settings) {
     if (inLength < p.lineLength) p.padded.assign(RowBytes(p.lineLength, p.workBits) + 4, 0);
     if (p.lineLength < inLength) p.scaled.assign(static_cast<size_t>(p.lineLength) * 3 + 4, 0);
     if (p.stage == Pipeline::Stage::Pack555) p.packed.assign(static_cast<size_t>(p.lineLength), 0);
+    if (p.mirror && !p.columns) p.mirrored.assign(RowBytes(p.lineLength, p.workBits) + 4, 0);
     return Succeed();
 }
 
@@ -326,6 +336,11 @@ const uint8_t* ImageDecoder::PrepareLine(const uint8_t* line, int length) {
         ResampleRow(cur, p.scaled.data(), length, p.lineLength, p.workBits, grayscale_);
         cur = p.scaled.data();
     }
+    // A column runs backwards by being placed from the other end.
+    if (p.mirror && !p.columns) {
+        MirrorLine(cur, p.mirrored.data(), p.lineLength, p.workBits);
+        cur = p.mirrored.data();
+    }
     return cur;
 }
 
@@ -355,10 +370,13 @@ bool ImageDecoder::PutRow(const uint8_t* row, int y) {
     if (!pipeline_) return Fail(imgerr::kInvalidOperation);
     Pipeline& p = *pipeline_;
     if (p.rotated) return Fail(imgerr::kInvalidOperation);
-    if (!row || y < 0 || y >= outputHeight_) return false;
-
+    const int lines = p.transpose ? outputWidth_ : outputHeight_;
+    if (!row || y < 0 || y >= lines) return false;
     const uint8_t* work = PrepareLine(row, std::max(rowLength_, 0));
-    const int m = settings_.bottomUp ? outputHeight_ - 1 - y : y;
+    const int line = p.flipLines ? lines - 1 - y : y;
+    if (p.transpose) return PlaceColumn(work, line);
+
+    const int m = settings_.bottomUp ? outputHeight_ - 1 - line : line;
     if (p.sourceBits)
         std::memcpy(p.sourceBits + static_cast<size_t>(m) * p.sourceStride, work, RowBytes(outputWidth_, sourceBits_));
 
@@ -367,7 +385,7 @@ bool ImageDecoder::PutRow(const uint8_t* row, int y) {
         const uint8_t* pixels = MainPixels(work);
         if (pixels && settings_.deviceDependent) {
             const bool indices = paletteHandle_ && p.mainRowBits <= 8;
-            if (!gfx::SetDeviceBitmapRow(mainBitmap_, outputHeight_ - 1 - y, p.mainHeader,
+            if (!gfx::SetDeviceBitmapRow(mainBitmap_, outputHeight_ - 1 - line, p.mainHeader,
                                          indices ? p.mainIndices : nullptr,
                                          indices ? gfx::ColorUse::PaletteIndices : gfx::ColorUse::Rgb,
                                          paletteHandle_, pixels))
@@ -385,17 +403,21 @@ bool ImageDecoder::PutColumn(const uint8_t* column, int x) {
     Pipeline& p = *pipeline_;
     if (!p.rotated || p.rowBits < 8) return Fail(imgerr::kInvalidOperation);
     if (!column || x < 0 || x >= outputWidth_) return false;
+    return PlaceColumn(PrepareLine(column, std::max(rowLength_, 0)), x);
+}
 
-    const uint8_t* work = PrepareLine(column, std::max(rowLength_, 0));
-    const bool bottomUp = settings_.bottomUp;
+// A prepared line into column x of both bitmaps, from the top (from the
+// bottom for a mirrored orientation).
+bool ImageDecoder::PlaceColumn(const uint8_t* work, int x) {
+    Pipeline& p = *pipeline_;
+    const bool bottomUp = settings_.bottomUp != p.mirror;
     if (p.sourceBits)
-        ScatterColumn(work, p.lineLength, sourceBits_ / 8, p.sourceBits, p.sourceStride, x, bottomUp, outputHeight_);
+        ScatterColumn(work, p.lineLength, sourceBits_, p.sourceBits, p.sourceStride, x, bottomUp, outputHeight_);
     if (settings_.wantMain && mainBitmap_ && p.mainBits) {
         // Optimizer statistics come from the second bitmap once all columns are in.
         const uint8_t* pixels = MainPixels(work);
         if (pixels)
-            ScatterColumn(pixels, p.lineLength, outputBits_ / 8, p.mainBits, p.mainStride, x, bottomUp,
-                          outputHeight_);
+            ScatterColumn(pixels, p.lineLength, outputBits_, p.mainBits, p.mainStride, x, bottomUp, outputHeight_);
     }
     return Succeed();
 }
@@ -406,7 +428,7 @@ void ImageDecoder::RowsComplete() {
         return;
     }
     Pipeline& p = *pipeline_;
-    if (p.pass == 1 && p.rotated && p.sourceBits) {
+    if (p.pass == 1 && p.columns && p.sourceBits) {
         for (int r = 0; r < outputHeight_; ++r) p.optimizer->AddRow(p.sourceBits + static_cast<size_t>(r) * p.sourceStride);
     }
     progress_ = 5000;

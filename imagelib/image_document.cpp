@@ -319,6 +319,7 @@ bool ImageDocument::StartPage() {
     settings.wantSource = request_.wantSource != 0;
     settings.deviceDependent = request_.deviceDependent != 0;
     settings.colorProfiles = request_.colorProfiles != 0;
+    settings.autoOrient = request_.autoOrient != 0;
     if (!decoder_->Begin(settings)) {
         lastError_ = decoder_->LastError();
         return false;

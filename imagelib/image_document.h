@@ -39,6 +39,7 @@ struct LoadRequest {
     int32_t displayBits = 0;
     int32_t legacyDisplay = 0;
     int32_t colorProfiles = 1;  // convert pictures with an embedded profile to sRGB
+    int32_t autoOrient = 1;  // turn pictures upright by their recorded orientation
     BusyHook busy = nullptr;  // see BusyHook; null tells nobody
 };
 

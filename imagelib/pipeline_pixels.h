@@ -16,7 +16,9 @@ void Widen555(const uint8_t* src, uint8_t* dst, int pixels);
 // Blue, green, red to 5-5-5 (the top 5 bits of each channel).
 void Pack555(const uint8_t* src, uint16_t* dst, int pixels);
 
-// Writes pixel i of `line` (bytesPerPixel each) to row rowOf(i) of a bitmap
-// column starting at `column` (x × bytesPerPixel into the rows).
-void ScatterColumn(const uint8_t* line, int pixels, int bytesPerPixel, uint8_t* bits, int32_t stride, int x,
-                   bool bottomUp, int height);
+// Writes pixel i of `line` (1, 8, 16 or 24 bits each) to row i of bitmap
+// column x (row height − 1 − i when bottomUp), for the first `height` pixels.
+void ScatterColumn(const uint8_t* line, int pixels, int bits, uint8_t* bitmap, int32_t stride, int x, bool bottomUp,
+                   int height);
+// The line's pixels (1, 8, 16 or 24 bits each) in reverse order.
+void MirrorLine(const uint8_t* src, uint8_t* dst, int pixels, int bits);

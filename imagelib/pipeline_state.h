@@ -19,7 +19,13 @@ struct ImageDecoder::Pipeline {
     int rowBits = 8;       // delivered rows: 1, 8, 16 (5-5-5) or 24
     int workBits = 8;      // after widening 5-5-5 rows: 1, 8 or 24
     int lineLength = 0;    // pixels per row (columns when rotated) after scaling
-    bool rotated = false;
+    bool rotated = false;  // the format delivers columns through PutColumn
+    // The file's orientation: rows handed to PutRow become columns
+    // (transpose), land from the far end (flipLines), run backwards (mirror).
+    bool transpose = false;
+    bool flipLines = false;
+    bool mirror = false;
+    bool columns = false;  // lines are bitmap columns: rotated or transposed
     Stage stage = Stage::Skip;
     int mainRowBits = 0;   // bits per pixel handed to the main bitmap
     bool gamma24 = false;  // full-colour rows through the 8-bit table first
@@ -33,6 +39,7 @@ struct ImageDecoder::Pipeline {
     std::vector<uint8_t> widened;  // 5-5-5 rows as blue, green, red
     std::vector<uint8_t> padded;   // rows shorter than the output, zero-filled
     std::vector<uint8_t> scaled;   // ResampleRow output
+    std::vector<uint8_t> mirrored; // the line with its pixels reversed
     std::vector<uint8_t> gamma;    // gamma-corrected row
     std::vector<uint8_t> quantized;
     std::vector<uint16_t> packed;  // 5-5-5 output of a full-colour line

@@ -28,6 +28,7 @@ bool DecoderCheck(ImageKind kind, const ImageSource& source, ImageInfo* info) {
         info->width = d.nativeWidth;
         info->height = d.nativeHeight;
         info->colorClass = d.colorClass;
+        info->orientation = d.orientation;
     }
     decoder->Close();
     return ok;
@@ -244,6 +245,8 @@ bool ProbeJpeg(const ProbeInput& in, ImageInfo* info) {
             return true;
         }
         if (marker == 0xE0 && left >= 8 && std::memcmp(b + m + 3, "JFIF", 5) == 0) jfif = true;
+        // An Exif block may turn the picture: the decoder reads all of it.
+        if (marker == 0xE1 && left >= 9 && std::memcmp(b + m + 3, "Exif\0\0", 6) == 0) break;
         const bool skipped = frame || marker == 0xE0 || (marker >= 0xE2 && marker <= 0xEF);
         if (!skipped) {
             p = m + 1;

@@ -15,12 +15,15 @@
 
 constexpr size_t kProbeBytes = 4095;
 
-// What a probe found. A top-down bitmap reports its negative height.
+// What a probe found. A top-down bitmap reports its negative height. The
+// size is the upright picture's: a file that records an orientation of 5..8
+// (Exif or TIFF) reports its stored width as the height.
 struct ImageInfo {
     ImageKind kind = kind::kFailed;
     int width = 0;
     int height = 0;
     ColorClass colorClass = 0;
+    int orientation = 1;  // as the file records it, 1..8
 };
 
 // One probe run: the first bytes of the source, and the source itself for

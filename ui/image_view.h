@@ -48,6 +48,7 @@ public:
     }
     void SetGamma(double gamma) { request_.gamma = gamma; }
     void SetColorProfiles(bool on) { request_.colorProfiles = on ? 1 : 0; }
+    void SetAutoOrient(bool on) { request_.autoOrient = on ? 1 : 0; }
     void SetDeviceDependent(bool on) { request_.deviceDependent = on ? 1 : 0; }
     void SetAnimate(bool on) { animate_ = on; }
     void SetHideCursor(bool on) { hideCursor_ = on; }

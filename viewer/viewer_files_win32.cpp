@@ -175,6 +175,7 @@ bool ViewerWindow::ShowIndex(int index) {
     view_.SetDither(options_.Dither8, options_.Dither16);
     view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
     view_.SetColorProfiles(options_.ColorProfiles != 0);
+    view_.SetAutoOrient(options_.AutoOrient != 0);
     description_.clear();
     DescriptionFile::ReadOne(d->FileName(), options_.OemConvertDesc != 0, &description_);
     SetFrameTitle();
@@ -311,6 +312,7 @@ void ViewerWindow::BeginReadAhead() {
     request.deviceDependent = options_.UseDDB;
     request.gamma = options_.GammaCorrect ? options_.GammaValue : 1.0;
     request.colorProfiles = options_.ColorProfiles;
+    request.autoOrient = options_.AutoOrient;
     request.busy = ShowWaitCursorWhileBusy;
     loads_.BeginReadAhead(request);
     // One that could not be begun is forgotten.
@@ -433,6 +435,7 @@ void ViewerWindow::ReloadCurrent() {
     view_.SetDither(options_.Dither8, options_.Dither16);
     view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
     view_.SetColorProfiles(options_.ColorProfiles != 0);
+    view_.SetAutoOrient(options_.AutoOrient != 0);
     view_.SetDocument(d, false, false, false);
     if (!IsAnimationKind(d->Kind())) view_.SetFrame(page);
     view_.LoadStep(1, true);

@@ -84,6 +84,7 @@ void ViewerWindow::ApplyOptions(const Options& before) {
     view_.SetDither(options_.Dither8, options_.Dither16);
     view_.SetGamma(options_.GammaCorrect ? options_.GammaValue : 1.0);
     view_.SetColorProfiles(options_.ColorProfiles != 0);
+    view_.SetAutoOrient(options_.AutoOrient != 0);
     toolBarShown_ = options_.ViewerToolBar != 0;
     statusBarShown_ = options_.ViewerStatBar != 0;
     if (toolBar_) ShowWindow(toolBar_, toolBarShown_ && !IsFullScreen() ? SW_SHOW : SW_HIDE);

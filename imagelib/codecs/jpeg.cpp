@@ -7,6 +7,7 @@
 
 #include "imagelib/codecs/codec_factories.h"
 #include "imagelib/codec_messages.h"
+#include "imagelib/exif_orientation.h"
 #include "imagelib/icc_chunks.h"
 
 namespace {
@@ -124,7 +125,15 @@ bool JpegDecoder::ReadHeader() {
     source_.pub.next_input_byte = nullptr;
     cinfo_.src = &source_.pub;
     jpeg_save_markers(&cinfo_, kIccMarker, 0xFFFF);
+    // Exif blocks are kept for their orientation; the first one counts.
+    jpeg_save_markers(&cinfo_, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo_, TRUE);
+    int orientation = 1;
+    for (jpeg_saved_marker_ptr m = cinfo_.marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1) continue;
+        if (ReadExifOrientation(m->data, m->data_length, &orientation) != ExifStatus::kNotExif) break;
+    }
+    SetFileOrientation(orientation);
 
     kind_ = kind::kJpeg;
     nativeWidth_ = static_cast<int>(cinfo_.image_width);
@@ -151,7 +160,8 @@ void JpegDecoder::ReadProfile() {
 
 bool JpegDecoder::BeginDecode() {
     if (!created_) return Fail(imgerr::kCannotStart);
-    const int ratio = std::min(nativeWidth_ / std::max(outputWidth_, 1), nativeHeight_ / std::max(outputHeight_, 1));
+    const int ratio =
+        std::min(nativeWidth_ / std::max(DeliveredWidth(), 1), nativeHeight_ / std::max(DeliveredHeight(), 1));
     scale_ = ratio < 2 ? 1 : ratio < 4 ? 2 : ratio < 8 ? 4 : 8;
     scaledWidth_ = std::max(nativeWidth_ / scale_, 1);
     scaledHeight_ = std::max(nativeHeight_ / scale_, 1);
@@ -197,13 +207,13 @@ bool JpegDecoder::BeginDecode() {
     sourceRow_ = 0;
     rowsEmitted_ = 0;
     fullRect_ = false;
-    band_.Reset(scaledHeight_, outputHeight_);
+    band_.Reset(scaledHeight_, DeliveredHeight());
     return Succeed();
 }
 
 bool JpegDecoder::ReadLines(int n, int* rectCount, ImageRect* rects) {
     if (rectCount) *rectCount = 0;
-    if (!created_ || rowsEmitted_ >= outputHeight_) return Fail(imgerr::kInvalidOperation);
+    if (!created_ || rowsEmitted_ >= DeliveredHeight()) return Fail(imgerr::kInvalidOperation);
     if (setjmp(error_.jump)) return Fail(imgerr::kBadLines);
     return DecodeLines(n, rectCount, rects);
 }
@@ -211,8 +221,9 @@ bool JpegDecoder::ReadLines(int n, int* rectCount, ImageRect* rects) {
 // Runs under ReadLines' jump target; keeps no state in that frame.
 bool JpegDecoder::DecodeLines(int n, int* rectCount, ImageRect* rects) {
     const int firstRow = rowsEmitted_;
+    const int rows = DeliveredHeight();
     int emitted = 0;
-    while (emitted < n && rowsEmitted_ < outputHeight_) {
+    while (emitted < n && rowsEmitted_ < rows) {
         if (groupNext_ >= groupFill_) {
             if (cinfo_.output_scanline >= cinfo_.output_height) return Fail(imgerr::kBadLines);
             groupFill_ = static_cast<int>(jpeg_read_scanlines(&cinfo_, groupRows_, static_cast<JDIMENSION>(groupHeight_)));
@@ -235,13 +246,13 @@ bool JpegDecoder::DecodeLines(int n, int* rectCount, ImageRect* rects) {
 
     // Buffered-image display: progress spans all passes.
     const int share = 10000 / passes_;
-    progress_ = static_cast<int>(static_cast<int64_t>(rowsEmitted_) * share / outputHeight_) + pass_ * share;
+    progress_ = static_cast<int>(static_cast<int64_t>(rowsEmitted_) * share / rows) + pass_ * share;
     if (rectCount && rects && emitted > 0) {
         *rectCount = 1;
-        rects[0] = ImageRect{0, firstRow, outputWidth_, firstRow + emitted};
+        rects[0] = DeliveredRect(firstRow, firstRow + emitted, false);
     }
-    updated_ = ImageRect{0, 0, outputWidth_, fullRect_ ? outputHeight_ : rowsEmitted_};
-    if (rowsEmitted_ >= outputHeight_) {
+    updated_ = DeliveredRect(0, fullRect_ ? rows : rowsEmitted_, false);
+    if (rowsEmitted_ >= rows) {
         // A pass that started with the whole file read shows the final
         // picture; the last pass always does.
         if (passStartedComplete_ || pass_ >= passes_ - 1) {
@@ -281,7 +292,7 @@ bool JpegDecoder::StartPass() {
     groupFill_ = groupNext_ = 0;
     sourceRow_ = 0;
     rowsEmitted_ = 0;
-    band_.Reset(scaledHeight_, outputHeight_);
+    band_.Reset(scaledHeight_, DeliveredHeight());
     fullRect_ = true;
     return true;
 }

@@ -190,7 +190,7 @@ bool TiffDecoder::AnalyseDirectory() {
     }
     if (orientation < 1 || orientation > 8) return false;
     orientation_ = orientation;
-    topDown_ = !(orientation == 3 || orientation == 4 || orientation == 7 || orientation == 8);
+    SetFileOrientation(orientation);
 
     uint32_t width = 0, height = 0;
     if (!TIFFGetField(tiff_, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff_, TIFFTAG_IMAGELENGTH, &height))
@@ -208,9 +208,8 @@ bool TiffDecoder::AnalyseDirectory() {
     }
     if (TIFFIsTiled(tiff_)) fullImage_ = true;
 
-    // The whole-raster reader hands out oriented 8-bit RGBA.
+    // The whole-raster reader hands out 8-bit RGBA.
     if (fullImage_) {
-        topDown_ = true;
         const bool gray = (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK);
         c = gray ? 1 : 3;
         d = 8;
@@ -314,6 +313,13 @@ bool TiffDecoder::BeginDecode() {
     if (!tiff_ || !valid_) return Fail(imgerr::kCannotStart);
     cmyk_.reset();
     raster_.clear();
+    // Turned upright by the pipeline, rows go out as stored. Otherwise rows
+    // of the orientations that start at the bottom go out from the bottom,
+    // and the raster reader turns its picture as far as it can.
+    const bool upright = AppliedOrientation() != 1;
+    const int o = orientation_;
+    topDown_ = fullImage_ || upright || !(o == 3 || o == 4 || o == 7 || o == 8);
+    rasterAsStored_ = upright;
     const int64_t packed = (int64_t(samples_) * bits_ * width_ + 7) / 8;
     size_t rowBytes = 0;
     if (!CheckedSize(&rowBytes, {width_, 4}, 8, kMaxRowBytes) || packed > kMaxRowBytes)
@@ -325,7 +331,7 @@ bool TiffDecoder::BeginDecode() {
         raster_.assign(pixels, 0);
         TiffWaitCursor wait(settings_.busy);
         if (!TIFFReadRGBAImageOriented(tiff_, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_),
-                                       raster_.data(), ORIENTATION_BOTLEFT, 0))
+                                       raster_.data(), rasterAsStored_ ? orientation_ : ORIENTATION_BOTLEFT, 0))
             return Fail(imgerr::kCannotStart);
     } else {
         const int64_t libraryRow = static_cast<int64_t>(TIFFScanlineSize64(tiff_));
@@ -338,7 +344,7 @@ bool TiffDecoder::BeginDecode() {
     repeatLeft_ = 0;
     rowsEmitted_ = 0;
     pending_ = false;
-    band_.Reset(nativeHeight_, outputHeight_);
+    band_.Reset(nativeHeight_, DeliveredHeight());
     return Succeed();
 }
 
@@ -388,7 +394,8 @@ void TiffDecoder::ConvertRow(uint8_t* src, uint8_t* dst) const {
 }
 
 void TiffDecoder::ConvertRasterRow(int r, uint8_t* dst) const {
-    const uint32_t* p = raster_.data() + static_cast<size_t>(height_ - 1 - r) * static_cast<size_t>(width_);
+    const int memoryRow = rasterAsStored_ ? r : height_ - 1 - r;
+    const uint32_t* p = raster_.data() + static_cast<size_t>(memoryRow) * static_cast<size_t>(width_);
     if (deliveredSamples_ == 1) {
         // Gray levels within the source's range, which the gray palette spans.
         const int levels = (1 << std::min<int>(colorClass_, 8)) - 1;
@@ -404,9 +411,10 @@ void TiffDecoder::ConvertRasterRow(int r, uint8_t* dst) const {
 
 bool TiffDecoder::ReadLines(int n, int* rectCount, ImageRect* rects) {
     if (rectCount) *rectCount = 0;
-    if (!tiff_ || rowsEmitted_ >= outputHeight_) return Fail(imgerr::kInvalidOperation);
+    const int rows = DeliveredHeight();
+    if (!tiff_ || rowsEmitted_ >= rows) return Fail(imgerr::kInvalidOperation);
     int emitted = 0;
-    while (emitted < n && rowsEmitted_ < outputHeight_) {
+    while (emitted < n && rowsEmitted_ < rows) {
         if (repeatLeft_ == 0) {
             // Rows past the file's height repeat the last row read.
             if (sourceRow_ < height_) {
@@ -427,7 +435,7 @@ bool TiffDecoder::ReadLines(int n, int* rectCount, ImageRect* rects) {
             else ConvertRow(scanline_.data(), row_.data());
             pending_ = false;
         }
-        const int y = topDown_ ? rowsEmitted_ : outputHeight_ - 1 - rowsEmitted_;
+        const int y = topDown_ ? rowsEmitted_ : rows - 1 - rowsEmitted_;
         if (!PutRow(row_.data(), y)) return Fail(imgerr::kBadLines);
         ++rowsEmitted_;
         ++emitted;

@@ -61,11 +61,12 @@ private:
     int deliveredDepth_ = 1;
     int repeat_ = 1;
     bool topDown_ = true;
+    bool rasterAsStored_ = false;  // full-image raster in the file's row order, top row first
     bool colorMap_ = false;
 
     std::vector<uint8_t> scanline_;  // one row as libtiff gives it
     std::vector<uint8_t> row_;       // the row in the delivered format
-    std::vector<uint32_t> raster_;   // full-image mode, bottom row first
+    std::vector<uint32_t> raster_;   // full-image mode, bottom row first unless rasterAsStored_
     std::unique_ptr<CmykConverter> cmyk_;
     int sourceRow_ = 0;    // rows of the file read
     int repeatLeft_ = 0;   // further uses of the row read last

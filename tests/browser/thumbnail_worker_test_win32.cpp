@@ -157,6 +157,35 @@ TEST_F(ThumbnailWorkerTest, APassGivesEveryRowItsCellAndRefillsOnce) {
     EXPECT_EQ(CellPixel(list, kEmptyCell, cx / 2, cy / 2), GetSysColor(COLOR_BTNFACE));
 }
 
+// A photo recorded as turned a quarter gets the upright size in the list and
+// an upright cell (a tall picture: the cell's sides stay empty); with the
+// setting off, the stored size and a wide picture.
+TEST_F(ThumbnailWorkerTest, TurnedPhotosAreListedAndThumbnailedUpright) {
+    JpegFixture turned;
+    turned.width = 64;
+    turned.height = 40;
+    turned.exifOrientation = 6;
+    ASSERT_TRUE(images_.Write("turned.jpg", MakeJpeg(turned)));
+    for (bool upright : {true, false}) {
+        SCOPED_TRACE(upright ? "upright" : "as stored");
+        settings_.autoOrient = upright;
+        Enter();
+        host_.worker->StartWorker();
+        ASSERT_TRUE(host_.RunToEnd());
+        const FileItem& item = Item("turned.jpg");
+        EXPECT_EQ(item.width, upright ? 40 : 64);
+        EXPECT_EQ(item.height, upright ? 64 : 40);
+        HIMAGELIST list = host_.worker->Cells().List();
+        int cx = 0, cy = 0;
+        ASSERT_TRUE(ImageList_GetIconSize(list, &cx, &cy));
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        // Inside the border (6 pixels): near the left edge mid-height, near the top mid-width.
+        EXPECT_EQ(CellPixel(list, item.thumbIndex, 8, cy / 2) == face, upright);
+        EXPECT_EQ(CellPixel(list, item.thumbIndex, cx / 2, 7) == face, !upright);
+        host_.worker->StopWorker();
+    }
+}
+
 // With system icons every row, folders and drives too, gets a cell made from
 // the shell's large icon, and the icons are asked for on the way.
 TEST_F(ThumbnailWorkerTest, WithSystemIconsEveryRowGetsTheShellsIcon) {

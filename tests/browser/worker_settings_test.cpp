@@ -51,6 +51,7 @@ TEST(WorkerSettingsFrom, TakesEachOption) {
     options.CompressThumbnails = 0;
     options.ThumbnailQuality = 90;
     options.ColorProfiles = 0;
+    options.AutoOrient = 0;
     const WorkerSettings s = WorkerSettingsFrom(options, false);
     EXPECT_TRUE(s.ThumbnailView());
     EXPECT_FALSE(s.useSysIcons);
@@ -70,6 +71,7 @@ TEST(WorkerSettingsFrom, TakesEachOption) {
     EXPECT_FALSE(s.colorProfiles);
     EXPECT_TRUE(WorkerSettingsFrom(Options(), false).colorProfiles);
     EXPECT_FALSE(s.ownerDrawnThumbs);
+    EXPECT_FALSE(s.autoOrient);
     options.GammaCorrect = 0;
     EXPECT_DOUBLE_EQ(WorkerSettingsFrom(options, false).Gamma(), 1.0);
 }

@@ -55,9 +55,11 @@ TEST(Options, SavedGroupsUseExactNamesWidthsAndStringForms) {
     EXPECT_EQ(a.values_.count("DisableFileOps"), 0u);
     EXPECT_EQ(a.values_.at("SSDelayMS").size(), 4u);
     EXPECT_EQ(ReadI32(a.values_.at("SSDelayMS")), 5000);
-    // Colour profiles are a preference, on by default.
+    // Colour profiles and orientation are preferences, on by default.
     EXPECT_EQ(ReadI32(a.values_.at("ColorProfiles")), 1);
     EXPECT_EQ(b.values_.count("ColorProfiles"), 0u);
+    EXPECT_EQ(ReadI32(a.values_.at("AutoOrient")), 1);
+    EXPECT_EQ(b.values_.count("AutoOrient"), 0u);
     EXPECT_EQ(a.values_.at("ImageDB"), std::vector<uint8_t>{0});
     EXPECT_EQ(b.values_.at("PrintOptions").size(), 64u);
     EXPECT_EQ(b.values_.at("ConvertOptions").size(), 36u);
@@ -96,6 +98,7 @@ TEST(Options, RoundTripOfBothGroups) {
     o.ColumnOrder[0] = 5;
     o.Print.fitToPage = 1;
     o.Convert.jpeg.quality = 90;
+    o.AutoOrient = 0;
     std::strcpy(o.ImageDB, "D:\\thumbs.qid");
     std::strcpy(o.LastFolder, "D:\\Photos");
     MemorySettingsKey key;
@@ -107,6 +110,7 @@ TEST(Options, RoundTripOfBothGroups) {
     EXPECT_EQ(Stored(o), Stored(back));
     EXPECT_EQ(back.ThumbSize[1], 90);
     EXPECT_EQ(back.RenameSepChar, '-');
+    EXPECT_EQ(back.AutoOrient, 0);
 }
 
 TEST(Options, StorageRulesForShortLongAndStrings) {

@@ -232,6 +232,44 @@ TEST(ColorProfile, TaggedPicturesDecodeCloseToTheirOriginal) {
     }
 }
 
+// A JPEG recorded as turned and tagged with a profile comes back both
+// upright and converted: the transform runs on the stored rows before they
+// are placed.
+TEST(ColorProfile, TurnedTaggedJpegDecodesUprightAndConverted) {
+    JpegFixture jf;
+    jf.grain = 6;
+    const DecodedPicture original = Decode<JpegDecoder>(MakeJpeg(jf));
+    ASSERT_TRUE(original.complete);
+    const int w = original.width, h = original.height;
+    jf.profile = AdobeRgbProfile();
+    for (int o = 2; o <= 8; ++o) {
+        SCOPED_TRACE(o);
+        jf.exifOrientation = o;
+        const Bytes bytes = MakeJpeg(jf);
+        const DecodedPicture on = Decode<JpegDecoder>(bytes), off = Decode<JpegDecoder>(bytes, false);
+        ASSERT_TRUE(on.complete && off.complete);
+        ASSERT_EQ(on.bits, 24);
+        ASSERT_EQ(on.width, o >= 5 ? h : w);
+        ASSERT_EQ(on.height, o >= 5 ? w : h);
+        // The stored pixel that shows at upright (ux, uy).
+        const auto upright = [&](int ux, int uy, uint8_t* bgr) {
+            int x = ux, y = uy;
+            switch (o) {
+                case 2: x = w - 1 - ux; break;
+                case 3: x = w - 1 - ux, y = h - 1 - uy; break;
+                case 4: y = h - 1 - uy; break;
+                case 5: x = uy, y = ux; break;
+                case 6: x = uy, y = h - 1 - ux; break;
+                case 7: x = w - 1 - uy, y = h - 1 - ux; break;
+                case 8: x = w - 1 - uy, y = ux; break;
+            }
+            std::copy_n(original.At(x, y), 3, bgr);
+        };
+        EXPECT_LT(MeanError(on, upright), kJpegTolerance);
+        EXPECT_GT(MeanError(off, upright), 4.0);
+    }
+}
+
 // A palette picture's colours go through the profile, not its indices.
 TEST(ColorProfile, PaletteEntriesThroughTheProfile) {
     PngFixture f;

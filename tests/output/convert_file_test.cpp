@@ -167,6 +167,38 @@ TEST(ConvertFile, EveryFormatRoundTrips) {
     EXPECT_EQ(0, std::memcmp(a.bits, b.bits, static_cast<size_t>(a.stride) * 17));
 }
 
+// A photo recorded as turned is written upright, and without the record
+// (which would turn it once more), into every format.
+TEST(ConvertFile, TurnedPhotoIsWrittenUpright) {
+    const std::string dir = Folder("turned");
+    JpegFixture fixture;
+    fixture.width = 64;
+    fixture.height = 48;
+    fixture.exifOrientation = 6;
+    ASSERT_TRUE(WriteFileBytes(dir + "/photo.jpg", MakeJpeg(fixture)));
+    for (const ImageKind format : {kind::kBmp, kind::kPcx, kind::kJpeg}) {
+        SCOPED_TRACE(format);
+        ScriptedHost host;
+        const ConvertOptions options = Options(format, existing::kRename);
+        std::string target;
+        bool same = false;
+        ASSERT_TRUE(ConvertTargetOf(dir + "/photo.jpg", options, &target, &same));
+        ASSERT_EQ(ConvertOneFile(dir + "/photo.jpg", options, host, 0, {}), ConvertOutcome::Converted);
+        ImageDocument out(target.c_str());
+        ASSERT_TRUE(out.LoadAll(LoadRequest{}));
+        EXPECT_EQ(out.Width(), 48);
+        EXPECT_EQ(out.Height(), 64);
+        const std::vector<uint8_t> bytes = ReadFileBytes(target);
+        const uint8_t exif[] = {'E', 'x', 'i', 'f', 0, 0};
+        EXPECT_EQ(std::search(bytes.begin(), bytes.end(), exif, exif + 6), bytes.end());
+        // Loaded with the switch off, the output still stands upright.
+        LoadRequest asStored;
+        asStored.autoOrient = 0;
+        ASSERT_TRUE(out.LoadAll(asStored));
+        EXPECT_EQ(out.Width(), 48);
+    }
+}
+
 TEST(ConvertFile, ExistingOutputRules) {
     struct Case {
         const char* name;

@@ -7,6 +7,7 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/gif_fixtures.h"
+#include "tests/fixtures/jpeg_fixtures.h"
 #include "tests/fixtures/png_fixtures.h"
 #include "tests/fixtures/webp_fixtures.h"
 
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
+    JpegFixture turned;  // 64 x 48 as stored, recorded as turned a quarter clockwise
+    turned.exifOrientation = 6;
     std::vector<uint8_t> truncated = Bitmap(40, 30, 24, false);
     truncated.resize(54 + 3 * 120);
     const std::vector<uint8_t> photo = MakeWebp(WebpPattern(40, 30, false), false);
@@ -111,6 +114,7 @@ int main(int argc, char** argv) {
                     WriteFileBytes(folder + "cut.webp", std::vector<uint8_t>(photo.begin(), photo.begin() + 200)) &&
                     WriteFileBytes(folder + "half.webp", MakeWebp(WebpBlocks(4, 2, 0xC8643280u, 0, 0, 0, 0, 0), true)) &&
                     WriteFileBytes(folder + "frames.webp", MakeAnimatedWebp(frames, true)) &&
+                    WriteFileBytes(folder + "turned.jpg", MakeJpeg(turned)) &&
                     WriteFileBytes(folder + "junk.bin", std::vector<uint8_t>(300, 0x42));
     return ok ? 0 : 1;
 }
