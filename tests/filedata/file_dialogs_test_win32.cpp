@@ -149,7 +149,9 @@ TEST_F(FileDialogsTest, RenameToATakenNameKeepsTheDialogOpen) {
                        OnDialog(kRenameCaption, IDOK,
                                 [&](HWND box) {
                                     boxText = BoxText(box);
-                                    gui::PressKey(VK_RETURN);
+                                    // Only the box's text is checked here: its answer is posted, so
+                                    // another window taking the foreground cannot swallow it.
+                                    PostMessageA(box, WM_COMMAND, IDOK, 0);
                                     return true;
                                 }),
                        // Still asking: the user gives up.
