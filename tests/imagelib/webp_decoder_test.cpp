@@ -193,7 +193,8 @@ TEST(WebpDecoder, BrokenFilesFailWithAClearError) {
     auto poke = [](std::vector<uint8_t> f, int nth) {
         size_t at = 0;
         for (int i = 0; i <= nth; ++i) {
-            const auto tag = std::search(f.begin() + static_cast<long>(at), f.end(), "VP8L", "VP8L" + 4);
+            static const char kTag[] = "VP8L";
+            const auto tag = std::search(f.begin() + static_cast<long>(at), f.end(), kTag, kTag + 4);
             if (tag == f.end()) return std::vector<uint8_t>{};
             at = static_cast<size_t>(tag - f.begin()) + 4;
         }
