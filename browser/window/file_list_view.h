@@ -152,6 +152,12 @@ private:
     int ColumnAt(int index) const;      // the id of the column at index
     void ToggleColumn(int columnId);
     void SortChanged();
+    // Puts the rows in the order of SortMethod and SortReverse where they
+    // are the listed items; false, changing no row, where they are not.
+    bool ReorderRows();
+    // Focuses and shows the row; with defaultFocus, row 0 (selected) when
+    // there is none. centred shows it half a page in.
+    void FocusAndShow(int focusRow, bool defaultFocus, bool centred);
 
     // Requests of the control.
     void OnGetDispInfo(NMLVDISPINFOA* info);
