@@ -180,9 +180,11 @@ void BrowserWindow::UpdateStatusBar() {
             }
         }
         texts[2] = focused->DisplayName();
-        SHFILEINFOA info = {};
-        if (SHGetFileInfoA(focused->name.c_str(), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON))
-            icon = info.hIcon;
+        // The row's own icon, asked of the shell once per item: asking by
+        // the file's name costs Wine about 50 ms in a folder of 100 000 files.
+        const int iconIndex = folder_.Items().SmallIconIndex(*focused);
+        if (HIMAGELIST system = iconIndex >= 0 ? FileListView::SystemImageList(false) : nullptr)
+            icon = ImageList_GetIcon(system, iconIndex, ILD_NORMAL);
         if (focused->kind >= 0 && focused->kind != itemkind::kByExtension && focused->width > 0) {
             char description[300] = {};
             DescribeImage(description, sizeof(description), focused->name.c_str(),

@@ -127,6 +127,9 @@ public:
     // The check mark of a view-style, sort or column command.
     bool CommandChecked(int id) const;
 
+    // The shell's system image list of large or small icons (shared).
+    static HIMAGELIST SystemImageList(bool large);
+
     // A slide show of files and of the images gathered from folders (with
     // below, their sub-folders too), for the tree's and the shortcuts'
     // focus as well; 521 or 522 when nothing is found.
@@ -140,8 +143,6 @@ private:
     void SetIconSpacing();
     void AttachImageLists();
     void BuildOwnIcons();
-    // The shell's system image list of large or small icons (shared).
-    static HIMAGELIST SystemImageList(bool large);
     bool ViewCommandChecked(int command) const;
 
     // Columns: the present ones in id order are the control's columns.
@@ -152,6 +153,12 @@ private:
     int ColumnAt(int index) const;      // the id of the column at index
     void ToggleColumn(int columnId);
     void SortChanged();
+    // Puts the rows in the order of SortMethod and SortReverse where they
+    // are the listed items; false, changing no row, where they are not.
+    bool ReorderRows();
+    // Focuses and shows the row; with defaultFocus, row 0 (selected) when
+    // there is none. centred shows it half a page in.
+    void FocusAndShow(int focusRow, bool defaultFocus, bool centred);
 
     // Requests of the control.
     void OnGetDispInfo(NMLVDISPINFOA* info);

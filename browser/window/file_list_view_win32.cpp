@@ -313,7 +313,7 @@ void FileListView::OnColumnClick(int index) {
 
 void FileListView::SortChanged() {
     context_.ViewStateChanged();
-    Fill("", true, false);
+    if (!ReorderRows()) Fill("", true, false);
     RenewHeaderMarkers();
 }
 
@@ -336,8 +336,10 @@ FileItem* FileListView::ItemAt(int row) const {
 
 std::vector<FileItem*> FileListView::SelectedItems() const {
     std::vector<FileItem*> items;
-    for (int row = ListView_GetNextItem(list_, -1, LVNI_SELECTED); row >= 0;
-         row = ListView_GetNextItem(list_, row, LVNI_SELECTED))
+    // The search for a next selected row goes row by row (in Wine, about
+    // 60 ms over 100 000 rows): it ends at the last selected one.
+    int left = ListView_GetSelectedCount(list_);
+    for (int row = -1; left > 0 && (row = ListView_GetNextItem(list_, row, LVNI_SELECTED)) >= 0; --left)
         if (FileItem* item = ItemAt(row)) items.push_back(item);
     return items;
 }
@@ -399,24 +401,75 @@ void FileListView::Fill(const std::string& selectName, bool defaultFocus, bool c
         focusRow = focused->listIndex;
     } else if (lastSelected >= 0) {
         focusRow = lastSelected;
-    } else if (defaultFocus && !listed.empty()) {
-        focusRow = 0;
-        ListView_SetItemState(list_, 0, LVIS_SELECTED, LVIS_SELECTED);
-        ListView_SetSelectionMark(list_, 0);
     }
-    if (focusRow >= 0) {
-        ListView_SetItemState(list_, focusRow, LVIS_FOCUSED, LVIS_FOCUSED);
-        ListView_EnsureVisible(list_, focusRow, FALSE);
-        if (centred && viewStyle_ != 0) {
-            const int below = std::min<int>(focusRow + ListView_GetCountPerPage(list_) / 2,
-                                            static_cast<int>(listed.size()) - 1);
-            ListView_EnsureVisible(list_, below, FALSE);
-        }
-    }
+    FocusAndShow(focusRow, defaultFocus, centred);
     SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);
     if (worker) worker->StartWorker();
     context_.UpdateCommandStates();
+}
+
+void FileListView::FocusAndShow(int focusRow, bool defaultFocus, bool centred) {
+    const int rows = ListView_GetItemCount(list_);
+    if (focusRow < 0 && defaultFocus && rows > 0) {
+        focusRow = 0;
+        ListView_SetItemState(list_, 0, LVIS_SELECTED, LVIS_SELECTED);
+        ListView_SetSelectionMark(list_, 0);
+    }
+    if (focusRow < 0) return;
+    ListView_SetItemState(list_, focusRow, LVIS_FOCUSED, LVIS_FOCUSED);
+    ListView_EnsureVisible(list_, focusRow, FALSE);
+    if (centred && viewStyle_ != 0) {
+        const int below = std::min<int>(focusRow + ListView_GetCountPerPage(list_) / 2, rows - 1);
+        ListView_EnsureVisible(list_, below, FALSE);
+    }
+}
+
+namespace {
+
+// Orders two rows by the rows their items are to take (in listIndex).
+int CALLBACK CompareNewRows(LPARAM first, LPARAM second, LPARAM) {
+    const int32_t a = reinterpret_cast<const FileItem*>(first)->listIndex;
+    const int32_t b = reinterpret_cast<const FileItem*>(second)->listIndex;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+}  // namespace
+
+bool FileListView::ReorderRows() {
+    // The rows are moved rather than made again: Wine's list view takes
+    // over a second to delete 100 000 rows. Moved rows keep their states
+    // (selection, focus, the selection mark, cut and drop highlights).
+    FileList& items = context_.Folder().Items();
+    const int rows = ListView_GetItemCount(list_);
+    int listed = 0;
+    for (FileItem* item : items)
+        if (item->listIndex >= 0) ++listed;
+    if (rows < 2 || listed != rows) return false;
+    ThumbnailWorker* worker = context_.Worker();
+    if (worker) worker->StopWorker();
+    // Without a focused row the last selected one (in the old order) takes the focus.
+    FileItem* focused = FocusedItem();
+    if (!focused) {
+        const std::vector<FileItem*> selected = SelectedItems();
+        if (!selected.empty()) focused = selected.back();
+    }
+    const Options& options = context_.Settings();
+    items.Sort(SortOrder{options.SortMethod, options.SortReverse != 0});
+    int next = 0;
+    for (FileItem* item : items)
+        if (item->listIndex >= 0) item->listIndex = next++;
+
+    SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+    ListView_SortItems(list_, CompareNewRows, 0);
+    context_.UpdateStatusBar();
+    if (viewStyle_ == kThumbnailViewStyle) ListView_Scroll(list_, 100, 0);
+    FocusAndShow(focused ? focused->listIndex : -1, true, false);
+    SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list_, nullptr, TRUE);
+    if (worker) worker->StartWorker();
+    context_.UpdateCommandStates();
+    return true;
 }
 
 void FileListView::RenumberRows() {

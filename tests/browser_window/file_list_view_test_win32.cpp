@@ -11,6 +11,8 @@
 #include <cstdio>
 
 #include "browser/column_text.h"
+#include "browser/file_item.h"
+#include "browser/item_order.h"
 #include "resources/resource.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/filedata/modal_steps.h"
@@ -772,3 +774,64 @@ TEST_F(FileListViewTest, TheItemMenuDropsDisabledCommandsAndCtrlGivesTheShellsMe
 }
 
 }  // namespace
+
+// Sorting moves the rows with their states: selection, focus, the selection
+// mark and the cut highlight stay on their files, and the focused one is
+// scrolled into view, by the sort commands and the reverse order alike.
+TEST_F(FileListViewTest, SortingKeepsEachRowsStatesWithItsFile) {
+    for (int i = 0; i < 150; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "f_%03d.%s", i, i % 2 ? "txt" : "dat");
+        ASSERT_TRUE(folder_.Write(name, std::vector<uint8_t>(static_cast<size_t>((i * 37) % 150 + 1), 'x')));
+    }
+    host_.options.LVStyle = 3;
+    Start();
+    const int rows = ListView_GetItemCount(List());
+    ASSERT_EQ(rows, 151);
+    ListView_SetItemState(List(), -1, 0, LVIS_SELECTED);
+    host_.view->SelectRow(host_.RowOf("f_003.txt"));  // the selection mark
+    ListView_SetItemState(List(), host_.RowOf("f_120.dat"), LVIS_SELECTED, LVIS_SELECTED);
+    ListView_SetItemState(List(), host_.RowOf("f_077.txt"), LVIS_CUT, LVIS_CUT);
+    ListView_SetItemState(List(), host_.RowOf("f_002.dat"), LVIS_FOCUSED, LVIS_FOCUSED);
+
+    const struct {
+        int command;
+        std::vector<std::string> firstRows;
+    } steps[] = {
+        {IDM_BROWSER_SORT_REVERSE, {"..", "f_149.txt", "f_148.dat"}},
+        {IDM_BROWSER_SORT_EXTENSION, {}},
+        {IDM_BROWSER_SORT_FORWARD, {"..", "f_000.dat", "f_002.dat"}},
+        {IDM_BROWSER_SORT_SIZE, {"..", "f_000.dat", "f_073.txt"}},  // sizes 1, 2, ...
+        {IDM_BROWSER_SORT_NAME, {"..", "f_000.dat", "f_001.txt"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        gui::SendCommand(host_.Frame(), step.command);
+        host_.RunUntil([] { return false; }, 100);
+        const std::vector<std::string> names = host_.RowNames();
+        ASSERT_EQ(static_cast<int>(names.size()), rows);
+        if (!step.firstRows.empty())
+            EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3), step.firstRows);
+        const SortOrder order{host_.options.SortMethod, host_.options.SortReverse != 0};
+        for (int row = 0; row < rows; ++row) {
+            ASSERT_EQ(host_.view->ItemAt(row)->listIndex, row);
+            if (row > 0) ASSERT_FALSE(Less(*host_.view->ItemAt(row), *host_.view->ItemAt(row - 1), order)) << row;
+        }
+        std::vector<std::string> selected;
+        for (FileItem* item : host_.view->SelectedItems()) selected.push_back(item->name);
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, (std::vector<std::string>{"f_003.txt", "f_120.dat"}));
+        const int focused = ListView_GetNextItem(List(), -1, LVNI_FOCUSED);
+        ASSERT_GE(focused, 0);
+        EXPECT_EQ(names[static_cast<size_t>(focused)], "f_002.dat");
+        EXPECT_EQ(ListView_GetSelectionMark(List()), host_.RowOf("f_003.txt"));
+        const int cut = ListView_GetNextItem(List(), -1, LVNI_CUT);
+        ASSERT_GE(cut, 0);
+        EXPECT_EQ(names[static_cast<size_t>(cut)], "f_077.txt");
+        EXPECT_EQ(ListView_GetNextItem(List(), cut, LVNI_CUT), -1);
+        RECT client, cell;
+        GetClientRect(List(), &client);
+        ASSERT_TRUE(ListView_GetItemRect(List(), focused, &cell, LVIR_BOUNDS));
+        EXPECT_TRUE(cell.top >= 0 && cell.bottom <= client.bottom) << cell.top << " " << cell.bottom;
+    }
+}
