@@ -810,12 +810,15 @@ TEST_F(FileListViewTest, SortingKeepsEachRowsStatesWithItsFile) {
         host_.RunUntil([] { return false; }, 100);
         const std::vector<std::string> names = host_.RowNames();
         ASSERT_EQ(static_cast<int>(names.size()), rows);
-        if (!step.firstRows.empty())
+        if (!step.firstRows.empty()) {
             EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3), step.firstRows);
+        }
         const SortOrder order{host_.options.SortMethod, host_.options.SortReverse != 0};
         for (int row = 0; row < rows; ++row) {
             ASSERT_EQ(host_.view->ItemAt(row)->listIndex, row);
-            if (row > 0) ASSERT_FALSE(Less(*host_.view->ItemAt(row), *host_.view->ItemAt(row - 1), order)) << row;
+            if (row > 0) {
+                ASSERT_FALSE(Less(*host_.view->ItemAt(row), *host_.view->ItemAt(row - 1), order)) << row;
+            }
         }
         std::vector<std::string> selected;
         for (FileItem* item : host_.view->SelectedItems()) selected.push_back(item->name);
