@@ -21,12 +21,6 @@
 
 namespace {
 
-std::string LoadText(HINSTANCE instance, UINT id) {
-    char text[512] = {};
-    LoadStringA(instance, id, text, sizeof text);
-    return text;
-}
-
 // The worker stopped for the scope, started again when it was running.
 class WorkerPause {
 public:
@@ -120,12 +114,12 @@ bool CameraSession::CopyCameraPicture(const FileItem& item) {
     WorkerPause pause(context_.Worker());
     if (!OpenCamera()) return false;
     const HINSTANCE instance = context_.Instance();
-    const std::string caption = LoadText(instance, IDS_CAMERA_COPY);
+    const std::string caption = Text(IDS_CAMERA_COPY);
     HWND progress = OpenProgressDialog(instance, Owner(), caption.c_str(), 500);
     if (progress) {
         SendDlgItemMessageA(progress, IDC_PROGRESS_BAR, PBM_SETRANGE32, 0, 100);
-        SetDlgItemTextA(progress, IDC_PROGRESS_TEXT, LoadText(instance, IDS_CAMERA_CONNECTING).c_str());
-        SetDlgItemTextA(progress, IDC_PROGRESS_TEXT, LoadText(instance, IDS_CAMERA_TRANSFER).c_str());
+        SetDlgItemTextA(progress, IDC_PROGRESS_TEXT, Text(IDS_CAMERA_CONNECTING).c_str());
+        SetDlgItemTextA(progress, IDC_PROGRESS_TEXT, Text(IDS_CAMERA_TRANSFER).c_str());
     }
     camera::PictureInfo info;
     std::unique_ptr<uint8_t[]> bytes;

@@ -146,6 +146,8 @@ private:
     // The file operations' copy or move of names from the camera into folder.
     bool RunTransfer(const std::vector<std::string>& names, const std::string& folder, bool move);
     HWND Owner() const;
+    // A string of the program's resources.
+    std::string Text(UINT id) const;
 
     BrowserContext& context_;
     CameraLibrary library_;

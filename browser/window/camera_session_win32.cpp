@@ -125,6 +125,8 @@ CameraSession::~CameraSession() {
 
 HWND CameraSession::Owner() const { return context_.Frame(); }
 
+std::string CameraSession::Text(UINT id) const { return LoadText(context_.Instance(), id); }
+
 bool CameraSession::Load() { return library_.Load(libraryPath_.empty() ? nullptr : libraryPath_.c_str()); }
 
 bool CameraSession::LibraryPresent() { return Load(); }
