@@ -43,7 +43,12 @@ void BrowserWindow::RevokeDropTargets() {
 
 bool BrowserWindow::OnBeginDrag(NMHDR* header) {
     if (header->hwndFrom == fileList_.Handle() && (header->code == LVN_BEGINDRAG || header->code == LVN_BEGINRDRAG)) {
-        DragSelectedFiles(*this, fileList_.Handle());
+        if (camera_.InCameraMode()) {
+            const std::vector<FileItem*> selected = fileList_.SelectedItems();
+            camera_.DragCameraPictures(folder_.Items(), std::vector<const FileItem*>(selected.begin(), selected.end()));
+        } else {
+            DragSelectedFiles(*this, fileList_.Handle());
+        }
         return true;
     }
     if (header->hwndFrom == folderTree_.Handle() &&
@@ -201,4 +206,17 @@ void BrowserWindow::TreeFolderMoved() {
 void BrowserWindow::DropDone(DropPane pane, const std::string&, bool foldersAdded) {
     if (foldersAdded) FolderTreeChanged();
     if (pane == DropPane::Shortcuts && shortcutsPane_.Handle()) SetFocus(shortcutsPane_.Handle());
+}
+
+bool BrowserWindow::TransferFromCamera(const std::vector<std::string>& names, const std::vector<int>&,
+                                       const std::string& folder, bool move) {
+    // The names find the pictures: their numbers may have shifted since.
+    if (!camera_.LibraryPresent()) return false;
+    return camera_.TransferPictures(folder_.Items(), names, folder, move);
+}
+
+bool BrowserWindow::CopyCameraPicture() {
+    if (!camera_.InCameraMode()) return false;
+    if (FileItem* item = fileList_.FocusedItem()) camera_.CopyCameraPicture(*item);
+    return true;
 }

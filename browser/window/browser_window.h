@@ -134,6 +134,9 @@ public:
     void RemoveVanishedRows() override;
     void TreeFolderMoved() override;
     void DropDone(DropPane pane, const std::string& target, bool foldersAdded) override;
+    bool TransferFromCamera(const std::vector<std::string>& names, const std::vector<int>& numbers,
+                            const std::string& folder, bool move) override;
+    bool CopyCameraPicture() override;
 
     // Camera, new instances.
     bool CameraMode() const override { return camera_.InCameraMode(); }

@@ -133,6 +133,8 @@ void BrowserWindow::ClearFolderNotices() {
 }
 bool BrowserWindow::QuickRefreshSelectingNew() {
     if (!refresh_) return false;
+    // The camera's pictures are listed, not the folder the files went to.
+    if (camera_.InCameraMode()) return true;
     refresh_->QuickRefresh();
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,25 @@ public:
     // CameraListChanged. False after a status message.
     bool RefreshCameraList(FileList& items);
 
+    // Copy picture in camera mode: the item's picture fetched into memory
+    // (a progress dialog after 500 ms) and put on the clipboard as a
+    // picture; a failure shows string 514 titled 515. The worker is paused
+    // meanwhile. False when nothing reached the clipboard.
+    bool CopyCameraPicture(const FileItem& item);
+
+    // Camera pictures (by name) dropped or pasted into folder: copied or
+    // moved through the file operations; true when the run came to its end.
+    // Outside camera mode the camera is closed again afterwards; in camera
+    // mode a move reads the camera's list again.
+    bool TransferPictures(FileList& items, const std::vector<std::string>& names, const std::string& folder,
+                          bool move);
+
+    // Dragging from the list in camera mode: a data object offering only
+    // "QRN-KDC210" with the selected pictures' names and numbers; the camera
+    // is closed while the drag runs (a drop opens it) and the worker paused.
+    // After a move the camera's list is read again. The drag's effect.
+    DWORD DragCameraPictures(FileList& items, const std::vector<const FileItem*>& selected);
+
     // Fills request for a copy or move of camera pictures (names as the
     // items' names) into a folder: source "[KDC210]", this session's
     // transfer callback, no descriptions.
@@ -119,7 +139,15 @@ private:
     void ShowStatus(int16_t status) const;
     void ShowText(const char* text) const;
     DWORD TransferOne(const char* source, const char* target, HWND progress);
+    // Reads picture number into bytes (info.size of them): 0, ERROR_CANCELLED
+    // or kTransferReported as TransferPicture, ERROR_NOT_ENOUGH_MEMORY.
+    DWORD FetchPicture(int number, std::unique_ptr<uint8_t[]>* bytes, camera::PictureInfo* info, HWND progress,
+                       int barId);
+    // The file operations' copy or move of names from the camera into folder.
+    bool RunTransfer(const std::vector<std::string>& names, const std::string& folder, bool move);
     HWND Owner() const;
+    // A string of the program's resources.
+    std::string Text(UINT id) const;
 
     BrowserContext& context_;
     CameraLibrary library_;

@@ -125,6 +125,8 @@ CameraSession::~CameraSession() {
 
 HWND CameraSession::Owner() const { return context_.Frame(); }
 
+std::string CameraSession::Text(UINT id) const { return LoadText(context_.Instance(), id); }
+
 bool CameraSession::Load() { return library_.Load(libraryPath_.empty() ? nullptr : libraryPath_.c_str()); }
 
 bool CameraSession::LibraryPresent() { return Load(); }
@@ -254,31 +256,38 @@ bool CameraSession::CameraThumbnail(FileItem& item, const WorkerSettings& settin
     return true;
 }
 
-DWORD CameraSession::TransferPicture(int number, const std::string& target, HWND progress, int barId) {
-    PictureInfo info;
-    int16_t status = library_.GetPictureInfo(&record_, number, nullptr, &info);
+DWORD CameraSession::FetchPicture(int number, std::unique_ptr<uint8_t[]>* bytes, PictureInfo* info, HWND progress,
+                                  int barId) {
+    int16_t status = library_.GetPictureInfo(&record_, number, nullptr, info);
     if (status != kStatusOk) {
         ShowStatus(status);
         return kTransferReported;
     }
-    if (info.size == 0 || info.size > kLargestPicture) {
+    if (info->size == 0 || info->size > kLargestPicture) {
         char text[200];
         wsprintfA(text, "The camera reports a size of %lu bytes for this picture; it cannot be transferred.",
-                  static_cast<unsigned long>(info.size));
+                  static_cast<unsigned long>(info->size));
         ShowText(text);
         return kTransferReported;
     }
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[info.size]);
-    if (!bytes) return ERROR_NOT_ENOUGH_MEMORY;
-    TransferRecord transfer = {bytes.get(), info.size};
+    bytes->reset(new (std::nothrow) uint8_t[info->size]);
+    if (!*bytes) return ERROR_NOT_ENOUGH_MEMORY;
+    TransferRecord transfer = {bytes->get(), info->size};
     TransferProgress state = {progress, barId};
     ProgressRecord callback = {OnTransferProgress, &state};
-    status = library_.GetNativePicture(&record_, &info, &transfer, &callback);
+    status = library_.GetNativePicture(&record_, info, &transfer, &callback);
     if (status == kStatusStopped) return ERROR_CANCELLED;
     if (status != kStatusOk) {
         ShowStatus(status);
         return kTransferReported;
     }
+    return 0;
+}
+
+DWORD CameraSession::TransferPicture(int number, const std::string& target, HWND progress, int barId) {
+    PictureInfo info;
+    std::unique_ptr<uint8_t[]> bytes;
+    if (const DWORD fetched = FetchPicture(number, &bytes, &info, progress, barId)) return fetched;
 
     // Written beside the target and put in its place only once complete,
     // so a full disk or a failed close leaves neither half a picture nor a
@@ -435,24 +444,48 @@ bool CameraSession::MoveAllFromCamera(const std::string& folder) {
             context_.ShowSimpleStatus(LoadText(context_.Instance(), IDS_CAMERA_EMPTY));
             return false;
         }
-        StringList names;
-        for (const CameraPicture& p : pictures) names.Add(p.name.c_str());
-        TransferRequest request;
-        request.operation = TransferOperation::Move;
-        request.owner = Owner();
-        request.destinationFolder = folder;
-        request.names = &names;
-        PrepareTransfer(&request);
-        FileOpsHost host;
-        host.instance = context_.Instance();
-        host.options = &context_.Settings();
-        context_.StopFolderWatcher();
-        done = Transfer(host, request);
-        moveRun_ = false;
-        context_.StartFolderWatcher();
+        std::vector<std::string> names;
+        for (const CameraPicture& p : pictures) names.push_back(p.name);
+        done = RunTransfer(names, folder, true);
         if (done) context_.RefreshFolderView();
     }
     if (!wasOpen) CloseCamera();
+    return done;
+}
+
+bool CameraSession::RunTransfer(const std::vector<std::string>& names, const std::string& folder, bool move) {
+    StringList list;
+    for (const std::string& name : names) list.Add(name.c_str());
+    TransferRequest request;
+    request.operation = move ? TransferOperation::Move : TransferOperation::Copy;
+    request.owner = Owner();
+    request.destinationFolder = folder;
+    request.names = &list;
+    PrepareTransfer(&request);
+    FileOpsHost host;
+    host.instance = context_.Instance();
+    host.options = &context_.Settings();
+    if (const PreviewFactory* previews = context_.OverwritePreviews()) host.preview = *previews;
+    context_.StopFolderWatcher();
+    const bool done = Transfer(host, request);
+    moveRun_ = false;
+    context_.StartFolderWatcher();
+    return done;
+}
+
+bool CameraSession::TransferPictures(FileList& items, const std::vector<std::string>& names,
+                                     const std::string& folder, bool move) {
+    if (names.empty() || folder.empty()) return false;
+    if (!Load()) {
+        ShowLastError(Owner(), kLibraryName);
+        return false;
+    }
+    const bool done = RunTransfer(names, folder, move);
+    if (!cameraMode_) {
+        CloseCamera();
+    } else if (move) {
+        RefreshCameraList(items);
+    }
     return done;
 }
 
