@@ -102,10 +102,22 @@ std::vector<DialogDriver::Step> TypeOthersAndEnter(const std::wstring& text, UIN
                     return false;
                 }
                 if (othersAfterFocus) *othersAfterFocus = IsDlgButtonChecked(dialog, assoc_ids::kOthers);
+                *lastClick = GetTickCount();
                 return driver::TypeText(dialog, text);
             },
-            [text](HWND dialog) {
-                if (gui::WindowTextW(GetDlgItem(dialog, assoc_ids::kOtherWords)) != text) return false;
+            [text, lastClick](HWND dialog) {
+                HWND edit = GetDlgItem(dialog, assoc_ids::kOtherWords);
+                if (gui::WindowTextW(edit) != text) {
+                    // Keys another window took while they were typed are
+                    // missing: the box is emptied and the text typed again.
+                    if (GetTickCount() - *lastClick > 1500) {
+                        *lastClick = GetTickCount();
+                        if (GetFocus() != edit) Click(edit);
+                        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+                        driver::TypeText(dialog, text);
+                    }
+                    return false;
+                }
                 return PressEnter(dialog);
             }};
 }
