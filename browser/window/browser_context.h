@@ -79,8 +79,6 @@ public:
     virtual void FolderTreeChanged() {}
     // A rename causes one folder-change notice that is no news.
     virtual void DiscountFolderChange() {}
-    // Notices of changes made by the list itself are dropped.
-    virtual void ClearFolderChanges() {}
     // Runs the quick refresh with new items placed sorted and selected;
     // false when the frame has none (the list then reloads the folder).
     virtual bool QuickRefreshSelectingNew() { return false; }

@@ -107,7 +107,6 @@ public:
     void StartShortcutsWatcher() override;
     void DiscountFolderChange() override { DiscountFolderNotices(1); }
     void DiscountFolderNotices(int count) override;
-    void ClearFolderChanges() override { ClearFolderNotices(); }
     void ClearFolderNotices() override;
     bool QuickRefreshSelectingNew() override;
     RefreshRows* ListRows() override { return rows_.get(); }

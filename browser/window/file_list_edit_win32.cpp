@@ -250,7 +250,7 @@ void FileListView::Delete() {
     if (folders) context_.FolderTreeChanged();
     if (options.AutoPreview) context_.RefreshPreview(false);
     context_.StartFolderWatcher();
-    context_.ClearFolderChanges();
+    context_.ClearFolderNotices();
 }
 
 // --- new folder

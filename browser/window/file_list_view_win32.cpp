@@ -532,7 +532,7 @@ void FileListView::RemoveVanished(const std::vector<FileItem*>& items, bool plac
         if (row >= 0) SelectRow(row);
     }
     if (ThumbnailWorker* worker = context_.Worker()) worker->StartWorker();
-    context_.ClearFolderChanges();
+    context_.ClearFolderNotices();
 }
 
 int FileListView::FirstVisibleRow() {
