@@ -19,20 +19,10 @@ struct Options;
 
 enum class TransferOperation { Move = 0, Copy = 1, Shortcuts = 2 };
 
-// Makes the preview of one file inside the overwrite confirmation: a child
-// of dialog covering rect, showing path fitted (mode 1) or at full size
-// (mode 2). The host passes it in because the display control lives above
-// this library; without one the previews stay empty frames.
-struct PreviewFactory {
-    HWND (*create)(void* context, HWND dialog, const RECT& rect, const char* path, int mode) = nullptr;
-    void* context = nullptr;
-};
-
 // What the engine needs of its host.
 struct FileOpsHost {
     HINSTANCE instance = nullptr;  // holds the dialogs and strings
     Options* options = nullptr;    // MC…, RenameSepChar, descriptions; the dialogs write their choices back
-    PreviewFactory preview;
 };
 
 // Performs the transfer of one file in place of copy or move; progress is

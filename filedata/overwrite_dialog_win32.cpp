@@ -1,6 +1,7 @@
 #include "filedata/overwrite_dialog.h"
 
 #include "common/options.h"
+#include "filedata/overwrite_preview.h"
 #include "filedata/transfer_rules.h"
 #include "filedata/typed_name.h"
 #include "imagelib/probes.h"
@@ -37,6 +38,8 @@ public:
         : host_(host), source_(source), target_(target), newName_(suggested) {
         sourceIsImage_ = ProbeFile(source.c_str(), &sourceInfo_);
         targetIsImage_ = ProbeFile(target.c_str(), &targetInfo_);
+        previews_[0].ScrollWith(&previews_[1], host.options ? &host.options->MCScrollUnison : nullptr);
+        previews_[1].ScrollWith(&previews_[0], host.options ? &host.options->MCScrollUnison : nullptr);
     }
 
     bool WithImages() const { return sourceIsImage_ || targetIsImage_; }
@@ -56,7 +59,7 @@ private:
     std::string newName_;
     ImageInfo sourceInfo_, targetInfo_;
     bool sourceIsImage_ = false, targetIsImage_ = false;
-    HWND previews_[2] = {};
+    OverwritePreview previews_[2];  // the target's, the source's
 };
 
 INT_PTR OverwriteDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
@@ -133,7 +136,7 @@ void OverwriteDialog::OnShowImages(HWND dialog, int mode) {
 
 void OverwriteDialog::MakePreviews(HWND dialog) {
     const int mode = host_.options ? host_.options->MCShowImages : 1;
-    if (!host_.preview.create || mode == 0) return;
+    if (mode == 0) return;
     const int frames[2] = {IDC_OVERWRITE_TARGET_VIEW, IDC_OVERWRITE_SOURCE_VIEW};
     const std::string* paths[2] = {&target_, &source_};
     const bool images[2] = {targetIsImage_, sourceIsImage_};
@@ -143,15 +146,12 @@ void OverwriteDialog::MakePreviews(HWND dialog) {
         GetWindowRect(GetDlgItem(dialog, frames[i]), &rect);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
         InflateRect(&rect, -2, -2);
-        previews_[i] = host_.preview.create(host_.preview.context, dialog, rect, paths[i]->c_str(), mode);
+        previews_[i].Show(host_.instance, dialog, rect, *paths[i], mode == 1);
     }
 }
 
 void OverwriteDialog::DropPreviews() {
-    for (HWND& preview : previews_) {
-        if (preview && IsWindow(preview)) DestroyWindow(preview);
-        preview = nullptr;
-    }
+    for (OverwritePreview& preview : previews_) preview.Close();
 }
 
 void OverwriteDialog::OnRename(HWND dialog) {

@@ -36,7 +36,6 @@ bool BrowserClipboard::TransferInto(BrowserContext& context, HWND owner, Transfe
     FileOpsHost host;
     host.instance = context.Instance();
     host.options = &context.Settings();
-    if (const PreviewFactory* previews = context.OverwritePreviews()) host.preview = *previews;
     StringList names;
     for (const std::string& source : sources) names.Add(source.c_str());
     TransferRequest request;

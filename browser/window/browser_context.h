@@ -13,7 +13,6 @@
 #include <vector>
 
 struct Options;
-struct PreviewFactory;
 class FolderModel;
 class FolderStores;
 class ThumbnailWorker;
@@ -214,6 +213,4 @@ public:
     virtual bool CopyCameraPicture() { return false; }
     // The page the preview shows (copy picture copies it).
     virtual int PreviewPage() { return 0; }
-    // The previews of the overwrite confirmation, null for empty frames.
-    virtual const PreviewFactory* OverwritePreviews() { return nullptr; }
 };

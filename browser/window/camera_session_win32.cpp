@@ -465,7 +465,6 @@ bool CameraSession::RunTransfer(const std::vector<std::string>& names, const std
     FileOpsHost host;
     host.instance = context_.Instance();
     host.options = &context_.Settings();
-    if (const PreviewFactory* previews = context_.OverwritePreviews()) host.preview = *previews;
     context_.StopFolderWatcher();
     const bool done = Transfer(host, request);
     moveRun_ = false;

@@ -14,6 +14,7 @@
 #include "tests/filedata/file_ops_support.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/win32/harness/gui_harness.h"
+#include "ui/image_view.h"
 
 namespace {
 
@@ -206,63 +207,177 @@ TEST_F(FileDialogsTest, ImagesGetThePictureDialogAndItsChoicesAreKept) {
     EXPECT_EQ(options_.MCScrollUnison, 0);
 }
 
-// The host's previews: plain static children that note what they show.
-struct PreviewLog {
-    std::vector<std::pair<std::string, int>> made;  // path, mode
-    static HWND Create(void* context, HWND dialog, const RECT& rect, const char* path, int mode) {
-        static_cast<PreviewLog*>(context)->made.emplace_back(path, mode);
-        return CreateWindowExA(0, "Static", "preview", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, rect.left, rect.top,
-                               rect.right - rect.left, rect.bottom - rect.top, dialog, nullptr, nullptr, nullptr);
+std::string Picture(int width, int height, uint32_t colour) {
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = height;
+    std::vector<uint32_t> values(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = (i / width + i % width) % 16 < 8 ? colour : 0xffffff;
+    layout.pixels = StoreRows(values, width, height, 24, false);
+    const std::vector<uint8_t> bmp = BuildBmp(layout);
+    return std::string(bmp.begin(), bmp.end());
+}
+
+// The previews in the dialog: the image display controls, by frame (the
+// views live only as long as the dialog).
+struct ShownPreviews {
+    ImageView* target = nullptr;
+    ImageView* source = nullptr;
+    RECT targetRect{}, sourceRect{}, targetFrame{}, sourceFrame{};
+    int count = 0;
+    int sourceDecodedWidth = 0;
+    bool sourceScrollable = false;
+
+    static RECT InDialog(HWND dialog, HWND window) {
+        RECT r;
+        GetWindowRect(window, &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    explicit ShownPreviews(HWND dialog) {
+        targetFrame = InDialog(dialog, GetDlgItem(dialog, IDC_OVERWRITE_TARGET_VIEW));
+        sourceFrame = InDialog(dialog, GetDlgItem(dialog, IDC_OVERWRITE_SOURCE_VIEW));
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char name[64] = {};
+            GetClassNameA(child, name, sizeof name);
+            if (std::string(name) != ImageView::kClassName || !IsWindowVisible(child)) continue;
+            ++count;
+            auto* view = reinterpret_cast<ImageView*>(GetWindowLongPtrA(child, 0));
+            const RECT r = InDialog(dialog, child);
+            RECT overlap;
+            if (IntersectRect(&overlap, &r, &sourceFrame)) {
+                source = view;
+                sourceRect = r;
+            } else {
+                target = view;
+                targetRect = r;
+            }
+        }
+        if (source && source->Document() && source->Document()->Page(0))
+            sourceDecodedWidth = source->Document()->Page(0)->width;
+        if (source) sourceScrollable = source->Scrollable();
     }
 };
 
-TEST_F(FileDialogsTest, PreviewsComeFromTheHostAndFollowTheDisplayChoice) {
-    BmpLayout layout;
-    layout.width = 2;
-    layout.height = 1;
-    layout.pixels.assign(8, 0x40);
-    const std::vector<uint8_t> bmp = BuildBmp(layout);
-    Put(Src("p.bmp"), std::string(bmp.begin(), bmp.end()));
-    Put(Dst("p.bmp"), "not an image");
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+TEST_F(FileDialogsTest, PreviewsShowBothPicturesAsChosen) {
+    // The new picture is larger than its frame; the existing one smaller.
+    Put(Src("p.bmp"), Picture(400, 300, 0x2040c0));
+    Put(Dst("p.bmp"), Picture(60, 40, 0xc04020));
     options_.MCOverwriteAction = static_cast<int>(OverwriteAction::Ask);
     options_.MCShowImages = 1;
-    PreviewLog log;
-    host_.preview = {&PreviewLog::Create, &log};
-    auto previews = [](HWND dialog) {
-        int n = 0;
-        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            if (gui::WindowText(child) == "preview") ++n;
-        }
-        return n;
+    std::vector<ShownPreviews> seen;
+    auto note = [&](int button) {
+        return OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL, [&, button](HWND d) {
+            if (IsDlgButtonChecked(d, button) != BST_CHECKED) return false;
+            gui::PumpMessages(200);  // the pictures load step by step
+            seen.emplace_back(d);
+            if (button == IDC_OVERWRITE_FITTED)
+                gui::SaveScreenshot(d, gui::ScreenshotPath("overwrite_previews_fitted.bmp"));
+            return true;
+        });
     };
-    int atFirst = -1, withNone = -1, withFull = -1;
-    StepDriver driver({OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
-                                [&](HWND d) {
-                                    atFirst = previews(d);
-                                    return true;
-                                }),
-                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_NO_IMAGES),
-                       OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
-                                [&](HWND d) {
-                                    withNone = previews(d);
-                                    return IsDlgButtonChecked(d, IDC_OVERWRITE_NO_IMAGES) == BST_CHECKED;
-                                }),
-                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_FULL),
-                       OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
-                                [&](HWND d) {
-                                    withFull = previews(d);
-                                    return IsDlgButtonChecked(d, IDC_OVERWRITE_FULL) == BST_CHECKED;
-                                }),
+    StepDriver driver({note(IDC_OVERWRITE_FITTED), ClickButton(kOverwriteCaption, IDC_OVERWRITE_NO_IMAGES),
+                       note(IDC_OVERWRITE_NO_IMAGES), ClickButton(kOverwriteCaption, IDC_OVERWRITE_FULL),
+                       note(IDC_OVERWRITE_FULL), ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP)});
+    EXPECT_TRUE(Copy({"p.bmp"}));
+    EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
+    ASSERT_EQ(seen.size(), 3u);
+
+    const ShownPreviews& fitted = seen[0];
+    ASSERT_EQ(fitted.count, 2);
+    ASSERT_TRUE(fitted.source && fitted.target);  // (not to be used after the dialog)
+    // Fitted: the large picture shrunk into its frame, keeping its shape;
+    // the small one at its own size, centred.
+    const RECT& s = fitted.sourceRect;
+    EXPECT_TRUE(Inside(s, fitted.sourceFrame));
+    const int frameWidth = fitted.sourceFrame.right - fitted.sourceFrame.left - 4;
+    const int frameHeight = fitted.sourceFrame.bottom - fitted.sourceFrame.top - 4;
+    EXPECT_TRUE(s.right - s.left == frameWidth || s.bottom - s.top == frameHeight);
+    EXPECT_NEAR((s.right - s.left) * 3.0, (s.bottom - s.top) * 4.0, 8.0);
+    EXPECT_EQ(fitted.sourceDecodedWidth, s.right - s.left);
+    EXPECT_EQ(fitted.targetRect.right - fitted.targetRect.left, 60);
+    EXPECT_EQ(fitted.targetRect.bottom - fitted.targetRect.top, 40);
+    const POINT frameCentre = Centre(fitted.targetFrame), viewCentre = Centre(fitted.targetRect);
+    EXPECT_LE(std::abs(frameCentre.x - viewCentre.x), 1);
+    EXPECT_LE(std::abs(frameCentre.y - viewCentre.y), 1);
+
+    EXPECT_EQ(seen[1].count, 0);
+
+    // Full size: the large picture fills its frame and can be dragged.
+    const ShownPreviews& full = seen[2];
+    ASSERT_EQ(full.count, 2);
+    ASSERT_TRUE(full.source);
+    EXPECT_EQ(full.sourceRect.right - full.sourceRect.left, frameWidth);
+    EXPECT_EQ(full.sourceRect.bottom - full.sourceRect.top, frameHeight);
+    EXPECT_EQ(full.sourceDecodedWidth, 400);
+    EXPECT_TRUE(full.sourceScrollable);
+    EXPECT_EQ(full.targetRect.right - full.targetRect.left, 60);
+    EXPECT_EQ(Bytes(Dst("p.bmp")), Picture(60, 40, 0xc04020));
+}
+
+// Drags the picture under the dialog's point by (dx, dy) with the left button.
+void DragIn(HWND dialog, POINT at, int dx, int dy) {
+    ClientToScreen(dialog, &at);
+    auto input = [](int x, int y, DWORD flags) {
+        INPUT in = {};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+        in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+        in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        return in;
+    };
+    INPUT down[2] = {input(at.x, at.y, 0), input(at.x, at.y, MOUSEEVENTF_LEFTDOWN)};
+    SendInput(2, down, sizeof(INPUT));
+    gui::PumpMessages(50);
+    for (int step = 1; step <= 4; ++step) {
+        INPUT move = input(at.x + dx * step / 4, at.y + dy * step / 4, 0);
+        SendInput(1, &move, sizeof(INPUT));
+        gui::PumpMessages(30);
+    }
+    INPUT up = input(at.x + dx, at.y + dy, MOUSEEVENTF_LEFTUP);
+    SendInput(1, &up, sizeof(INPUT));
+    gui::PumpMessages(50);
+}
+
+TEST_F(FileDialogsTest, FullPicturesScrollTogetherOnlyInUnison) {
+    Put(Src("p.bmp"), Picture(500, 400, 0x2040c0));
+    Put(Dst("p.bmp"), Picture(450, 350, 0xc04020));
+    options_.MCOverwriteAction = static_cast<int>(OverwriteAction::Ask);
+    options_.MCShowImages = 2;
+    options_.MCScrollUnison = 0;
+    POINT alone[2] = {}, together[2] = {};
+    auto drag = [&](POINT* scrolled) {
+        return OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL, [&, scrolled](HWND d) {
+            gui::PumpMessages(200);
+            ShownPreviews shown(d);
+            if (!shown.source || !shown.target || !shown.source->Scrollable()) return false;
+            const POINT before = {shown.source->ScrollX(), shown.source->ScrollY()};
+            const POINT other = {shown.target->ScrollX(), shown.target->ScrollY()};
+            DragIn(d, Centre(shown.sourceRect), -30, -20);
+            scrolled[0] = {shown.source->ScrollX() - before.x, shown.source->ScrollY() - before.y};
+            scrolled[1] = {shown.target->ScrollX() - other.x, shown.target->ScrollY() - other.y};
+            return true;
+        });
+    };
+    StepDriver driver({drag(alone), ClickButton(kOverwriteCaption, IDC_OVERWRITE_UNISON), drag(together),
                        ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP)});
     EXPECT_TRUE(Copy({"p.bmp"}));
     EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
-    // Only the image gets a preview: the target is not one.
-    EXPECT_EQ(atFirst, 1);
-    EXPECT_EQ(withNone, 0);
-    EXPECT_EQ(withFull, 1);
-    const std::vector<std::pair<std::string, int>> expected = {{Src("p.bmp"), 1}, {Src("p.bmp"), 2}};
-    EXPECT_EQ(log.made, expected);
-    EXPECT_EQ(Bytes(Dst("p.bmp")), "not an image");
+    EXPECT_EQ(alone[0].x, 30);
+    EXPECT_EQ(alone[0].y, 20);
+    EXPECT_EQ(alone[1].x, 0);
+    EXPECT_EQ(alone[1].y, 0);
+    EXPECT_EQ(together[0].x, 30);
+    EXPECT_EQ(together[1].x, 30);
+    EXPECT_EQ(together[1].y, 20);
+    EXPECT_EQ(options_.MCScrollUnison, 1);
 }
 
 TEST_F(FileDialogsTest, ReplaceAllHoldsForOneFolderRunOnly) {
