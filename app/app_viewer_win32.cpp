@@ -23,7 +23,8 @@ void AppViewer::Exit() {
 
 void AppViewer::Browse(bool selectCurrentFile) {
     const ImageDocument* current = selectCurrentFile ? CurrentDocument() : nullptr;
-    if (!browser_.ShowFromViewer(current ? current->FileName() : nullptr)) NotAvailable(IDM_BROWSE);
+    // A browser that cannot be made has said so.
+    browser_.ShowFromViewer(current ? current->FileName() : nullptr);
 }
 
 void AppViewer::OptionsDialog() {

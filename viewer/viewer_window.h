@@ -109,9 +109,6 @@ protected:
     // what changed. The application adds what only it can lend the sheet.
     virtual void OptionsDialog();
 
-    // A command whose work is not part of the viewer yet says so.
-    void NotAvailable(int command);
-
     HINSTANCE instance_;
     Options& options_;
 

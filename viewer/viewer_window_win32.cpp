@@ -16,6 +16,7 @@
 #include "output/print_options_dialog.h"
 #include "resources/resource.h"
 #include "ui/command_tips.h"
+#include "ui/home_page.h"
 #include "ui/message_boxes.h"
 #include "ui/window_helpers.h"
 #include "ui/window_messages.h"
@@ -115,13 +116,6 @@ bool ViewerWindow::IdleNeeded() const {
     return loads_.Loading(CurrentDocument()) != nullptr;
 }
 
-void ViewerWindow::NotAvailable(int command) {
-    char text[160];
-    std::snprintf(text, sizeof(text), "This command (%d) is not available in this version of Pixora 32 yet.",
-                  command);
-    MessageBoxA(hwnd_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
-}
-
 // Hooks: the application's viewer fills them in; the defaults keep the
 // viewer usable on its own.
 void ViewerWindow::FileDeleted(const char*) {}
@@ -143,7 +137,8 @@ void ViewerWindow::Exit() {
     view_.SetDocument(nullptr, false, true, false);
     PostQuitMessage(0);
 }
-void ViewerWindow::Browse(bool) { NotAvailable(IDM_BROWSE); }
+// A viewer on its own has no browser to go to.
+void ViewerWindow::Browse(bool) { MessageBeep(MB_OK); }
 void ViewerWindow::Escape() {
     if (view_.Selecting() || view_.SelectionMode()) {
         view_.CancelSelection();
@@ -372,7 +367,7 @@ void ViewerWindow::OnCommand(int command) {
         PasteFilesCommand();
         break;
     case IDM_HOME_PAGE:
-        NotAvailable(command);
+        OpenHomePage(instance_, hwnd_);
         break;
     default:
         break;
@@ -478,7 +473,6 @@ void ViewerWindow::RunDialogCommand(int command) {
         if (!options_.DisableFileOps) TransferCommand(command == IDM_MOVE_TO);
         break;
     default:
-        NotAvailable(command);
         break;
     }
     if (wasRunning && !slide_.Running() && list_.Count() > 1) StartSlideShow();

@@ -124,8 +124,8 @@ void BrowserWindow::OnCommand(int command, HWND from) {
     const bool viewCommand = (command >= IDM_BROWSER_LARGE_ICONS && command <= IDM_BROWSER_COLUMN_DESCRIPTION) ||
                              command == IDM_BROWSER_THUMBNAILS || command == IDM_BROWSER_SORT_EXTENSION ||
                              command == IDM_BROWSER_FIT_COLUMNS;
-    if ((viewCommand || FocusedPane() == FocusPane::FileList) && fileList_.HandleCommand(command)) return;
-    if ((command >= 20100 && command <= 20343) || (command >= 30000 && command <= 30020)) NotAvailable(command);
+    // An item command for a pane that does not have the focus does nothing.
+    if (viewCommand || FocusedPane() == FocusPane::FileList) fileList_.HandleCommand(command);
 }
 
 void BrowserWindow::TogglePane(int32_t& setting, int command) {
@@ -227,9 +227,3 @@ void BrowserWindow::AboutBox() {
     MessageBoxA(hwnd_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
 }
 
-void BrowserWindow::NotAvailable(int command) {
-    char text[160];
-    std::snprintf(text, sizeof(text), "This command (%d) is not available in this version of Pixora 32 yet.",
-                  command);
-    MessageBoxA(hwnd_, text, kProgramCaption, MB_OK | MB_ICONINFORMATION);
-}

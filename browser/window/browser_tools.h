@@ -17,9 +17,6 @@
 class BrowserWindow;
 struct FileItem;
 
-// The address the home-page command opens (the one place to change it).
-constexpr const char kHomePageAddress[] = "https://www.example.com/pixora32/";
-
 class BrowserTools {
 public:
     explicit BrowserTools(BrowserWindow& frame) : frame_(frame) {}
@@ -36,7 +33,6 @@ private:
     void FindImages();
     void SequenceRename();
     void FolderListing();
-    void HomePage();
 
     // The full paths of the selected plain files, in row order.
     std::vector<std::string> SelectedFilePaths() const;

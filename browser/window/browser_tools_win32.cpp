@@ -28,6 +28,7 @@
 #include "output/print_options_dialog.h"
 #include "output/wallpaper.h"
 #include "resources/resource.h"
+#include "ui/home_page.h"
 #include "ui/message_boxes.h"
 
 namespace {
@@ -129,7 +130,7 @@ bool BrowserTools::OnCommand(int command) {
     case IDM_BROWSER_FIND_IMAGES: FindImages(); return true;
     case IDM_BROWSER_SEQUENCE_RENAME: SequenceRename(); return true;
     case IDM_BROWSER_FOLDER_LISTING: FolderListing(); return true;
-    case IDM_BROWSER_HOME_PAGE: HomePage(); return true;
+    case IDM_BROWSER_HOME_PAGE: OpenHomePage(frame_.instance_, frame_.hwnd_); return true;
     default: return false;
     }
 }
@@ -391,13 +392,3 @@ void BrowserTools::FolderListing() {
     ExportFolderContents(frame_.instance_, frame_.hwnd_, columns, source);
 }
 
-void BrowserTools::HomePage() {
-    const HINSTANCE result =
-        ShellExecuteA(frame_.hwnd_, "open", kHomePageAddress, nullptr, nullptr, SW_SHOWNORMAL);
-    const INT_PTR code = reinterpret_cast<INT_PTR>(result);
-    if (code > 32) return;
-    // The shell's own codes below 32 are system error numbers, but one.
-    if (GetLastError() == ERROR_SUCCESS)
-        SetLastError(code == SE_ERR_NOASSOC ? ERROR_NO_ASSOCIATION : static_cast<DWORD>(code ? code : ERROR_NOT_ENOUGH_MEMORY));
-    ShowLastErrorTitled(frame_.instance_, frame_.hwnd_, IDS_CANNOT_START_WEB_BROWSER);
-}

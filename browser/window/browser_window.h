@@ -223,7 +223,6 @@ private:
     // 20112: the options sheet, then what changed applied.
     void OptionsCommand();
     void ApplyOptions(const Options& before);
-    void NotAvailable(int command);
 
     // The folder and its stores.
     void OpenDatabase();

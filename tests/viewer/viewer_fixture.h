@@ -76,6 +76,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return texts_;
     }
+    std::vector<std::string> Captions() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return captions_;
+    }
 
 private:
     void Run() {
@@ -100,9 +104,12 @@ private:
         closed_.push_back(dialog);
         char text[1024] = {};
         GetDlgItemTextA(dialog, 0xFFFF, text, sizeof(text));  // a message box's text
+        char caption[256] = {};
+        GetWindowTextA(dialog, caption, sizeof(caption));
         {
             std::lock_guard<std::mutex> lock(mutex_);
             texts_.push_back(text);
+            captions_.push_back(caption);
         }
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         PostMessageA(dialog, WM_CLOSE, 0, 0);
@@ -111,6 +118,7 @@ private:
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::vector<std::string> texts_;
+    std::vector<std::string> captions_;
     std::vector<HWND> closed_;  // watcher thread only
     std::thread thread_;
 };

@@ -12,6 +12,7 @@
 #include "tests/fixtures/gif_fixtures.h"
 #include "tests/fixtures/tiff_fixtures.h"
 #include "tests/viewer/viewer_fixture.h"
+#include "ui/home_page.h"
 
 namespace {
 
@@ -212,16 +213,15 @@ TEST_F(ViewerTest, PositionTextCountsFramesAndPages) {
     EXPECT_EQ(std::string(viewer->Status().Text(5)).rfind("Loaded in ", 0), 0u);
 }
 
-TEST_F(ViewerTest, CommandsOfLaterWorkSayTheyAreNotAvailable) {
+TEST_F(ViewerTest, HomePageTheShellCannotOpenShowsTheSystemsText) {
     ASSERT_TRUE(Open({Path("a.bmp")}));
-    for (int command : {IDM_HOME_PAGE}) {
-        SCOPED_TRACE(command);
-        DialogWatcher watcher;
-        viewer->OnCommand(command);
-        const std::vector<std::string> texts = watcher.Texts();
-        ASSERT_EQ(texts.size(), 1u);
-        EXPECT_NE(texts[0].find("not available"), std::string::npos) << texts[0];
-    }
+    DialogWatcher watcher;
+    // No program is registered for the scheme: the shell fails.
+    EXPECT_FALSE(OpenHomePage(GetModuleHandleA(nullptr), viewer->Handle(), "pixora-no-such-scheme:page"));
+    const std::vector<std::string> texts = watcher.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FALSE(texts[0].empty());
+    EXPECT_EQ(watcher.Captions()[0], gui::Utf8(gui::LoadResourceString(IDS_CANNOT_START_WEB_BROWSER)));
     EXPECT_EQ(viewer->List().Count(), 1);
 }
 
