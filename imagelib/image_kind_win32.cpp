@@ -2,14 +2,11 @@
 // conversion and shortcut (.lnk) targets.
 #include <windows.h>
 #include <commdlg.h>
-#include <objbase.h>
-#include <shlobj.h>
-#include <shobjidl.h>
 
 #include <vector>
 
 #include "imagelib/image_kind_platform.h"
-#include "imagelib/win32_handles.h"
+#include "imagelib/shell_link.h"
 
 namespace kindtext {
 
@@ -38,21 +35,6 @@ std::string FromOemCodePage(const std::string& text) {
     return std::string(buffer.begin(), buffer.end());
 }
 
-bool ResolveShortcut(const char* path, std::string* target) {
-    ComApartment com;
-    ComPtr<IShellLinkA> link;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                  reinterpret_cast<void**>(link.put()))))
-        return false;
-    ComPtr<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.put())))) return false;
-    wchar_t widePath[MAX_PATH];
-    if (::MultiByteToWideChar(CP_ACP, 0, path, -1, widePath, MAX_PATH) == 0) return false;
-    if (FAILED(file->Load(widePath, STGM_READ))) return false;
-    char resolved[MAX_PATH] = {};
-    if (link->GetPath(resolved, MAX_PATH, nullptr, SLGP_RAWPATH) != S_OK || resolved[0] == 0) return false;
-    *target = resolved;
-    return true;
-}
+bool ResolveShortcut(const char* path, std::string* target) { return ShortcutTarget(path, true, target); }
 
 }  // namespace kindtext

@@ -2,10 +2,8 @@
 // resolved through the shell's link object, RCDATA resources, the screen's
 // logical resolution.
 #include "imagelib/probes.h"
+#include "imagelib/shell_link.h"
 #include "imagelib/win32_handles.h"
-
-#include <objbase.h>
-#include <shlobj.h>
 
 #include <cstring>
 
@@ -40,19 +38,8 @@ bool ReadFully(HANDLE file, uint8_t* buffer, size_t max, size_t* got) {
 std::string ResolveShortcut(const char* path) {
     if (!path) return "";
     if (!EndsWithLnk(path)) return path;
-    std::string result = path;
-    ComApartment com;
-    ComPtr<IShellLinkA> link;
-    ComPtr<IPersistFile> file;
-    wchar_t wide[MAX_PATH];
-    char target[MAX_PATH] = {};
-    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                     link.put_void())) &&
-        SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.put_void())) &&
-        ::MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MAX_PATH) > 0 && SUCCEEDED(file->Load(wide, STGM_READ)) &&
-        SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) && target[0])
-        result = target;
-    return result;
+    std::string target;
+    return ShortcutTarget(path, false, &target) ? target : std::string(path);
 }
 
 bool IsReadable(const char* path) {
