@@ -153,7 +153,8 @@ HTREEITEM FolderTree::AddItem(HTREEITEM parent, HTREEITEM after, std::unique_ptr
     insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM;
     insert.item.pszText = const_cast<wchar_t*>(name.c_str());
     // Icons are asked of the shell when the item is first drawn: Wine takes
-    // about 1.5 ms a folder, 800 ms for a level of 500, of which a few show.
+    // about 3 ms for a folder's two, 800 ms for a level of 250 folders, of
+    // which a few show.
     insert.item.iImage = I_IMAGECALLBACK;
     insert.item.iSelectedImage = I_IMAGECALLBACK;
     insert.item.cChildren = (attributes & SFGAO_HASSUBFOLDER) ? 1 : 0;
