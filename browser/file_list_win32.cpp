@@ -86,7 +86,11 @@ const std::string& FileList::CachedTypeName(const FileItem& item) {
 }
 
 void FileList::AddDrives() {
+    // Only the letters in use are asked about: each question costs Wine
+    // about half a millisecond.
+    const DWORD letters = GetLogicalDrives();
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (!(letters & (1u << (letter - 'A')))) continue;
         char root[4];
         std::snprintf(root, sizeof(root), "%c:\\", letter);
         if (GetDriveTypeA(root) == DRIVE_NO_ROOT_DIR) continue;

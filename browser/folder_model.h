@@ -18,8 +18,10 @@ public:
     virtual void LeaveFolder(const std::string& folder, const FileList& items) = 0;
     // Fills the description entry of each File and Folder item (each holds an
     // empty entry of its own name) from the folder's descriptions, restoring
-    // the image information cached there.
-    virtual void AttachDescriptions(const std::string& folder, FileList& items) = 0;
+    // the image information cached there. fileListed is false when items, a
+    // listing of the whole folder made just now, holds no "descript.ion":
+    // there is nothing to read then.
+    virtual void AttachDescriptions(const std::string& folder, FileList& items, bool fileListed) = 0;
     // Takes the image information of plain files from the database.
     virtual void LoadImageInfo(const std::string& folder, FileList& items) = 0;
 };

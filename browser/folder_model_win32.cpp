@@ -43,11 +43,13 @@ FolderLoadResult FolderModel::Load(const std::string& path, const FolderLoadSett
     const bool listed = items_.Enumerate(folder_, filter_, true);
     if (!listed) items_.Clear();
     GiveEmptyDescriptions(items_);
-    if (data) data->AttachDescriptions(folder_, items_);
     // The listing holds every entry: without the description file among
-    // them there is no time to ask for, and asking for a missing name costs
-    // Wine a scan of the folder (about 25 ms in one of 100 000 files).
-    descriptionTime_ = !listed || items_.Find(kDescriptionFileName) ? DescriptionFileTimeOf(folder_) : 0;
+    // them there is nothing to read or to take the time of, and opening a
+    // missing name costs Wine a scan of the folder (about 25 ms in one of
+    // 100 000 files).
+    const bool described = !listed || items_.Find(kDescriptionFileName);
+    if (data) data->AttachDescriptions(folder_, items_, described);
+    descriptionTime_ = described ? DescriptionFileTimeOf(folder_) : 0;
     NeverProbeDescriptionFile(items_);
     if (data) data->LoadImageInfo(folder_, items_);
     SettleKinds(items_, settings);

@@ -33,9 +33,12 @@ public:
 
     // Saves and closes the record set of the folder being left.
     void LeaveFolder(const std::string& folder, const FileList& items) override;
-    // Reads descript.ion; each File and Folder item takes its record and the
-    // image information cached in it (a stale one leaves the kind unknown).
-    void AttachDescriptions(const std::string& folder, FileList& items) override;
+    // Reads descript.ion (unless fileListed is false); each File and Folder
+    // item takes its record and the image information cached in it (a stale
+    // one leaves the kind unknown).
+    void AttachDescriptions(const std::string& folder, FileList& items, bool fileListed) override;
+    // The same whatever items hold (a listing made before the file came).
+    void AttachDescriptions(const std::string& folder, FileList& items) { AttachDescriptions(folder, items, true); }
     // Opens and reads the folder's record set; fresh records give plain files
     // their image information, the others lose their stored thumbnail.
     void LoadImageInfo(const std::string& folder, FileList& items) override;

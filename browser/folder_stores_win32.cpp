@@ -44,8 +44,9 @@ void FolderStores::ReplaceDatabase(ThumbnailDatabase* database, const std::strin
     if (!folder.empty()) LoadImageInfo(folder, items);
 }
 
-void FolderStores::AttachDescriptions(const std::string& folder, FileList& items) {
+void FolderStores::AttachDescriptions(const std::string& folder, FileList& items, bool fileListed) {
     descriptionsChanged_ = false;
+    if (!fileListed) return;
     const std::string path = DescriptionPathOf(folder);
     DescriptionTable table;
     if (path.empty() || !DescriptionFile::ReadFolder(path.c_str(), settings_.oemConvertDesc, &table)) return;

@@ -254,6 +254,9 @@ bool BrowserWindow::EnterFolder(const std::string& path, const std::string& sele
         worker_->RebuildThumbnailList();
     }
     fileList_.Fill(select, true, true);
+    // The new rows are drawn before the other panes follow: the tree may
+    // have to list a level and ask for its icons first.
+    if (fileList_.Handle()) UpdateWindow(fileList_.Handle());
     pathBox_.ShowFolder(folder_.Folder(), folder_.Filter());
     if (treeFollows && options_.BrowserFolderTree) folderTree_.SelectFolder(folder_.Folder());
     if (toolBar_) SendMessageA(toolBar_, TB_ENABLEBUTTON, IDM_BROWSER_UP, folder_.CanGoUp());

@@ -75,7 +75,8 @@ public:
     // Opens the selected item's folder unless it is the folder shown.
     void GoToTreeSelection();
 
-    LRESULT OnNotify(const NMHDR& header);
+    // Answers the tree's notices (some are written back into header).
+    LRESULT OnNotify(NMHDR& header);
     void OnTimer();
     // True when the command was the tree's.
     bool OnCommand(int id);
@@ -106,6 +107,8 @@ private:
     HTREEITEM ChildMatching(HTREEITEM item, const ITEMIDLIST* id) const;
     HTREEITEM CommandItem() const;
 
+    // An item's icons, asked for when it is first drawn.
+    void OnGetDispInfo(TVITEMW& item);
     void OnSelectionChanged(const NMTREEVIEWA& change);
     bool OnBeginLabelEdit(HTREEITEM item);
     void OnEndLabelEdit(HTREEITEM item, const char* text);

@@ -152,8 +152,11 @@ HTREEITEM FolderTree::AddItem(HTREEITEM parent, HTREEITEM after, std::unique_ptr
     insert.hInsertAfter = after;
     insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM;
     insert.item.pszText = const_cast<wchar_t*>(name.c_str());
-    insert.item.iImage = SmallIconIndex(raw->absolute.get(), false);
-    insert.item.iSelectedImage = SmallIconIndex(raw->absolute.get(), true);
+    // Icons are asked of the shell when the item is first drawn: Wine takes
+    // about 3 ms for a folder's two, 800 ms for a level of 250 folders, of
+    // which a few show.
+    insert.item.iImage = I_IMAGECALLBACK;
+    insert.item.iSelectedImage = I_IMAGECALLBACK;
     insert.item.cChildren = (attributes & SFGAO_HASSUBFOLDER) ? 1 : 0;
     insert.item.lParam = reinterpret_cast<LPARAM>(raw);
     HTREEITEM item =
@@ -277,6 +280,16 @@ void FolderTree::OnTimer() {
     GoToTreeSelection();
 }
 
+void FolderTree::OnGetDispInfo(TVITEMW& item) {
+    const auto found = nodes_.find(reinterpret_cast<FolderNode*>(item.lParam));
+    if (found == nodes_.end()) return;
+    const ITEMIDLIST* absolute = found->second->absolute.get();
+    if (item.mask & TVIF_IMAGE) item.iImage = SmallIconIndex(absolute, false);
+    if (item.mask & TVIF_SELECTEDIMAGE) item.iSelectedImage = SmallIconIndex(absolute, true);
+    // The tree keeps the answer and does not ask again.
+    item.mask |= TVIF_DI_SETITEM;
+}
+
 void FolderTree::OnSelectionChanged(const NMTREEVIEWA& change) {
     context_.CommandStatesStale();
     if (selectingFolder_) return;
@@ -288,7 +301,7 @@ void FolderTree::OnSelectionChanged(const NMTREEVIEWA& change) {
     }
 }
 
-LRESULT FolderTree::OnNotify(const NMHDR& header) {
+LRESULT FolderTree::OnNotify(NMHDR& header) {
     switch (header.code) {
     case TVN_ITEMEXPANDINGA:
     case TVN_ITEMEXPANDINGW: {
@@ -299,6 +312,11 @@ LRESULT FolderTree::OnNotify(const NMHDR& header) {
     case TVN_SELCHANGEDA:
     case TVN_SELCHANGEDW:
         OnSelectionChanged(reinterpret_cast<const NMTREEVIEWA&>(header));
+        return 0;
+    case TVN_GETDISPINFOA:
+    case TVN_GETDISPINFOW:
+        // Only the image fields are asked for, laid out alike in both forms.
+        OnGetDispInfo(reinterpret_cast<NMTVDISPINFOW&>(header).item);
         return 0;
     case TVN_DELETEITEMA:
     case TVN_DELETEITEMW:

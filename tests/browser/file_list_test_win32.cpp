@@ -171,6 +171,13 @@ TEST_F(FileListOnDisk, EveryOrderInBothDirections) {
     ASSERT_GT(list.Count(), firstDrive) << "Wine maps at least C: and Z:";
     std::vector<std::string> drives;
     for (size_t i = firstDrive; i < list.Count(); ++i) drives.push_back(list.At(i)->name);
+    // Every root the system knows, asked letter by letter.
+    std::vector<std::string> roots;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string root = std::string(1, letter) + ":\\";
+        if (GetDriveTypeA(root.c_str()) != DRIVE_NO_ROOT_DIR) roots.push_back(root);
+    }
+    EXPECT_EQ(drives, roots);
 
     // Where Chinese names fall among Latin ones is the locale's affair (Wine
     // and Windows differ): the bare reference comparison places them.
@@ -289,8 +296,8 @@ public:
     void LeaveFolder(const std::string& folder, const FileList& items) override {
         calls.push_back("leave " + folder + " " + std::to_string(items.Count()));
     }
-    void AttachDescriptions(const std::string& folder, FileList& items) override {
-        calls.push_back("describe " + folder);
+    void AttachDescriptions(const std::string& folder, FileList& items, bool fileListed) override {
+        calls.push_back("describe " + folder + (fileListed ? " listed" : ""));
         for (FileItem* item : items)
             if (item->description && item->name == "A.jpg") item->description->text = "beach";
     }
@@ -331,7 +338,8 @@ TEST_F(FileListOnDisk, EnteringAFolder) {
     EXPECT_EQ(model.Filter(), "*.gif");
     EXPECT_TRUE(model.Writable());
     EXPECT_NE(model.DescriptionFileTime(), 0u);
-    EXPECT_EQ(data.calls, (std::vector<std::string>{"describe " + model.Folder(), "database " + model.Folder()}));
+    EXPECT_EQ(data.calls,
+              (std::vector<std::string>{"describe " + model.Folder() + " listed", "database " + model.Folder()}));
 
     FileList& items = model.Items();
     EXPECT_EQ(Named(items, "A.jpg").description->text, "beach");
@@ -365,6 +373,8 @@ TEST_F(FileListOnDisk, EnteringAFolder) {
     ASSERT_EQ(model.Load(folder_->In("apple"), FolderLoadSettings{false}, &data), FolderLoadResult::Loaded);
     ASSERT_EQ(data.calls.size(), 5u);
     EXPECT_EQ(data.calls[2], "leave " + folder_->Path() + " " + std::to_string(count));
+    // Its listing has no description file: there is nothing to read.
+    EXPECT_EQ(data.calls[3], "describe " + model.Folder());
     EXPECT_EQ(model.Filter(), "");
     EXPECT_EQ(Named(model.Items(), "..").thumbIndex, 1);
     EXPECT_EQ(model.DescriptionFileTime(), 0u);

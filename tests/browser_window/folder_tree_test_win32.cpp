@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <fstream>
@@ -173,6 +174,30 @@ TEST_F(TreeTest, ShowsTheDesktopsFoldersWithTheDrivesBelowThem) {
     HTREEITEM item = OpenBase();
     EXPECT_EQ(ChildTexts(Tree(), item), std::vector<std::string>{"sub"});
     EXPECT_EQ(host.tree.PathOf(item), base);
+}
+
+TEST_F(TreeTest, ItemsShowTheShellsIconsClosedAndOpen) {
+    MakeFolders({"a", "b", "b\\inner"});
+    HTREEITEM item = OpenBase();
+    UpdateWindow(Tree());
+    host.Pump(50);
+    std::vector<HTREEITEM> items = Children(Tree(), item);
+    items.push_back(item);
+    for (HTREEITEM shown : items) {
+        const std::string path = host.tree.PathOf(shown);
+        SCOPED_TRACE(path);
+        SHFILEINFOA closed = {}, open = {};
+        ASSERT_TRUE(SHGetFileInfoA(path.c_str(), 0, &closed, sizeof closed, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+        ASSERT_TRUE(SHGetFileInfoA(path.c_str(), 0, &open, sizeof open,
+                                   SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON));
+        TVITEMW data = {};
+        data.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        data.hItem = shown;
+        ASSERT_TRUE(SendMessageW(Tree(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data)));
+        EXPECT_EQ(data.iImage, closed.iIcon);
+        EXPECT_EQ(data.iSelectedImage, open.iIcon);
+    }
+    gui::SaveScreenshot(host.Frame(), gui::ScreenshotPath("folder_tree_icons.bmp"));
 }
 
 TEST_F(TreeTest, RefreshMergesWhatChangedAndKeepsWhatIsStillThere) {

@@ -117,7 +117,7 @@ LRESULT CALLBACK TreeHost::Procedure(HWND window, UINT message, WPARAM wParam, L
 LRESULT TreeHost::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (header->idFrom == IDC_BROWSER_TREE) return tree.OnNotify(*header);
         break;
     }
