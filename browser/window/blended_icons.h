@@ -1,9 +1,9 @@
 // BlendedIcons: icons of an image list blended over a solid colour, made once
-// and kept as bitmaps to copy. Wine blends an icon with alpha into a window's
-// context by reading the screen back (about 0.6 ms an icon), and even in
-// memory a blend costs 0.4 ms; a copy costs next to nothing. For image lists
-// whose index always shows the same icon (the program's own lists, the
-// shell's system lists). GUI thread only.
+// and kept as pixels. Wine blends an icon with alpha into a window's context
+// by reading the screen back (about 0.6 ms an icon), and even in memory a
+// blend costs 0.4 ms; handing kept pixels over costs next to nothing. For
+// image lists whose index always shows the same icon (the program's own
+// lists, the shell's system lists). GUI thread only.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/handles.h"
+#include "ui/screen.h"
 
 class BlendedIcons {
 public:
@@ -27,13 +28,14 @@ private:
         SIZE size;
         COLORREF background;
         UINT style;
-        ui::Bitmap bitmap;
+        ui::Bitmap bitmap;  // a DIB section, 32 bits, top-down
+        const void* bits;   // its pixels
     };
     static constexpr size_t kMostEntries = 64;
 
-    // The blended bitmap, made when first asked for; null when it cannot be
-    // made (a palette screen has the icon drawn directly).
-    HBITMAP Find(HDC dc, HIMAGELIST icons, int index, SIZE size, COLORREF background, UINT style);
+    // The blended picture, made when first asked for; null when it cannot
+    // be made (a palette screen has the icon drawn directly).
+    const Entry* Find(HDC dc, HIMAGELIST icons, int index, SIZE size, COLORREF background, UINT style);
 
     std::vector<Entry> entries_;
 };

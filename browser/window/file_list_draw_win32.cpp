@@ -76,6 +76,17 @@ BlendedIcons& CellIcons() {
     return icons;
 }
 
+bool HighlightOf(const Options& options, const FileItem& item, int screenBits, COLORREF* colour) {
+    HighlightSettings settings;
+    settings.mode = options.HiliteImageFiles;
+    settings.colour = options.ImageHiliteClr;
+    settings.colour8 = options.ImageHiliteClr8;
+    uint32_t value = 0;
+    if (!HighlightColour(item.kind, settings, screenBits, &value)) return false;
+    *colour = value;
+    return true;
+}
+
 enum class Look { Plain, Selected, Inactive };
 
 }  // namespace
@@ -156,15 +167,7 @@ void FileListView::OnGetInfoTip(NMLVGETINFOTIPA* tip) {
 }
 
 bool FileListView::RowHighlight(const FileItem& item, COLORREF* colour) const {
-    const Options& options = context_.Settings();
-    HighlightSettings settings;
-    settings.mode = options.HiliteImageFiles;
-    settings.colour = options.ImageHiliteClr;
-    settings.colour8 = options.ImageHiliteClr8;
-    uint32_t value = 0;
-    if (!HighlightColour(item.kind, settings, ScreenBitsPerPixel(), &value)) return false;
-    *colour = value;
-    return true;
+    return HighlightOf(context_.Settings(), item, ScreenBitsPerPixel(), colour);
 }
 
 LRESULT FileListView::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
@@ -202,7 +205,7 @@ void FileListView::DrawThumbnailCell(NMLVCUSTOMDRAW* draw, FileItem& item) {
     GetClientRect(list_, &client);
     if (!IntersectRect(&overlap, &bounds, &client)) return;
 
-    HPALETTE palette = ScreenBitsPerPixel() <= 8 ? context_.BrowserPalette() : nullptr;
+    HPALETTE palette = context_.BrowserPalette();  // null above 8 bits
     HPALETTE oldPalette = palette ? SelectPalette(dc, palette, FALSE) : nullptr;
     if (palette) RealizePalette(dc);
     DrawCell(dc, row, icon, bounds, item);
@@ -274,7 +277,7 @@ void FileListView::DrawCell(HDC dc, int row, const RECT& icon, const RECT& bound
         background = GetSysColor(COLOR_HIGHLIGHT);
     else if (look == Look::Inactive)
         background = GetSysColor(COLOR_BTNFACE);
-    else if (RowHighlight(item, &highlight))
+    else if (HighlightOf(options, item, DeviceBitsPerPixel(dc), &highlight))
         background = highlight;
     FillSolid(dc, band, background);
     SetTextColor(dc, GetSysColor(look == Look::Selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
