@@ -348,13 +348,19 @@ TEST_F(BrowserBench, DISABLED_FirstScreenScrollingAndSorting) {
     FocusList();
     double scrollWait;
     double endMs;
+    double endPaintedMs;
     {
         ResponseProbe probe(browser.Handle());
         Settle(100);
         const double start = NowMs();
-        gui::PressKey(VK_END);
-        EXPECT_TRUE(RunUntil([&] { return LastRowShown(); }, 30000));
-        endMs = NowMs() - start;
+        {
+            EndPaintWatch painted(list, [&] { return LastRowShown(); }, [] { return std::vector<FileItem*>(); });
+            gui::PressKey(VK_END);
+            EXPECT_TRUE(RunUntil([&] { return LastRowShown(); }, 30000));
+            endMs = NowMs() - start;
+            EXPECT_TRUE(RunUntil([&] { return painted.LastRowAt() >= 0; }, 30000));
+            endPaintedMs = painted.LastRowAt() - start;
+        }
         Settle(300);
         gui::PressKey(VK_HOME);
         EXPECT_TRUE(RunUntil([&] { return ListView_GetTopIndex(list) == 0; }, 30000));
@@ -399,6 +405,7 @@ TEST_F(BrowserBench, DISABLED_FirstScreenScrollingAndSorting) {
     for (double ms : browserMs) std::printf(" %.1f", ms);
     std::printf(" ms\n  the bare list view deleting its rows:   %8.1f ms\n", deleteMs);
     std::printf("  End to the last row shown:              %8.1f ms\n", endMs);
+    std::printf("  End to the first paint showing it:      %8.1f ms\n", endPaintedMs);
     std::printf("  header click to the sorted list painted: %8.1f ms\n", sortMs);
     std::printf("ratios and waits:\n");
     std::printf("  first screen browser / bare, best rounds (target at most 1.50): %6.2f\n",
