@@ -6,7 +6,9 @@
 # while End, Ctrl+End and a header click scroll and sort it (target: at most
 # 100 ms), and the thumbnails of the cells shown after Ctrl+End in the
 # thumbnail view against "pixora-image decode --fit" of those files (target:
-# at most 1.5 times its time). Prints the figures and their ratios.
+# at most 1.5 times its time, from the list's first paint that shows the last
+# row to its first paint with every shown cell's thumbnail; the times from the
+# key press are printed too). Prints the figures and their ratios.
 # The files are written from outside Wine (Wine makes each new name in a large
 # folder with a scan of the whole folder); the folder is removed after.
 # Usage: bench/run-browser-window-bench.sh [WINDOWS_BUILD_DIR]

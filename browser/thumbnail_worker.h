@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "browser/folder_model.h"
 #include "browser/folder_stores.h"
@@ -104,6 +105,10 @@ public:
 
     bool HasIdleWork() const;
     void IdleStep();
+    // The list's rows on screen may have moved (it scrolled or is being
+    // painted): a running pass turns to the first of them at its next item,
+    // without waiting for the end of its slice.
+    void NoteRowsShown();
 
     // The header step for one item (also for the folder listing export).
     HeaderRead ReadHeader(FileItem& item);
@@ -138,6 +143,9 @@ private:
 
     static DWORD WINAPI ThreadMain(void* self);
     void RunPass();
+    // The position of the listed item of each row (-1 where none), from the
+    // items' listIndex, which no change alters while a pass runs.
+    static std::vector<int> PositionsOfRows(const FileList& items);
     ItemResult ProcessItem(FileItem& item);
     HeaderRead ReadHeaderWith(FileItem& item, const WorkerSettings& settings);
     void MakeThumbnail(FileItem& item);
@@ -167,7 +175,7 @@ private:
     KernelHandle stopEvent_;  // auto-reset
     std::atomic<bool> stop_{false};
     std::atomic<bool> running_{false};
-    std::atomic<int> firstVisible_{0};
+    std::atomic<int> firstVisible_{0};  // stored by the GUI thread, read after each item
     std::atomic<int> progress_{0};
     int shownProgress_ = -1;
     bool active_ = true;

@@ -162,12 +162,16 @@ bool ThumbnailWorker::HasIdleWork() const {
 
 void ThumbnailWorker::IdleStep() {
     if (owner_.SelectionChangeWaiting()) owner_.HandleSelection();
-    const int row = view_.FirstVisibleRow();
-    firstVisible_.store(row < 0 ? 0 : row);
+    NoteRowsShown();
     if (!running_.load()) return;
     SetEvent(runEvent_.get());
     const int percent = progress_.load();
     if (percent != shownProgress_) ShowProgress(percent);
+}
+
+void ThumbnailWorker::NoteRowsShown() {
+    const int row = view_.FirstVisibleRow();
+    firstVisible_.store(row < 0 ? 0 : row);
 }
 
 void ThumbnailWorker::ShowProgress(int percent) {
@@ -238,9 +242,21 @@ DWORD WINAPI ThumbnailWorker::ThreadMain(void* self) {
     return 0;
 }
 
+std::vector<int> ThumbnailWorker::PositionsOfRows(const FileList& items) {
+    std::vector<int> positions;
+    for (size_t i = 0; i < items.Count(); ++i) {
+        const int row = items.At(i)->listIndex;
+        if (row < 0) continue;
+        if (static_cast<size_t>(row) >= positions.size()) positions.resize(static_cast<size_t>(row) + 1, -1);
+        positions[static_cast<size_t>(row)] = static_cast<int>(i);
+    }
+    return positions;
+}
+
 void ThumbnailWorker::RunPass() {
     const FileList& items = folder_.Items();
     const size_t count = items.Count();
+    const std::vector<int> positionOfRow = PositionsOfRows(items);
     std::vector<bool> done(count, false);
     size_t last = count - 1;  // so that the first position is 0
     size_t processed = 0;
@@ -253,19 +269,20 @@ void ThumbnailWorker::RunPass() {
     while (!stop_.load() && !cameraFailed_) {
         size_t position = (last + 1) % count;
         if (GetTickCount() - remembered > kSliceMs) {
-            remembered = GetTickCount();
             if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) break;
-            const int first = firstVisible_.load();
-            if (first != lastFirstVisible) {
-                lastFirstVisible = first;
-                for (size_t i = 0; i < count; ++i) {
-                    if (items.At(i)->listIndex == first) {
-                        position = i;
-                        break;
-                    }
-                }
-            }
+            // A slice is the work one idle step allows: its time starts when
+            // the step lets the pass go on. Renewed before the wait, a window
+            // busy for 25 ms would get one item per step.
+            remembered = GetTickCount();
             if (stop_.load()) break;
+        }
+        // The screen's rows come first: a scroll is acted on at the next
+        // item, not only after a wait.
+        const int first = firstVisible_.load();
+        if (first != lastFirstVisible) {
+            lastFirstVisible = first;
+            if (first >= 0 && static_cast<size_t>(first) < positionOfRow.size() && positionOfRow[first] >= 0)
+                position = static_cast<size_t>(positionOfRow[first]);
         }
         FileItem& item = *items.At(position);
         if (!done[position]) {

@@ -4,8 +4,11 @@
 
 int ScreenBitsPerPixel() {
     ui::WindowDC dc(nullptr);
-    if (!dc) return 0;
-    const int bits = GetDeviceCaps(dc.get(), BITSPIXEL) * GetDeviceCaps(dc.get(), PLANES);
+    return dc ? DeviceBitsPerPixel(dc.get()) : 0;
+}
+
+int DeviceBitsPerPixel(HDC dc) {
+    const int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
     if (bits >= 25) return 24;
     if (bits == 15) return 16;
     return bits;

@@ -348,9 +348,11 @@ void BrowserWindow::IdleStep() {
         return;
     }
     if (!hwnd_) return;
+    // The thumbnail pass gets its next slice first: the bars' updates take
+    // milliseconds in a large folder, and the pass would wait for them.
+    if (worker_) worker_->IdleStep();
     if (statesStale_) UpdateCommandStates();
     if (statusStale_) UpdateStatusBar();
-    if (worker_) worker_->IdleStep();
 }
 
 void BrowserWindow::ShowProgress(const char* text) {

@@ -11,6 +11,7 @@
 #include "browser/file_list.h"
 #include "browser/folder_model.h"
 #include "browser/list_texts.h"
+#include "browser/window/blended_icons.h"
 #include "browser/window/file_list_rules.h"
 #include "common/locale_format.h"
 #include "common/options.h"
@@ -69,14 +70,39 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
 }
 
+// The list's cells are drawn on the GUI thread only.
+BlendedIcons& CellIcons() {
+    static BlendedIcons icons;
+    return icons;
+}
+
+bool HighlightOf(const Options& options, const FileItem& item, int screenBits, COLORREF* colour) {
+    HighlightSettings settings;
+    settings.mode = options.HiliteImageFiles;
+    settings.colour = options.ImageHiliteClr;
+    settings.colour8 = options.ImageHiliteClr8;
+    uint32_t value = 0;
+    if (!HighlightColour(item.kind, settings, screenBits, &value)) return false;
+    *colour = value;
+    return true;
+}
+
 enum class Look { Plain, Selected, Inactive };
 
 }  // namespace
 
 HIMAGELIST FileListView::SystemImageList(bool large) {
-    SHFILEINFOA info{};
-    const UINT size = large ? SHGFI_LARGEICON : SHGFI_SMALLICON;
-    return reinterpret_cast<HIMAGELIST>(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | size));
+    // The shell's two lists live as long as the process. Asking for one
+    // costs Wine over a millisecond, which every cell drawn with a system
+    // icon paid: each is asked for until the shell gives it.
+    static HIMAGELIST lists[2] = {nullptr, nullptr};
+    HIMAGELIST& list = lists[large ? 1 : 0];
+    if (!list) {
+        SHFILEINFOA info{};
+        const UINT size = large ? SHGFI_LARGEICON : SHGFI_SMALLICON;
+        list = reinterpret_cast<HIMAGELIST>(SHGetFileInfoA("C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | size));
+    }
+    return list;
 }
 
 void FileListView::BuildOwnIcons() {
@@ -141,18 +167,14 @@ void FileListView::OnGetInfoTip(NMLVGETINFOTIPA* tip) {
 }
 
 bool FileListView::RowHighlight(const FileItem& item, COLORREF* colour) const {
-    const Options& options = context_.Settings();
-    HighlightSettings settings;
-    settings.mode = options.HiliteImageFiles;
-    settings.colour = options.ImageHiliteClr;
-    settings.colour8 = options.ImageHiliteClr8;
-    uint32_t value = 0;
-    if (!HighlightColour(item.kind, settings, ScreenBitsPerPixel(), &value)) return false;
-    *colour = value;
-    return true;
+    return HighlightOf(context_.Settings(), item, ScreenBitsPerPixel(), colour);
 }
 
 LRESULT FileListView::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
+    // A paint shows where the rows are now, before the idle step: a running
+    // pass turns to them while the cells are drawn.
+    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT)
+        if (ThumbnailWorker* worker = context_.Worker(); worker && worker->Running()) worker->NoteRowsShown();
     if (!ownerDrawn_) return CDRF_DODEFAULT;
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
@@ -183,7 +205,7 @@ void FileListView::DrawThumbnailCell(NMLVCUSTOMDRAW* draw, FileItem& item) {
     GetClientRect(list_, &client);
     if (!IntersectRect(&overlap, &bounds, &client)) return;
 
-    HPALETTE palette = ScreenBitsPerPixel() <= 8 ? context_.BrowserPalette() : nullptr;
+    HPALETTE palette = context_.BrowserPalette();  // null above 8 bits
     HPALETTE oldPalette = palette ? SelectPalette(dc, palette, FALSE) : nullptr;
     if (palette) RealizePalette(dc);
     DrawCell(dc, row, icon, bounds, item);
@@ -202,7 +224,8 @@ void FileListView::DrawCell(HDC dc, int row, const RECT& icon, const RECT& bound
 
     // The picture cell.
     const RECT cell = CentredRect(icon, width + 2 * border, height + 2 * border);
-    FillSolid(dc, cell, GetSysColor(look == Look::Selected ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+    const COLORREF cellColour = GetSysColor(look == Look::Selected ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+    FillSolid(dc, cell, cellColour);
     if (border > 0) {
         RECT edge = cell;
         DrawEdge(dc, &edge, BDR_RAISEDOUTER, BF_RECT | BF_SOFT);
@@ -237,8 +260,7 @@ void FileListView::DrawCell(HDC dc, int row, const RECT& icon, const RECT& bound
             const RECT place = CentredRect(cell, size.width, size.height);
             UINT style = ILD_TRANSPARENT;
             if (item.isShortcut) style |= INDEXTOOVERLAYMASK(2);
-            ImageList_DrawEx(icons, index, dc, place.left, place.top, size.width, size.height, CLR_NONE,
-                             CLR_NONE, style);
+            CellIcons().Draw(dc, icons, index, place, cellColour, style);
         }
     }
 
@@ -255,7 +277,7 @@ void FileListView::DrawCell(HDC dc, int row, const RECT& icon, const RECT& bound
         background = GetSysColor(COLOR_HIGHLIGHT);
     else if (look == Look::Inactive)
         background = GetSysColor(COLOR_BTNFACE);
-    else if (RowHighlight(item, &highlight))
+    else if (HighlightOf(options, item, DeviceBitsPerPixel(dc), &highlight))
         background = highlight;
     FillSolid(dc, band, background);
     SetTextColor(dc, GetSysColor(look == Look::Selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));

@@ -8,6 +8,7 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -290,10 +291,40 @@ TEST_F(ThumbnailWorkerTest, AMovedFirstVisibleRowIsProcessedNext) {
     const auto jump = std::find(rows.begin(), rows.end(), last);
     ASSERT_NE(jump, rows.end());
     const size_t at = static_cast<size_t>(jump - rows.begin());
-    ASSERT_LT(at + 1, rows.size()) << "the pass reached the last row before its first wait";
-    // Before the jump the rows in order, after it the skipped ones.
-    EXPECT_EQ(rows[at + 1], rows[at - 1] + 1);
+    ASSERT_LT(at + 1, rows.size()) << "the pass reached the last row before the first idle step";
+    // Before the jump the rows in order, after it the skipped ones in order
+    // from where the pass left off.
+    for (size_t i = 1; i < at; ++i) EXPECT_EQ(rows[i], rows[i - 1] + 1) << i;
+    if (at > 0) {
+        EXPECT_EQ(rows[at + 1], rows[at - 1] + 1);
+    }
+    for (size_t i = at + 2; i < rows.size(); ++i) EXPECT_EQ(rows[i], rows[i - 1] + 1) << i;
     std::vector<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());  // each row once
+}
+
+// A scroll noted while the pass is inside a slice is acted on at the next
+// item, not at the slice's end: with one idle step given, the pass does the
+// row noted within that slice (and then waits for the next step).
+TEST_F(ThumbnailWorkerTest, RowsShownInsideASliceComeAtTheNextItem) {
+    ASSERT_TRUE(images_.WriteJpegs(150, 640, 480));
+    Enter();
+    const int last = Photos().back()->listIndex;
+    host_.worker->StartWorker();
+    // The pass uses its start's signal, then waits: no idle step runs here.
+    gui::PumpMessages(300);
+    const size_t before = host_.redrawn.size();
+    host_.worker->IdleStep();  // one more slice; the first visible row is still 0
+    Sleep(5);                  // the slice is under way
+    host_.firstVisible = last;
+    host_.worker->NoteRowsShown();
+    gui::PumpMessages(300);
+    ASSERT_LT(host_.worker->Progress(), 100) << "the pass did every row before its last slice";
+    const std::vector<int> slice(host_.redrawn.begin() + static_cast<std::ptrdiff_t>(before), host_.redrawn.end());
+    EXPECT_NE(std::find(slice.begin(), slice.end(), last), slice.end()) << slice.size() << " rows in the slice";
+    ASSERT_TRUE(host_.RunToEnd());
+    std::vector<int> sorted = host_.redrawn;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());  // each row once
 }

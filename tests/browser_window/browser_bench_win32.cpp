@@ -11,7 +11,9 @@
 //   - Ctrl+End in the thumbnail view while a pass runs, until every visible
 //     cell has its thumbnail, against loading those files in sequence as
 //     "pixora-image decode --fit" does, in this process and as the program
-//     run once per file (target: at most 1.5 times its time).
+//     run once per file (target: at most 1.5 times its time), the figure
+//     being the time from the list's first paint that shows its last row
+//     to its first paint with every shown cell's thumbnail.
 // A benchmark, not a test: disabled here and run by
 // bench/run-browser-window-bench.sh, which makes the folder and prints the figures.
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/file_item.h"
@@ -162,6 +165,50 @@ private:
     double paintedAt_ = 0;
 };
 PaintWatch* PaintWatch::current_ = nullptr;
+
+// Notes, on the list's own paints, the end of the first paint that shows the
+// list's last row and the end of the first paint that began with a thumbnail
+// for every cell then shown: the times a user sees them, not the next turn of
+// the test's loop (which also runs the idle step).
+class EndPaintWatch {
+public:
+    EndPaintWatch(HWND list, std::function<bool()> lastRowShown, std::function<std::vector<FileItem*>()> shown)
+        : list_(list), lastRowShown_(std::move(lastRowShown)), shownItems_(std::move(shown)) {
+        current_ = this;
+        old_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc)));
+    }
+    ~EndPaintWatch() {
+        SetWindowLongPtrA(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old_));
+        current_ = nullptr;
+    }
+    double LastRowAt() const { return lastRowAt_; }
+    double ThumbnailsAt() const { return thumbnailsAt_; }
+    bool Done() const { return thumbnailsAt_ >= 0; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        EndPaintWatch& watch = *current_;
+        if (message != WM_PAINT) return CallWindowProcA(watch.old_, hwnd, message, wParam, lParam);
+        // The list scrolls before it paints: the cells this paint draws are known now.
+        const bool atEnd = watch.lastRowShown_();
+        if (atEnd && watch.cells_.empty()) watch.cells_ = watch.shownItems_();
+        bool ready = atEnd && !watch.cells_.empty();
+        for (const FileItem* item : watch.cells_) ready = ready && (item->thumbIndex >= 0 || item->thumbnail);
+        const LRESULT result = CallWindowProcA(watch.old_, hwnd, message, wParam, lParam);
+        if (atEnd && watch.lastRowAt_ < 0) watch.lastRowAt_ = NowMs();
+        if (ready && watch.thumbnailsAt_ < 0) watch.thumbnailsAt_ = NowMs();
+        return result;
+    }
+    static EndPaintWatch* current_;
+    HWND list_;
+    WNDPROC old_ = nullptr;
+    std::function<bool()> lastRowShown_;
+    std::function<std::vector<FileItem*>()> shownItems_;
+    std::vector<FileItem*> cells_;
+    double lastRowAt_ = -1;
+    double thumbnailsAt_ = -1;
+};
+EndPaintWatch* EndPaintWatch::current_ = nullptr;
 
 void MoveMouse(POINT to) {
     INPUT input = {};
@@ -301,13 +348,19 @@ TEST_F(BrowserBench, DISABLED_FirstScreenScrollingAndSorting) {
     FocusList();
     double scrollWait;
     double endMs;
+    double endPaintedMs;
     {
         ResponseProbe probe(browser.Handle());
         Settle(100);
         const double start = NowMs();
-        gui::PressKey(VK_END);
-        EXPECT_TRUE(RunUntil([&] { return LastRowShown(); }, 30000));
-        endMs = NowMs() - start;
+        {
+            EndPaintWatch painted(list, [&] { return LastRowShown(); }, [] { return std::vector<FileItem*>(); });
+            gui::PressKey(VK_END);
+            EXPECT_TRUE(RunUntil([&] { return LastRowShown(); }, 30000));
+            endMs = NowMs() - start;
+            EXPECT_TRUE(RunUntil([&] { return painted.LastRowAt() >= 0; }, 30000));
+            endPaintedMs = painted.LastRowAt() - start;
+        }
         Settle(300);
         gui::PressKey(VK_HOME);
         EXPECT_TRUE(RunUntil([&] { return ListView_GetTopIndex(list) == 0; }, 30000));
@@ -352,6 +405,7 @@ TEST_F(BrowserBench, DISABLED_FirstScreenScrollingAndSorting) {
     for (double ms : browserMs) std::printf(" %.1f", ms);
     std::printf(" ms\n  the bare list view deleting its rows:   %8.1f ms\n", deleteMs);
     std::printf("  End to the last row shown:              %8.1f ms\n", endMs);
+    std::printf("  End to the first paint showing it:      %8.1f ms\n", endPaintedMs);
     std::printf("  header click to the sorted list painted: %8.1f ms\n", sortMs);
     std::printf("ratios and waits:\n");
     std::printf("  first screen browser / bare, best rounds (target at most 1.50): %6.2f\n",
@@ -369,6 +423,7 @@ TEST_F(BrowserBench, DISABLED_ThumbnailsAfterScrollingToTheEnd) {
     HWND list = browser.FileListWindow();
     ASSERT_TRUE(browser.EnterFolder(folder_, "", true));
     FocusList();
+    EndPaintWatch painted(list, [&] { return LastRowShown(); }, [&] { return VisibleItems(); });
     const double start = NowMs();
     gui::PressKey(VK_END, {VK_CONTROL});
     ASSERT_TRUE(RunUntil([&] { return LastRowShown(); }, 30000));
@@ -384,6 +439,9 @@ TEST_F(BrowserBench, DISABLED_ThumbnailsAfterScrollingToTheEnd) {
         120000);
     const double passMs = NowMs() - start;
     ASSERT_TRUE(made);
+    ASSERT_TRUE(RunUntil([&] { return painted.Done(); }, 30000));
+    const double lastRowPaintedMs = painted.LastRowAt() - start;
+    const double thumbnailsPaintedMs = painted.ThumbnailsAt() - start;
     const int progress = browser.Worker()->Progress();
     std::vector<std::string> paths;
     for (FileItem* item : visible) paths.push_back(Path(*item));
@@ -428,6 +486,15 @@ TEST_F(BrowserBench, DISABLED_ThumbnailsAfterScrollingToTheEnd) {
     std::printf("  browser / decode --fit loads (target at most 1.50):        %6.2f\n", passMs / loadMs);
     std::printf("  browser / pixora-image decode --fit runs (at most 1.50):   %6.2f\n", passMs / commandMs);
     std::printf("  browser from the last row shown / decode --fit loads:       %6.2f\n", (passMs - scrollMs) / loadMs);
+    std::printf("after scrolling to the end, as painted (the list's own paints, not the test loop's turns):\n");
+    std::printf("  Ctrl+End to the first paint showing the last row:    %8.1f ms\n", lastRowPaintedMs);
+    std::printf("  Ctrl+End to the first paint with every thumbnail:    %8.1f ms\n", thumbnailsPaintedMs);
+    std::printf("  after scrolling to the end (last row painted to every thumbnail painted): %8.1f ms\n",
+                thumbnailsPaintedMs - lastRowPaintedMs);
+    std::printf("  after scrolling to the end / decode --fit loads (target at most 1.50): %6.2f\n",
+                (thumbnailsPaintedMs - lastRowPaintedMs) / loadMs);
+    std::printf("  from the key press / decode --fit loads:                           %6.2f\n",
+                thumbnailsPaintedMs / loadMs);
 }
 
 }  // namespace
