@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "browser/list_texts.h"
 #include "browser/window/browser_window.h"
@@ -41,14 +43,21 @@ static_assert(sizeof(kButtons) / sizeof(kButtons[0]) == 28, "the tool bar has 28
 constexpr int kViewCommands[] = {IDM_BROWSER_LARGE_ICONS, IDM_BROWSER_SMALL_ICONS, IDM_BROWSER_LIST,
                                  IDM_BROWSER_DETAILS, IDM_BROWSER_THUMBNAILS};
 
-int TextWidth(HWND window, const std::string& text) {
+// The widths of texts in the window's font, measured with one context (a
+// context asked for costs Wine as much as several measurements).
+std::vector<int> TextWidths(HWND window, const std::vector<std::string>& texts) {
+    std::vector<int> widths(texts.size(), 0);
     HDC dc = GetDC(window);
+    if (!dc) return widths;
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
-    SIZE size = {};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SIZE size = {};
+        if (!texts[i].empty() && GetTextExtentPoint32A(dc, texts[i].c_str(), static_cast<int>(texts[i].size()), &size))
+            widths[i] = size.cx;
+    }
     SelectObject(dc, old);
     ReleaseDC(window, dc);
-    return size.cx;
+    return widths;
 }
 
 ItemFacts FactsOf(const FileItem& item) {
@@ -200,12 +209,13 @@ void BrowserWindow::UpdateStatusBar() {
 
 void BrowserWindow::SetStatusParts(const std::vector<std::string>& texts, HICON icon) {
     statusTexts_ = texts;
+    const std::vector<int> widths = TextWidths(statusBar_, texts);
     std::vector<int> edges;
     std::vector<int> which;
     int x = 0;
     for (int i = 0; i < 5; ++i) {
         if (texts[i].empty()) continue;
-        int width = TextWidth(statusBar_, texts[i]) + 10;
+        int width = widths[i] + 10;
         if (i == 2 && icon) width += GetSystemMetrics(SM_CXSMICON) + 5;
         x += width;
         edges.push_back(x);
@@ -215,7 +225,7 @@ void BrowserWindow::SetStatusParts(const std::vector<std::string>& texts, HICON 
     GetClientRect(statusBar_, &client);
     if (!texts[5].empty()) {
         // The progress part sits against the right edge.
-        const int width = TextWidth(statusBar_, texts[5]) + 10;
+        const int width = widths[5] + 10;
         if (!edges.empty()) edges.back() = std::max(edges.back(), static_cast<int>(client.right) - width);
         edges.push_back(-1);
         which.push_back(5);
