@@ -102,12 +102,29 @@ int FileListView::OwnIconOf(const FileItem& item) {
 }
 
 void FileListView::OnGetDispInfo(NMLVDISPINFOA* info) {
-    FileItem* item = reinterpret_cast<FileItem*>(info->item.lParam);
+    FileItem* item = ItemAt(info->item.iItem);
     if (!item) return;
     if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0)
         ColumnText(*item, ColumnAt(info->item.iSubItem), *formats_, info->item.pszText,
                    static_cast<size_t>(info->item.cchTextMax));
     if (info->item.mask & LVIF_IMAGE) info->item.iImage = ImageOf(*item);
+    if ((info->item.mask & LVIF_STATE) && info->item.iSubItem == 0)
+        info->item.state = (info->item.state & ~info->item.stateMask) |
+                           (rows_.StatesOf(info->item.iItem) & info->item.stateMask);
+}
+
+int FileListView::OnFindItem(int start, const std::string& text, UINT flags) const {
+    const std::vector<FileItem*>& items = rows_.Items();
+    const bool partial = (flags & LVFI_PARTIAL) != 0;
+    auto label = [&](int row) -> const std::string& { return items[static_cast<size_t>(row)]->DisplayName(); };
+    const int row = FindRowByPrefix(static_cast<int>(items.size()), start, text, (flags & LVFI_WRAP) != 0, label);
+    // A whole-text search asks for the label itself.
+    if (row < 0 || partial || label(row).size() == text.size()) return row;
+    for (size_t next = 0; next < items.size(); ++next) {
+        const size_t at = (static_cast<size_t>(std::max(start, 0)) + next) % items.size();
+        if (lstrcmpiA(label(static_cast<int>(at)).c_str(), text.c_str()) == 0) return static_cast<int>(at);
+    }
+    return -1;
 }
 
 std::string FileListView::InfoTipText(FileItem& item) const {
@@ -157,7 +174,7 @@ LRESULT FileListView::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
-        FileItem* item = reinterpret_cast<FileItem*>(draw->nmcd.lItemlParam);
+        FileItem* item = ItemAt(static_cast<int>(draw->nmcd.dwItemSpec));
         if (!item) return CDRF_DODEFAULT;
         if (viewStyle_ == kThumbnailViewStyle) {
             DrawThumbnailCell(draw, *item);

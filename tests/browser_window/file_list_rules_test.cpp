@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(FileListRules, TypedNamesAreCheckedBeforeRenaming) {
     struct Case {
         const char* typed;
@@ -94,4 +97,30 @@ TEST(FileListRules, HighlightsFollowModeKindAndScreenDepth) {
             EXPECT_EQ(colour, c.colour);
         }
     }
+}
+
+TEST(FileListRules, TypedLettersFindTheNextLabelFromTheStartAndWrap) {
+    const std::vector<std::string> labels = {"..", "Alpha", "beta", "Bravo", "alpine.jpg", "B", "\xCD\xBC.png"};
+    auto label = [&](int row) -> const std::string& { return labels[static_cast<size_t>(row)]; };
+    const int rows = static_cast<int>(labels.size());
+    struct Case {
+        const char* prefix;
+        int start;
+        bool wrap;
+        int row;
+    } cases[] = {
+        {"a", 0, true, 1},       {"A", 2, true, 4},     // case ignored, from start
+        {"a", 5, true, 1},       {"a", 5, false, -1},   // wraps only when asked
+        {"alp", 2, true, 4},     {"alph", 2, true, 1},  // a longer prefix
+        {"b", 3, true, 3},       {"br", 4, true, 3},    // start itself counts
+        {"b", -1, true, 2},      {"b", 99, true, 2},    // out of range: from row 0
+        {"bravo!", 0, true, -1}, {"z", 0, true, -1},    // longer than every label, none
+        {"", 0, true, -1},       {"\xCD\xBC", 0, true, 6},
+        {"..", 3, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prefix) + " from " + std::to_string(c.start));
+        EXPECT_EQ(FindRowByPrefix(rows, c.start, c.prefix, c.wrap, label), c.row);
+    }
+    EXPECT_EQ(FindRowByPrefix(0, 0, "a", true, label), -1);
 }

@@ -336,6 +336,20 @@ TEST_F(FileListViewTest, ClickingHeadersSortsAndAgainReverses) {
         ListView_GetColumn(List(), index, &col);
         return std::string(text);
     };
+    // The selection and the focus stay with their files in the new rows.
+    Focus(host_.RowOf("a_large.txt"));
+    ListView_SetItemState(List(), host_.RowOf("c_small.txt"), LVIS_SELECTED, LVIS_SELECTED);
+    ListView_SetItemState(List(), host_.RowOf("b_middle.txt"), LVIS_FOCUSED, LVIS_FOCUSED);
+    auto expectSelection = [&] {
+        std::vector<std::string> selected;
+        for (FileItem* item : host_.view->SelectedItems()) selected.push_back(item->name);
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, (std::vector<std::string>{"a_large.txt", "c_small.txt"}));
+        for (const char* name : {"a_large.txt", "c_small.txt"})
+            EXPECT_TRUE(ListView_GetItemState(List(), host_.RowOf(name), LVIS_SELECTED)) << name;
+        ASSERT_NE(host_.view->FocusedItem(), nullptr);
+        EXPECT_EQ(host_.view->FocusedItem()->name, "b_middle.txt");
+    };
     clickColumn(1);  // size
     EXPECT_EQ(host_.options.SortMethod, 1);
     EXPECT_EQ(host_.options.SortReverse, 0);
@@ -343,17 +357,127 @@ TEST_F(FileListViewTest, ClickingHeadersSortsAndAgainReverses) {
               (std::vector<std::string>{"..", "folder", "c_small.txt", "b_middle.txt", "a_large.txt"}));
     EXPECT_EQ(headerText(1).back(), '+');
     EXPECT_EQ(headerText(0).back(), ' ');
+    expectSelection();
     clickColumn(1);  // the same column reverses; folders stay on top
     EXPECT_EQ(host_.options.SortReverse, 1);
     EXPECT_EQ(host_.RowNames(),
               (std::vector<std::string>{"..", "folder", "a_large.txt", "b_middle.txt", "c_small.txt"}));
     EXPECT_EQ(headerText(1).back(), '-');
+    expectSelection();
     clickColumn(0);  // another column keeps the direction
     EXPECT_EQ(host_.options.SortMethod, 0);
     EXPECT_EQ(host_.options.SortReverse, 1);
     EXPECT_EQ(host_.RowNames(),
               (std::vector<std::string>{"..", "folder", "c_small.txt", "b_middle.txt", "a_large.txt"}));
+    expectSelection();
     Shot("sorted");
+}
+
+// Letters typed into the list find the next row whose label starts with
+// them (case ignored, round past the end); letters typed quickly one after
+// another make one search.
+TEST_F(FileListViewTest, TypedLettersFocusTheNextRowWhoseLabelStartsWithThem) {
+    for (const char* name : {"apple.txt", "Apricot.txt", "avocado.txt", "banana.txt", "cherry.txt"})
+        ASSERT_TRUE(folder_.Write(name, {'x'}));
+    host_.options.LVStyle = 3;
+    Start();
+    ASSERT_EQ(host_.RowNames(), (std::vector<std::string>{"..", "apple.txt", "Apricot.txt", "avocado.txt",
+                                                          "banana.txt", "cherry.txt"}));
+    Focus(0);
+    ASSERT_TRUE(modal::Front(host_.Frame()));
+    const struct {
+        const char* keys;
+        const char* focused;
+    } steps[] = {
+        {"C", "cherry.txt"},
+        {"A", "apple.txt"},     // round past the end
+        {"A", "Apricot.txt"},   // the next one, case ignored
+        {"AV", "avocado.txt"},  // one search of two letters
+        {"Z", "avocado.txt"},   // nothing matches: the focus stays
+        {"B", "banana.txt"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.keys);
+        host_.RunUntil([] { return false; }, 700);  // a new search, not more of the last one
+        for (const char* key = step.keys; *key; ++key) gui::PressKey(static_cast<WORD>(*key));
+        host_.RunUntil([&] {
+            const FileItem* focused = host_.view->FocusedItem();
+            return focused && focused->name == step.focused;
+        }, 3000);
+        const FileItem* focused = host_.view->FocusedItem();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->name, step.focused);
+        const std::vector<FileItem*> selected = host_.view->SelectedItems();
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(selected.front()->name, step.focused);
+    }
+}
+
+// The rows' marks are the view's own (the virtual control keeps only the
+// selection and the focus): the control asks for them and draws them.
+TEST_F(FileListViewTest, ShortcutCutAndDropMarksAreGivenToTheControlAndDrawn) {
+    for (const char* name : {"cut.txt", "dropped.txt", "plain.txt"}) ASSERT_TRUE(folder_.Write(name, {'x'}));
+    ASSERT_TRUE(gui::MakeShortcut(folder_.In("link.lnk"), folder_.In("plain.txt")));
+    host_.options.LVStyle = 3;
+    host_.options.HiliteImageFiles = 0;
+    Start();
+    const int cutRow = host_.RowOf("cut.txt");
+    const int dropRow = host_.RowOf("dropped.txt");
+    const int linkRow = host_.RowOf("link.lnk");
+    const int plainRow = host_.RowOf("plain.txt");
+    ASSERT_TRUE(cutRow > 0 && dropRow > 0 && linkRow > 0 && plainRow > 0);
+    ASSERT_TRUE(host_.view->ItemAt(linkRow)->isShortcut);
+    Focus(0);
+    host_.view->Rows().SetMarks(LVIS_CUT, [&](int row) { return row == cutRow; });
+    host_.view->Rows().SetMarks(LVIS_DROPHILITED, [&](int row) { return row == dropRow; });
+    for (int row : {cutRow, dropRow, linkRow, plainRow}) {
+        SCOPED_TRACE(host_.view->ItemAt(row)->name);
+        const UINT state = ListView_GetItemState(List(), row, LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK);
+        EXPECT_EQ((state & LVIS_CUT) != 0, row == cutRow);
+        EXPECT_EQ((state & LVIS_DROPHILITED) != 0, row == dropRow);
+        EXPECT_EQ(state & LVIS_OVERLAYMASK, row == linkRow ? INDEXTOOVERLAYMASK(2) : 0u);
+    }
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_CUT), cutRow);
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_DROPHILITED), dropRow);
+    EXPECT_EQ(ListView_GetSelectedCount(List()), 1u);  // the marks select nothing
+
+    host_.RunUntil([] { return false; }, 200);
+    gui::Screenshot shot;
+    ASSERT_TRUE(gui::CaptureWindow(host_.Frame(), &shot));
+    Shot("marks");
+    RECT frame;
+    GetWindowRect(host_.Frame(), &frame);
+    auto area = [&](int row, int part) {
+        RECT r = host_.RowScreenRect(row, part);
+        OffsetRect(&r, -frame.left, -frame.top);
+        return r;
+    };
+    // The drop target is drawn highlighted, the plain row is not.
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_GT(CountColour(shot, area(dropRow, LVIR_LABEL), highlight), 20);
+    EXPECT_EQ(CountColour(shot, area(plainRow, LVIR_LABEL), highlight), 0);
+    // A cut file's icon is drawn faded, a shortcut's with the arrow: both
+    // differ from the same plain-file icon.
+    auto iconPixels = [&](int row) {
+        const RECT r = area(row, LVIR_ICON);
+        std::vector<COLORREF> pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(shot.At(x, y));
+        return pixels;
+    };
+    EXPECT_NE(iconPixels(cutRow), iconPixels(plainRow));
+    EXPECT_NE(iconPixels(linkRow), iconPixels(plainRow));
+    EXPECT_EQ(iconPixels(dropRow).size(), iconPixels(plainRow).size());
+
+    // Clearing the marks draws the rows plain again.
+    host_.view->Rows().SetMarks(LVIS_CUT, [](int) { return false; });
+    host_.view->Rows().SetMarks(LVIS_DROPHILITED, [](int) { return false; });
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_CUT), -1);
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_DROPHILITED), -1);
+    host_.RunUntil([] { return false; }, 200);
+    ASSERT_TRUE(gui::CaptureWindow(host_.Frame(), &shot));
+    EXPECT_EQ(CountColour(shot, area(dropRow, LVIR_LABEL), highlight), 0);
+    EXPECT_EQ(iconPixels(cutRow), iconPixels(plainRow));
 }
 
 // Renames: typed in the label editor and ended with Enter.
@@ -791,7 +915,8 @@ TEST_F(FileListViewTest, SortingKeepsEachRowsStatesWithItsFile) {
     ListView_SetItemState(List(), -1, 0, LVIS_SELECTED);
     host_.view->SelectRow(host_.RowOf("f_003.txt"));  // the selection mark
     ListView_SetItemState(List(), host_.RowOf("f_120.dat"), LVIS_SELECTED, LVIS_SELECTED);
-    ListView_SetItemState(List(), host_.RowOf("f_077.txt"), LVIS_CUT, LVIS_CUT);
+    const int cutRow = host_.RowOf("f_077.txt");
+    host_.view->Rows().SetMarks(LVIS_CUT, [cutRow](int row) { return row == cutRow; });
     ListView_SetItemState(List(), host_.RowOf("f_002.dat"), LVIS_FOCUSED, LVIS_FOCUSED);
 
     const struct {
