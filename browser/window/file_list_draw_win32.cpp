@@ -180,6 +180,14 @@ LRESULT FileListView::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
             DrawThumbnailCell(draw, *item);
             return CDRF_SKIPDEFAULT;
         }
+        // The control draws no drop target of its own: it is marked here
+        // the way a selected row is.
+        const int row = static_cast<int>(draw->nmcd.dwItemSpec);
+        if ((rows_.StatesOf(row) & LVIS_DROPHILITED) && !(draw->nmcd.uItemState & CDIS_SELECTED)) {
+            draw->clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+            draw->clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+            return CDRF_NEWFONT;
+        }
         COLORREF colour;
         if (RowHighlight(*item, &colour)) {
             draw->clrTextBk = colour;
