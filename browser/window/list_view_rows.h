@@ -63,6 +63,8 @@ public:
 private:
     static constexpr uint8_t kCutMark = 1;
     static constexpr uint8_t kDropMark = 2;
+    // Below one selected row in this many, rows are deselected one by one.
+    static constexpr size_t kRowsPerDeselect = 40;
     void SetCount();
 
     HWND list_;

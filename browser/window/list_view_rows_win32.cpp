@@ -48,9 +48,15 @@ void ListViewRows::Reorder(std::vector<FileItem*> items) {
     }
     rows_ = std::move(items);
     marks_ = std::move(marks);
-    // With every row selected the selection stays as it is.
+    // With every row selected the selection stays as it is. Deselecting
+    // every row at once costs the control a pass over all of them (about
+    // 40 ms for 100 000 rows under Wine), one row costs it a few notices.
     if (selected.size() != rows_.size()) {
-        DeselectAll();
+        if (selected.size() * kRowsPerDeselect < rows_.size()) {
+            for (int row : selected) SetState(list_, row, 0, LVIS_SELECTED);
+        } else {
+            DeselectAll();
+        }
         for (FileItem* item : selectedItems) SelectRow(item->listIndex);
     }
     if (focused) SetState(list_, focused->listIndex, LVIS_FOCUSED, LVIS_FOCUSED);
