@@ -559,7 +559,8 @@ bool FileListView::OnNotify(NMHDR* header, LRESULT* result) {
     case LVN_BEGINLABELEDITA: *result = OnBeginLabelEdit(reinterpret_cast<NMLVDISPINFOA*>(header)) ? FALSE : TRUE;
         return true;
     case LVN_ENDLABELEDITA: OnEndLabelEdit(reinterpret_cast<NMLVDISPINFOA*>(header)); return true;
-    case LVN_ITEMCHANGED: context_.CommandStatesStale(); return true;
+    case LVN_ITEMCHANGED:
+    case LVN_ODSTATECHANGED: context_.CommandStatesStale(); return true;
     case NM_SETFOCUS:
         context_.PaneFocused(list_);
         context_.UpdateCommandStates();

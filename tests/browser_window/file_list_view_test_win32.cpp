@@ -18,6 +18,7 @@
 #include "tests/filedata/modal_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 #include "tests/win32/harness/shell_files.h"
+#include "tests/win32/harness/user_input.h"
 
 namespace {
 
@@ -61,6 +62,15 @@ modal::Steps::Step AnswerBox(const std::string& caption, std::string* text) {
         modal::Press(VK_RETURN);
         return true;
     };
+}
+
+// The Shift key pressed or released.
+void ShiftKey(bool down) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = VK_SHIFT;
+    in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    modal::Send({in});
 }
 
 // Where Wine's recycle bin keeps the files.
@@ -410,6 +420,105 @@ TEST_F(FileListViewTest, TypedLettersFocusTheNextRowWhoseLabelStartsWithThem) {
         const std::vector<FileItem*> selected = host_.view->SelectedItems();
         ASSERT_EQ(selected.size(), 1u);
         EXPECT_EQ(selected.front()->name, step.focused);
+    }
+}
+
+// Selections the control makes itself over a range of rows (Shift with a
+// key or a click) reach the frame's command states and status bar too.
+TEST_F(FileListViewTest, RangeSelectionsByKeyAndClickAreToldToTheFrame) {
+    for (int i = 0; i < 40; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "r_%02d.txt", i);
+        ASSERT_TRUE(folder_.Write(name, {'x'}));
+    }
+    host_.options.LVStyle = 3;
+    Start();
+    const int rows = ListView_GetItemCount(List());
+    ASSERT_EQ(rows, 41);
+    Focus(1);
+    ASSERT_TRUE(modal::Front(host_.Frame()));
+    host_.RunUntil([] { return false; }, 100);
+    host_.staleNotices = 0;
+    gui::PressKey(VK_END, {VK_SHIFT});
+    host_.RunUntil([&] { return host_.view->SelectedItems().size() == static_cast<size_t>(rows - 1); }, 3000);
+    EXPECT_EQ(host_.view->SelectedItems().size(), static_cast<size_t>(rows - 1));
+    EXPECT_GT(host_.staleNotices, 0);
+
+    gui::PressKey(VK_HOME);
+    host_.RunUntil([&] { return host_.view->SelectedItems().size() == 1u; }, 3000);
+    host_.staleNotices = 0;
+    RECT third{};
+    ASSERT_TRUE(ListView_GetItemRect(List(), 3, &third, LVIR_LABEL));
+    ShiftKey(true);
+    gui::Click(List(), POINT{(third.left + third.right) / 2, (third.top + third.bottom) / 2});
+    ShiftKey(false);
+    host_.RunUntil([&] { return host_.view->SelectedItems().size() == 4u; }, 3000);
+    const std::vector<FileItem*> selected = host_.view->SelectedItems();
+    ASSERT_EQ(selected.size(), 4u);
+    EXPECT_EQ(selected.front()->name, "..");
+    EXPECT_EQ(selected.back()->name, "r_02.txt");
+    EXPECT_GT(host_.staleNotices, 0);
+}
+
+// The thumbnail worker starts at the first row on screen: right in every
+// view, at the top, at the end and part way down, and every view paints
+// its rows.
+TEST_F(FileListViewTest, TheFirstRowOnScreenIsFoundInEveryView) {
+    for (int i = 0; i < 150; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "p_%03d.bmp", i);
+        ASSERT_TRUE(folder_.WriteBmp(name, 8, 8, i % 2 ? kRed : kBlue));
+    }
+    host_.options.LVStyle = 3;
+    Start();
+    // The first row whose cell reaches into the client area, row by row.
+    auto firstShown = [&] {
+        RECT client{};
+        GetClientRect(List(), &client);
+        const bool byColumns = (GetWindowLongA(List(), GWL_STYLE) & LVS_TYPEMASK) == LVS_LIST;
+        const bool details = (GetWindowLongA(List(), GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT;
+        // Details: rows under the header are not shown.
+        RECT header{};
+        if (details) {
+            GetWindowRect(ListView_GetHeader(List()), &header);
+            MapWindowPoints(nullptr, List(), reinterpret_cast<POINT*>(&header), 2);
+        }
+        for (int row = 0; row < ListView_GetItemCount(List()); ++row) {
+            RECT cell{};
+            if (!ListView_GetItemRect(List(), row, &cell, LVIR_BOUNDS)) continue;
+            if (details ? cell.top >= header.bottom : (byColumns ? cell.right > 0 : cell.bottom > 0)) return row;
+        }
+        return -1;
+    };
+    const struct {
+        int command;
+        const char* name;
+    } views[] = {{IDM_BROWSER_LARGE_ICONS, "large_icons"}, {IDM_BROWSER_SMALL_ICONS, "small_icons"},
+                 {IDM_BROWSER_LIST, "list"}, {IDM_BROWSER_DETAILS, "details"},
+                 {IDM_BROWSER_THUMBNAILS, "thumbnails"}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        gui::SendCommand(host_.Frame(), static_cast<WORD>(v.command));
+        ASSERT_TRUE(host_.RunWorker());
+        const int rows = ListView_GetItemCount(List());
+        ASSERT_GE(rows, 150);  // and the parent's row but in the thumbnail view
+        Focus(0);
+        ASSERT_TRUE(modal::Front(host_.Frame()));
+        for (WORD key : {VK_HOME, VK_END, VK_PRIOR, VK_HOME}) {
+            SCOPED_TRACE(key);
+            gui::PressKey(key);
+            host_.RunUntil([] { return false; }, 150);
+            const int expected = firstShown();
+            ASSERT_GE(expected, 0);
+            EXPECT_EQ(host_.view->FirstVisibleRow(), expected);
+            if (key == VK_END) {
+                RECT client{}, last{}, overlap{};
+                GetClientRect(List(), &client);
+                ASSERT_TRUE(ListView_GetItemRect(List(), rows - 1, &last, LVIR_BOUNDS));
+                EXPECT_TRUE(IntersectRect(&overlap, &last, &client)) << "the last row is shown";
+                Shot((std::string("end_") + v.name).c_str());
+            }
+        }
     }
 }
 
