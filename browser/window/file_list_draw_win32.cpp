@@ -115,16 +115,9 @@ void FileListView::OnGetDispInfo(NMLVDISPINFOA* info) {
 
 int FileListView::OnFindItem(int start, const std::string& text, UINT flags) const {
     const std::vector<FileItem*>& items = rows_.Items();
-    const bool partial = (flags & LVFI_PARTIAL) != 0;
     auto label = [&](int row) -> const std::string& { return items[static_cast<size_t>(row)]->DisplayName(); };
-    const int row = FindRowByPrefix(static_cast<int>(items.size()), start, text, (flags & LVFI_WRAP) != 0, label);
-    // A whole-text search asks for the label itself.
-    if (row < 0 || partial || label(row).size() == text.size()) return row;
-    for (size_t next = 0; next < items.size(); ++next) {
-        const size_t at = (static_cast<size_t>(std::max(start, 0)) + next) % items.size();
-        if (lstrcmpiA(label(static_cast<int>(at)).c_str(), text.c_str()) == 0) return static_cast<int>(at);
-    }
-    return -1;
+    return FindRowByLabel(static_cast<int>(items.size()), start, text, !(flags & LVFI_PARTIAL),
+                          (flags & LVFI_WRAP) != 0, label);
 }
 
 std::string FileListView::InfoTipText(FileItem& item) const {

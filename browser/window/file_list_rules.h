@@ -42,8 +42,8 @@ uint32_t KindColour(int kind);
 bool IsIdentifiedImageKind(int kind);
 
 // The search of typed letters: the first of rows rows from start (below 0:
-// from row 0) whose label begins with prefix, ASCII letters of either case
-// alike; with wrap the rows before start follow. -1 when none matches or
-// prefix is empty.
-int FindRowByPrefix(int rows, int start, const std::string& prefix, bool wrap,
-                    const std::function<const std::string&(int row)>& label);
+// from row 0) whose label begins with text (with wholeLabel: is text),
+// ASCII letters of either case alike; with wrap the rows before start
+// follow. -1 when none matches or text is empty.
+int FindRowByLabel(int rows, int start, const std::string& text, bool wholeLabel, bool wrap,
+                   const std::function<const std::string&(int row)>& label);
