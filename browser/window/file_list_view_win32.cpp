@@ -9,6 +9,7 @@
 #include "browser/folder_model.h"
 #include "browser/item_order.h"
 #include "browser/list_texts.h"
+#include "browser/window/shell_text.h"
 #include "browser/worker_settings.h"
 #include "common/options.h"
 #include "output/external_programs.h"
@@ -30,15 +31,6 @@ DWORD ListStyleOf(int viewStyle) {
 
 // Command ids 20131 to 20135 are the columns 1 to 5.
 constexpr int kFirstColumnCommand = IDM_BROWSER_COLUMN_SIZE;
-
-std::string NarrowText(const wchar_t* text) {
-    const int length = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (length <= 1) return std::string();
-    std::string narrow(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, &narrow[0], length, nullptr, nullptr);
-    narrow.resize(static_cast<size_t>(length - 1));
-    return narrow;
-}
 
 }  // namespace
 
@@ -489,6 +481,7 @@ void FileListView::RemoveVanished(const std::vector<FileItem*>& items, bool plac
     }
     std::sort(gone.begin(), gone.end(), [](FileItem* a, FileItem* b) { return a->listIndex > b->listIndex; });
     int removedAbove = 0;
+    if (!gone.empty()) rows_.SetRedraw(false);
     for (FileItem* item : gone) {
         if (database) database->RemoveThumbnail(item->name.c_str());
         if (stores && item->description && !item->description->text.empty()) stores->MarkDescriptionsChanged();
@@ -496,6 +489,7 @@ void FileListView::RemoveVanished(const std::vector<FileItem*>& items, bool plac
         rows_.DeleteRow(item->listIndex);
         list.Remove(item);
     }
+    if (!gone.empty()) rows_.SetRedraw(true);
     RenumberRows();
     context_.UpdateStatusBar();
     if (placeSelection) {
@@ -549,7 +543,7 @@ bool FileListView::OnNotify(NMHDR* header, LRESULT* result) {
         // Wine asks in the wide form whatever the parent's form.
         const auto* find = reinterpret_cast<NMLVFINDITEMW*>(header);
         const bool text = (find->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find->lvfi.psz;
-        *result = text ? OnFindItem(find->iStart, NarrowText(find->lvfi.psz), find->lvfi.flags) : -1;
+        *result = text ? OnFindItem(find->iStart, shelltext::Narrow(find->lvfi.psz), find->lvfi.flags) : -1;
         return true;
     }
     case LVN_ODCACHEHINT: return true;

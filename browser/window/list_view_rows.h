@@ -3,7 +3,8 @@
 // row order and their cut and drop-highlight marks are kept here, and the
 // control asks for them (texts, images and the marked states by callback).
 // Inserting and deleting a row moves the selection and focus of the rows
-// after it with their items.
+// after it with their items; while painting is held (SetRedraw) the icon
+// views are laid out once, when it resumes or a row is to be shown.
 //
 // Attach the control once it exists; the control must carry kOwnStates as
 // its callback mask and its owner answers LVN_GETDISPINFO's state through
@@ -66,8 +67,13 @@ private:
     // Below one selected row in this many, rows are deselected one by one.
     static constexpr size_t kRowsPerDeselect = 40;
     void SetCount();
+    // ArrangeIcons now, or when painting resumes while it is held (a merge
+    // of many rows arranges once).
+    void ArrangeLater();
 
     HWND list_;
     std::vector<FileItem*> rows_;
     std::vector<uint8_t> marks_;  // one per row
+    bool held_ = false;           // SetRedraw(false) in force
+    bool arrangePending_ = false;
 };

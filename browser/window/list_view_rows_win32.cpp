@@ -13,13 +13,21 @@ void SetState(HWND list, int row, UINT state, UINT mask) { ListView_SetItemState
 void ListViewRows::SetCount() {
     // The control keeps no rows of its own: the count is all it is told.
     ListView_SetItemCountEx(list_, static_cast<int>(rows_.size()), LVSICF_NOSCROLL);
-    ArrangeIcons();
+    ArrangeLater();
 }
 
 void ListViewRows::ArrangeIcons() {
     // A virtual list in the icon views places its rows only when arranged.
+    arrangePending_ = false;
     const LONG_PTR type = GetWindowLongPtrA(list_, GWL_STYLE) & LVS_TYPEMASK;
     if (type == LVS_ICON || type == LVS_SMALLICON) ListView_Arrange(list_, LVA_DEFAULT);
+}
+
+void ListViewRows::ArrangeLater() {
+    if (held_)
+        arrangePending_ = true;
+    else
+        ArrangeIcons();
 }
 
 void ListViewRows::Reset(std::vector<FileItem*> items) {
@@ -127,7 +135,7 @@ void ListViewRows::DeleteRow(int row) {
     ListView_DeleteItem(list_, row);
     rows_.erase(rows_.begin() + row);
     marks_.erase(marks_.begin() + row);
-    ArrangeIcons();
+    ArrangeLater();
 }
 
 void ListViewRows::RedrawRow(int row) { ListView_RedrawItems(list_, row, row); }
@@ -135,6 +143,8 @@ void ListViewRows::RedrawRow(int row) { ListView_RedrawItems(list_, row, row); }
 void ListViewRows::RedrawAll() { InvalidateRect(list_, nullptr, TRUE); }
 
 void ListViewRows::SetRedraw(bool on) {
+    held_ = !on;
+    if (on && arrangePending_) ArrangeIcons();
     SendMessageW(list_, WM_SETREDRAW, on ? TRUE : FALSE, 0);
     if (on) InvalidateRect(list_, nullptr, TRUE);
 }
@@ -148,6 +158,7 @@ void ListViewRows::DeselectAll() { SetState(list_, -1, 0, LVIS_SELECTED); }
 void ListViewRows::SelectRow(int row) { SetState(list_, row, LVIS_SELECTED, LVIS_SELECTED); }
 
 void ListViewRows::SelectFocusShow(int row) {
+    if (arrangePending_) ArrangeIcons();
     SetState(list_, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_EnsureVisible(list_, row, FALSE);
     ListView_SetSelectionMark(list_, row);

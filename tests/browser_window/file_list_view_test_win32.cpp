@@ -522,6 +522,50 @@ TEST_F(FileListViewTest, TheFirstRowOnScreenIsFoundInEveryView) {
     }
 }
 
+// The icon views of a virtual list place rows only when laid out: rows put
+// in and taken out (one by one, or many while painting is held, as the
+// refresh does) leave every row in its own cell in row order.
+TEST_F(FileListViewTest, RowsPutInAndTakenOutOfAnIconViewAreLaidOutAgain) {
+    for (int i = 0; i < 30; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "i_%02d.txt", i);
+        ASSERT_TRUE(folder_.Write(name, {'x'}));
+    }
+    host_.options.LVStyle = 0;
+    Start();
+    ListViewRows& rows = host_.view->Rows();
+    auto expectLaidOut = [&] {
+        POINT previous{-1, -1};
+        for (int row = 0; row < rows.RowCount(); ++row) {
+            POINT at{};
+            ASSERT_TRUE(ListView_GetItemPosition(List(), row, &at));
+            EXPECT_TRUE(at.y > previous.y || (at.y == previous.y && at.x > previous.x))
+                << "row " << row << " at " << at.x << "," << at.y;
+            previous = at;
+        }
+    };
+    expectLaidOut();
+    FileItem* moved = rows.RowItem(5);
+    rows.DeleteRow(5);
+    expectLaidOut();
+    rows.InsertRow(20, *moved);
+    expectLaidOut();
+    EXPECT_EQ(rows.RowItem(20), moved);
+
+    rows.SetRedraw(false);
+    std::vector<FileItem*> taken;
+    for (int row : {25, 12, 3}) {
+        taken.push_back(rows.RowItem(row));
+        rows.DeleteRow(row);
+    }
+    for (FileItem* item : taken) rows.InsertRow(0, *item);
+    rows.SetRedraw(true);
+    expectLaidOut();
+    EXPECT_EQ(rows.RowCount(), 31);
+    host_.RunUntil([] { return false; }, 200);
+    Shot("icons_laid_out");
+}
+
 // The rows' marks are the view's own (the virtual control keeps only the
 // selection and the focus): the control asks for them and draws them.
 TEST_F(FileListViewTest, ShortcutCutAndDropMarksAreGivenToTheControlAndDrawn) {
