@@ -255,15 +255,16 @@ void FileListView::SelectAll(bool withFolders) {
     auto wanted = [withFolders](const FileItem* item) {
         return item->IsPlainFile() || (withFolders && item->type == FileItemType::Folder);
     };
-    // Every row at once where every row is wanted (the control selects them
-    // without a notice per row).
-    const bool all = std::all_of(items.begin(), items.end(), wanted);
-    ListView_SetItemState(list_, -1, all ? LVIS_SELECTED : 0, LVIS_SELECTED);
-    int last = all ? static_cast<int>(items.size()) - 1 : -1;
-    for (size_t row = 0; row < items.size() && !all; ++row) {
-        if (!wanted(items[row])) continue;
-        ListView_SetItemState(list_, static_cast<int>(row), LVIS_SELECTED, LVIS_SELECTED);
-        last = static_cast<int>(row);
+    // The control selects or deselects every row at once without a notice
+    // per row: from there the fewer rows are changed one by one.
+    const size_t wantedRows = static_cast<size_t>(std::count_if(items.begin(), items.end(), wanted));
+    const bool fromAll = wantedRows * 2 >= items.size();
+    ListView_SetItemState(list_, -1, fromAll ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    int last = -1;
+    for (size_t row = 0; row < items.size(); ++row) {
+        const bool in = wanted(items[row]);
+        if (in) last = static_cast<int>(row);
+        if (in != fromAll) ListView_SetItemState(list_, static_cast<int>(row), in ? LVIS_SELECTED : 0, LVIS_SELECTED);
     }
     if (last >= 0) {
         ListView_SetItemState(list_, last, LVIS_FOCUSED, LVIS_FOCUSED);

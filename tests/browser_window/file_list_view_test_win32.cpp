@@ -383,6 +383,33 @@ TEST_F(FileListViewTest, ClickingHeadersSortsAndAgainReverses) {
     Shot("sorted");
 }
 
+// Select all changes the selection whatever it was: the plain files
+// alone, with Shift the folders too (never the parent's row).
+TEST_F(FileListViewTest, SelectAllTakesTheFilesAndWithShiftTheFoldersToo) {
+    ASSERT_TRUE(folder_.Write("one.txt", {'1'}));
+    for (const char* sub : {"a", "b", "c"}) ASSERT_TRUE(CreateDirectoryA(folder_.In(sub).c_str(), nullptr));
+    host_.options.LVStyle = 3;
+    Start();
+    ASSERT_EQ(host_.RowNames(), (std::vector<std::string>{"..", "a", "b", "c", "one.txt"}));
+    Focus(1);
+    ASSERT_TRUE(modal::Front(host_.Frame()));
+    auto selectAll = [&](bool shift) {
+        if (shift) ShiftKey(true);
+        host_.RunUntil([&] { return (GetKeyState(VK_SHIFT) < 0) == shift; }, 2000);
+        gui::SendCommand(host_.Frame(), IDM_BROWSER_SELECT_ALL);
+        if (shift) ShiftKey(false);
+        host_.RunUntil([] { return GetKeyState(VK_SHIFT) >= 0; }, 2000);
+        std::vector<std::string> names;
+        for (FileItem* item : host_.view->SelectedItems()) names.push_back(item->name);
+        return names;
+    };
+    EXPECT_EQ(selectAll(false), (std::vector<std::string>{"one.txt"}));
+    EXPECT_EQ(selectAll(true), (std::vector<std::string>{"a", "b", "c", "one.txt"}));
+    EXPECT_EQ(selectAll(false), (std::vector<std::string>{"one.txt"}));
+    ASSERT_NE(host_.view->FocusedItem(), nullptr);
+    EXPECT_EQ(host_.view->FocusedItem()->name, "one.txt");
+}
+
 // Letters typed into the list find the next row whose label starts with
 // them (case ignored, round past the end); letters typed quickly one after
 // another make one search.
