@@ -138,6 +138,14 @@ protected:
         ASSERT_TRUE(host_.RunWorker());
     }
     HWND List() const { return host_.view->Handle(); }
+    // count one-byte files named by format from number 0.
+    void WriteNumbered(const char* format, int count) {
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof(name), format, i);
+            ASSERT_TRUE(folder_.Write(name, {'x'}));
+        }
+    }
     void Focus(int row) {
         ListView_SetItemState(List(), -1, 0, LVIS_SELECTED);
         host_.view->SelectRow(row);
@@ -453,11 +461,7 @@ TEST_F(FileListViewTest, TypedLettersFocusTheNextRowWhoseLabelStartsWithThem) {
 // Selections the control makes itself over a range of rows (Shift with a
 // key or a click) reach the frame's command states and status bar too.
 TEST_F(FileListViewTest, RangeSelectionsByKeyAndClickAreToldToTheFrame) {
-    for (int i = 0; i < 40; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "r_%02d.txt", i);
-        ASSERT_TRUE(folder_.Write(name, {'x'}));
-    }
+    WriteNumbered("r_%02d.txt", 40);
     host_.options.LVStyle = 3;
     Start();
     const int rows = ListView_GetItemCount(List());
@@ -553,11 +557,7 @@ TEST_F(FileListViewTest, TheFirstRowOnScreenIsFoundInEveryView) {
 // in and taken out (one by one, or many while painting is held, as the
 // refresh does) leave every row in its own cell in row order.
 TEST_F(FileListViewTest, RowsPutInAndTakenOutOfAnIconViewAreLaidOutAgain) {
-    for (int i = 0; i < 30; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "i_%02d.txt", i);
-        ASSERT_TRUE(folder_.Write(name, {'x'}));
-    }
+    WriteNumbered("i_%02d.txt", 30);
     host_.options.LVStyle = 0;
     Start();
     ListViewRows& rows = host_.view->Rows();
