@@ -16,6 +16,7 @@ const std::string& FileItem::DisplayName() {
 
 void FileItem::Rename(const std::string& newName) {
     name = newName;
+    nameKey.clear();
     if (description) description->name = newName;
     largeIcon = -1;
     smallIcon = -1;

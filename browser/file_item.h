@@ -50,6 +50,9 @@ struct FileItem {
     int32_t cameraNumber = 0;  // camera mode: the picture's number in the camera, from 1
     std::unique_ptr<Image> thumbnail;
     std::string name;
+    // The name's sort key (ItemNameKey), made by the first sort that needs
+    // it and kept while the name stays; "" until then.
+    std::string nameKey;
 
     bool IsPlainFile() const { return type == FileItemType::File; }
     bool IsHidden() const { return (attributes & kAttributeHidden) != 0; }

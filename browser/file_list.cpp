@@ -50,28 +50,23 @@ std::unique_ptr<FileItem> FileList::Take(size_t index) {
 }
 
 void FileList::Sort(const SortOrder& order) {
-    // Each name's key made once: comparing names in the locale's order costs
-    // about what making a key does, and a sort compares each name many
-    // times (100 000 names: about 0.5 s of comparisons under Wine).
-    struct Keyed {
-        FileItem* item;
-        std::string key;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(items_.size());
+    // Names are compared by their keys: comparing names in the locale's
+    // order costs about what making a key does, and a sort compares each
+    // name many times (100 000 names: about 0.5 s of comparisons under
+    // Wine). The keys stay with the items, so sorting again (another
+    // column, the other direction) makes none.
     for (FileItem* item : items_) {
-        std::string key = ItemNameKey(item->name.c_str());
-        if (key.empty()) {
+        if (!item->nameKey.empty()) continue;
+        item->nameKey = ItemNameKey(item->name.c_str());
+        if (item->nameKey.empty()) {
             std::sort(items_.begin(), items_.end(),
                       [&order](const FileItem* a, const FileItem* b) { return Less(*a, *b, order); });
             return;
         }
-        keyed.push_back(Keyed{item, std::move(key)});
     }
-    std::sort(keyed.begin(), keyed.end(), [&order](const Keyed& a, const Keyed& b) {
-        return LessByKeys(*a.item, *b.item, order, a.key, b.key);
+    std::sort(items_.begin(), items_.end(), [&order](const FileItem* a, const FileItem* b) {
+        return LessByKeys(*a, *b, order, a->nameKey, b->nameKey);
     });
-    for (size_t i = 0; i < keyed.size(); ++i) items_[i] = keyed[i].item;
 }
 
 namespace {

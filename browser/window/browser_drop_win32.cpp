@@ -130,7 +130,12 @@ void BrowserWindow::SetDropHighlight(DropPane pane, const DropSpot* spot) {
                                                                                             : nullptr;
     if (!list) return;
     const int target = spot ? static_cast<int>(spot->id) : -1;
-    SetRowState(list, LVIS_DROPHILITED, [target](int row) { return row == target; });
+    auto highlighted = [target](int row) { return row == target; };
+    // The file list is virtual: its rows keep the mark it asks for.
+    if (pane == DropPane::List)
+        fileList_.Rows().SetMarks(LVIS_DROPHILITED, highlighted);
+    else
+        SetRowState(list, LVIS_DROPHILITED, highlighted);
     if (pane == DropPane::Shortcuts) UpdateStatusBar();
 }
 
@@ -151,9 +156,8 @@ std::vector<std::string> BrowserWindow::SelectedPaths() {
 }
 
 void BrowserWindow::SetCutRows(const std::vector<std::string>& paths) {
-    HWND list = fileList_.Handle();
-    if (!list) return;
-    SetRowState(list, LVIS_CUT, [&](int row) {
+    if (!fileList_.Handle()) return;
+    fileList_.Rows().SetMarks(LVIS_CUT, [&](int row) {
         const FileItem* item = fileList_.ItemAt(row);
         if (!item) return false;
         const std::string path = item->FullPath(folder_.Folder(), false);

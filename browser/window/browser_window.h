@@ -109,7 +109,7 @@ public:
     void DiscountFolderNotices(int count) override;
     void ClearFolderNotices() override;
     bool QuickRefreshSelectingNew() override;
-    RefreshRows* ListRows() override { return rows_.get(); }
+    RefreshRows* ListRows() override { return &fileList_.Rows(); }
     bool ChangeFolderSelecting(const std::string& path, const std::string& selectName) override {
         return EnterFolder(path, selectName, true);
     }
@@ -256,7 +256,6 @@ private:
     ShortcutsPane shortcutsPane_;
     // Made with the window and gone before it: it stops both watchers.
     std::unique_ptr<RefreshController> refresh_;
-    std::unique_ptr<ListViewRows> rows_;
     BrowserDropTargetOwner dropTarget_;
     BrowserClipboard clipboard_;
     bool dropTargetsRegistered_ = false;

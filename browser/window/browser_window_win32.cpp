@@ -196,7 +196,6 @@ void BrowserWindow::CloseDatabase() {
 bool BrowserWindow::OnCreate() {
     CreateBars();
     CreatePanes();
-    rows_ = std::make_unique<ListViewRows>(fileList_.Handle());
     preview_.Create();
     shortcutsPane_.Create();
     if (options_.BrowserShortcuts) shortcutsPane_.Reload();

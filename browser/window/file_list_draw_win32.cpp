@@ -128,12 +128,22 @@ int FileListView::OwnIconOf(const FileItem& item) {
 }
 
 void FileListView::OnGetDispInfo(NMLVDISPINFOA* info) {
-    FileItem* item = reinterpret_cast<FileItem*>(info->item.lParam);
+    FileItem* item = ItemAt(info->item.iItem);
     if (!item) return;
     if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0)
         ColumnText(*item, ColumnAt(info->item.iSubItem), *formats_, info->item.pszText,
                    static_cast<size_t>(info->item.cchTextMax));
     if (info->item.mask & LVIF_IMAGE) info->item.iImage = ImageOf(*item);
+    if ((info->item.mask & LVIF_STATE) && info->item.iSubItem == 0)
+        info->item.state = (info->item.state & ~info->item.stateMask) |
+                           (rows_.StatesOf(info->item.iItem) & info->item.stateMask);
+}
+
+int FileListView::OnFindItem(int start, const std::string& text, UINT flags) const {
+    const std::vector<FileItem*>& items = rows_.Items();
+    auto label = [&](int row) -> const std::string& { return items[static_cast<size_t>(row)]->DisplayName(); };
+    return FindRowByLabel(static_cast<int>(items.size()), start, text, !(flags & LVFI_PARTIAL),
+                          (flags & LVFI_WRAP) != 0, label);
 }
 
 std::string FileListView::InfoTipText(FileItem& item) const {
@@ -179,11 +189,19 @@ LRESULT FileListView::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
-        FileItem* item = reinterpret_cast<FileItem*>(draw->nmcd.lItemlParam);
+        FileItem* item = ItemAt(static_cast<int>(draw->nmcd.dwItemSpec));
         if (!item) return CDRF_DODEFAULT;
         if (viewStyle_ == kThumbnailViewStyle) {
             DrawThumbnailCell(draw, *item);
             return CDRF_SKIPDEFAULT;
+        }
+        // The control draws no drop target of its own: it is marked here
+        // the way a selected row is.
+        const int row = static_cast<int>(draw->nmcd.dwItemSpec);
+        if ((rows_.StatesOf(row) & LVIS_DROPHILITED) && !(draw->nmcd.uItemState & CDIS_SELECTED)) {
+            draw->clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+            draw->clrTextBk = GetSysColor(COLOR_HIGHLIGHT);
+            return CDRF_NEWFONT;
         }
         COLORREF colour;
         if (RowHighlight(*item, &colour)) {

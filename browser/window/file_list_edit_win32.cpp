@@ -152,7 +152,6 @@ bool FileListView::Rename(FileItem& item, const std::string& typed) {
             database->RenameThumbnail(item.name.c_str(), newName.c_str());
         item.Rename(newName);
     }
-    ListView_SetItemText(list_, item.listIndex, 0, LPSTR_TEXTCALLBACKA);
     ListView_RedrawItems(list_, item.listIndex, item.listIndex);
     if (item.IsPlainFile() && item.kind < 0 && IsImageFileName(item.name.c_str())) item.kind = itemkind::kByExtension;
     FolderStores* stores = context_.Stores();

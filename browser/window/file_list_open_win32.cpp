@@ -180,10 +180,8 @@ void FileListView::View(bool newWindow) {
         } else {
             // Every image of the folder; images whose header was not read
             // yet count too, so that folders never probed still view.
-            const int rows = ListView_GetItemCount(list_);
-            for (int row = 0; row < rows; ++row)
-                if (FileItem* candidate = ItemAt(row); candidate && candidate->IsPlainFile() && candidate->kind >= 0)
-                    shown.push_back(candidate);
+            for (FileItem* candidate : rows_.Items())
+                if (candidate->IsPlainFile() && candidate->kind >= 0) shown.push_back(candidate);
             if (std::find(shown.begin(), shown.end(), item) == shown.end() && IsViewable(*item))
                 shown.insert(shown.begin(), item);
             focused = item;
@@ -253,13 +251,20 @@ void FileListView::OnDoubleClick(NMITEMACTIVATE* activate) {
 // --- selection
 
 void FileListView::SelectAll(bool withFolders) {
-    const int rows = ListView_GetItemCount(list_);
+    const std::vector<FileItem*>& items = rows_.Items();
+    auto wanted = [withFolders](const FileItem* item) {
+        return item->IsPlainFile() || (withFolders && item->type == FileItemType::Folder);
+    };
+    // The control selects or deselects every row at once without a notice
+    // per row: from there the fewer rows are changed one by one.
+    const size_t wantedRows = static_cast<size_t>(std::count_if(items.begin(), items.end(), wanted));
+    const bool fromAll = wantedRows * 2 >= items.size();
+    ListView_SetItemState(list_, -1, fromAll ? LVIS_SELECTED : 0, LVIS_SELECTED);
     int last = -1;
-    for (int row = 0; row < rows; ++row) {
-        FileItem* item = ItemAt(row);
-        const bool wanted = item && (item->IsPlainFile() || (withFolders && item->type == FileItemType::Folder));
-        ListView_SetItemState(list_, row, wanted ? LVIS_SELECTED : 0, LVIS_SELECTED);
-        if (wanted) last = row;
+    for (size_t row = 0; row < items.size(); ++row) {
+        const bool in = wanted(items[row]);
+        if (in) last = static_cast<int>(row);
+        if (in != fromAll) ListView_SetItemState(list_, static_cast<int>(row), in ? LVIS_SELECTED : 0, LVIS_SELECTED);
     }
     if (last >= 0) {
         ListView_SetItemState(list_, last, LVIS_FOCUSED, LVIS_FOCUSED);

@@ -63,3 +63,28 @@ bool HighlightColour(int kind, const HighlightSettings& settings, int screenBits
         *colour = screenBits <= 8 ? settings.colour8 : settings.colour;
     return true;
 }
+
+namespace {
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool Matches(const std::string& label, const std::string& text, bool wholeLabel) {
+    if (label.size() < text.size() || (wholeLabel && label.size() != text.size())) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (FoldAscii(label[i]) != FoldAscii(text[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+int FindRowByLabel(int rows, int start, const std::string& text, bool wholeLabel, bool wrap,
+                   const std::function<const std::string&(int row)>& label) {
+    if (text.empty() || rows <= 0) return -1;
+    if (start < 0 || start >= rows) start = 0;
+    for (int row = start; row < rows; ++row)
+        if (Matches(label(row), text, wholeLabel)) return row;
+    if (!wrap) return -1;
+    for (int row = 0; row < start; ++row)
+        if (Matches(label(row), text, wholeLabel)) return row;
+    return -1;
+}

@@ -1,8 +1,10 @@
 // The file list's plain rules: typed names of a rename, the drawn size of a
-// thumbnail, and the highlight colours of image rows. Platform-neutral.
+// thumbnail, the highlight colours of image rows and the search by typed
+// letters. Platform-neutral.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 enum class TypedNameProblem {
@@ -38,3 +40,10 @@ uint32_t KindColour(int kind);
 
 // An image whose header identified its format (kinds 0 to 12).
 bool IsIdentifiedImageKind(int kind);
+
+// The search of typed letters: the first of rows rows from start (below 0:
+// from row 0) whose label begins with text (with wholeLabel: is text),
+// ASCII letters of either case alike; with wrap the rows before start
+// follow. -1 when none matches or text is empty.
+int FindRowByLabel(int rows, int start, const std::string& text, bool wholeLabel, bool wrap,
+                   const std::function<const std::string&(int row)>& label);

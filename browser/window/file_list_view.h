@@ -1,8 +1,10 @@
 // FileListView: the browser's file list, list view 109. It shows the folder
 // model's items in the five view styles (large icons, small icons, list,
-// details, thumbnails); texts and images are given on request, each row's
-// parameter is its FileItem and the row order is the order of insertion. In
-// the thumbnail view of the newer common controls it draws the cells itself.
+// details, thumbnails). It is a virtual list: the control holds only the
+// count, the selection and the focus; the rows' FileItems (ItemAt) and their
+// marks are kept in Rows(), and texts, images, the marked states and the
+// search by typed letters are given on request. In the thumbnail view of the
+// newer common controls it draws the cells itself.
 // It renames by label editing, opens, views, describes and deletes items,
 // makes new folders, runs slide shows and shows the list's context menus.
 //
@@ -46,6 +48,7 @@
 
 #include "browser/thumbnail_worker.h"
 #include "browser/window/browser_context.h"
+#include "browser/window/list_view_rows.h"
 #include "ui/handles.h"
 
 struct FileItem;
@@ -122,7 +125,10 @@ public:
     // The selected rows' items in row order; the focused item or null.
     std::vector<FileItem*> SelectedItems() const;
     FileItem* FocusedItem() const;
-    FileItem* ItemAt(int row) const;
+    FileItem* ItemAt(int row) const { return rows_.RowItem(row); }
+    // The rows (the refresh merge inserts and deletes through them; cut and
+    // drop-highlight marks are set on them).
+    ListViewRows& Rows() { return rows_; }
     bool Editing() const { return editing_; }
     // The check mark of a view-style, sort or column command.
     bool CommandChecked(int id) const;
@@ -162,6 +168,8 @@ private:
 
     // Requests of the control.
     void OnGetDispInfo(NMLVDISPINFOA* info);
+    // LVN_ODFINDITEM: the row whose label starts with the typed text.
+    int OnFindItem(int start, const std::string& text, UINT flags) const;
     void OnGetInfoTip(NMLVGETINFOTIPA* tip);
     std::string InfoTipText(FileItem& item) const;
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw);
@@ -205,6 +213,7 @@ private:
 
     BrowserContext& context_;
     HWND list_ = nullptr;
+    ListViewRows rows_;
     bool ownerDrawn_ = false;
     bool editing_ = false;
     bool forcedEditLabels_ = false;  // an F2 rename turned edit-labels on for one edit

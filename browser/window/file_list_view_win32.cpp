@@ -9,6 +9,7 @@
 #include "browser/folder_model.h"
 #include "browser/item_order.h"
 #include "browser/list_texts.h"
+#include "browser/window/shell_text.h"
 #include "browser/worker_settings.h"
 #include "common/options.h"
 #include "output/external_programs.h"
@@ -43,12 +44,16 @@ FileListView::~FileListView() {
 bool FileListView::Create(HWND parent) {
     Options& options = context_.Settings();
     formats_ = std::make_unique<LocaleColumnFormats>(context_.Instance());
+    // A virtual list: a folder of 100 000 files is filled, sorted and
+    // emptied without a message per row.
     DWORD style = WS_CHILD | WS_BORDER | WS_GROUP | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS |
-                  LVS_AUTOARRANGE;
+                  LVS_AUTOARRANGE | LVS_OWNERDATA;
     if (options.ClickRename) style |= LVS_EDITLABELS;
     list_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", style, 0, 0, 0, 0, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFileListId)), context_.Instance(), nullptr);
     if (!list_) return false;
+    rows_.Attach(list_);
+    ListView_SetCallbackMask(list_, ListViewRows::kOwnStates);
     SendMessageA(list_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     // Only the newer controls answer a reset of the icon spacing; they draw
     // through custom draw what the older ones could only take as bitmaps.
@@ -325,30 +330,16 @@ void FileListView::OnEndTrack(NMHEADERA* header) {
 
 // --- filling and the selection
 
-FileItem* FileListView::ItemAt(int row) const {
-    if (row < 0) return nullptr;
-    LVITEMA item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    if (!ListView_GetItem(list_, &item)) return nullptr;
-    return reinterpret_cast<FileItem*>(item.lParam);
-}
-
 std::vector<FileItem*> FileListView::SelectedItems() const {
     std::vector<FileItem*> items;
-    // The search for a next selected row goes row by row (in Wine, about
-    // 60 ms over 100 000 rows): it ends at the last selected one.
-    int left = ListView_GetSelectedCount(list_);
-    for (int row = -1; left > 0 && (row = ListView_GetNextItem(list_, row, LVNI_SELECTED)) >= 0; --left)
+    for (int row : rows_.SelectedRows())
         if (FileItem* item = ItemAt(row)) items.push_back(item);
     return items;
 }
 
 FileItem* FileListView::FocusedItem() const { return ItemAt(ListView_GetNextItem(list_, -1, LVNI_FOCUSED)); }
 
-void FileListView::Clear() {
-    if (list_) ListView_DeleteAllItems(list_);
-}
+void FileListView::Clear() { rows_.Clear(); }
 
 void FileListView::Fill(const std::string& selectName, bool defaultFocus, bool centred) {
     ThumbnailWorker* worker = context_.Worker();
@@ -360,25 +351,10 @@ void FileListView::Fill(const std::string& selectName, bool defaultFocus, bool c
     items.Sort(SortOrder{options.SortMethod, options.SortReverse != 0});
 
     SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
-    ListView_DeleteAllItems(list_);
     const ListRules rules = ListRules::From(options.ShowImgOnly != 0, options.ShowHidden != 0,
                                             options.ShowDrives != 0, viewStyle_, options.ShowFileThumbs != 0,
                                             options.ShowFolderThumbs != 0);
-    const std::vector<FileItem*> listed = items.Listed(rules);
-    ListView_SetItemCount(list_, static_cast<int>(listed.size()));
-    for (size_t row = 0; row < listed.size(); ++row) {
-        LVITEMA item{};
-        item.mask = LVIF_PARAM | LVIF_TEXT | LVIF_IMAGE | LVIF_STATE;
-        item.iItem = static_cast<int>(row);
-        item.pszText = LPSTR_TEXTCALLBACKA;
-        item.iImage = I_IMAGECALLBACK;
-        item.lParam = reinterpret_cast<LPARAM>(listed[row]);
-        if (listed[row]->isShortcut) {
-            item.state = INDEXTOOVERLAYMASK(2);
-            item.stateMask = LVIS_OVERLAYMASK;
-        }
-        ListView_InsertItem(list_, &item);
-    }
+    rows_.Reset(items.Listed(rules));
     if (options.AutoSizeColumns) FitColumns();
     context_.UpdateStatusBar();
     if (viewStyle_ == kThumbnailViewStyle) ListView_Scroll(list_, 100, 0);
@@ -425,23 +401,11 @@ void FileListView::FocusAndShow(int focusRow, bool defaultFocus, bool centred) {
     }
 }
 
-namespace {
-
-// Orders two rows by the rows their items are to take (in listIndex).
-int CALLBACK CompareNewRows(LPARAM first, LPARAM second, LPARAM) {
-    const int32_t a = reinterpret_cast<const FileItem*>(first)->listIndex;
-    const int32_t b = reinterpret_cast<const FileItem*>(second)->listIndex;
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-}  // namespace
-
 bool FileListView::ReorderRows() {
-    // The rows are moved rather than made again: Wine's list view takes
-    // over a second to delete 100 000 rows. Moved rows keep their states
-    // (selection, focus, the selection mark, cut and drop highlights).
+    // The rows keep their items' states (selection, focus, the selection
+    // mark, cut and drop highlights) in their new places.
     FileList& items = context_.Folder().Items();
-    const int rows = ListView_GetItemCount(list_);
+    const int rows = rows_.RowCount();
     int listed = 0;
     for (FileItem* item : items)
         if (item->listIndex >= 0) ++listed;
@@ -456,12 +420,16 @@ bool FileListView::ReorderRows() {
     }
     const Options& options = context_.Settings();
     items.Sort(SortOrder{options.SortMethod, options.SortReverse != 0});
-    int next = 0;
-    for (FileItem* item : items)
-        if (item->listIndex >= 0) item->listIndex = next++;
+    std::vector<FileItem*> order;
+    order.reserve(static_cast<size_t>(rows));
+    for (FileItem* item : items) {
+        if (item->listIndex < 0) continue;
+        item->listIndex = static_cast<int32_t>(order.size());
+        order.push_back(item);
+    }
 
     SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
-    ListView_SortItems(list_, CompareNewRows, 0);
+    rows_.Reorder(std::move(order));
     context_.UpdateStatusBar();
     if (viewStyle_ == kThumbnailViewStyle) ListView_Scroll(list_, 100, 0);
     FocusAndShow(focused ? focused->listIndex : -1, true, false);
@@ -473,9 +441,8 @@ bool FileListView::ReorderRows() {
 }
 
 void FileListView::RenumberRows() {
-    const int rows = ListView_GetItemCount(list_);
-    for (int row = 0; row < rows; ++row)
-        if (FileItem* item = ItemAt(row)) item->listIndex = row;
+    const std::vector<FileItem*>& items = rows_.Items();
+    for (size_t row = 0; row < items.size(); ++row) items[row]->listIndex = static_cast<int32_t>(row);
 }
 
 void FileListView::SelectRow(int row) {
@@ -488,12 +455,10 @@ void FileListView::SelectRow(int row) {
 }
 
 void FileListView::SelectByName(const std::string& name, bool deselectOthers) {
-    const int rows = ListView_GetItemCount(list_);
+    const std::vector<FileItem*>& items = rows_.Items();
     int match = -1;
-    for (int row = 0; row < rows && match < 0; ++row) {
-        FileItem* item = ItemAt(row);
-        if (item && lstrcmpiA(item->name.c_str(), name.c_str()) == 0) match = row;
-    }
+    for (size_t row = 0; row < items.size() && match < 0; ++row)
+        if (lstrcmpiA(items[row]->name.c_str(), name.c_str()) == 0) match = static_cast<int>(row);
     if (deselectOthers || ListView_GetSelectedCount(list_) == 1)
         ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
     SelectRow(match >= 0 ? match : 0);
@@ -516,17 +481,19 @@ void FileListView::RemoveVanished(const std::vector<FileItem*>& items, bool plac
     }
     std::sort(gone.begin(), gone.end(), [](FileItem* a, FileItem* b) { return a->listIndex > b->listIndex; });
     int removedAbove = 0;
+    if (!gone.empty()) rows_.SetRedraw(false);
     for (FileItem* item : gone) {
         if (database) database->RemoveThumbnail(item->name.c_str());
         if (stores && item->description && !item->description->text.empty()) stores->MarkDescriptionsChanged();
         if (item->listIndex < focusedRow) ++removedAbove;
-        ListView_DeleteItem(list_, item->listIndex);
+        rows_.DeleteRow(item->listIndex);
         list.Remove(item);
     }
+    if (!gone.empty()) rows_.SetRedraw(true);
     RenumberRows();
     context_.UpdateStatusBar();
     if (placeSelection) {
-        const int rows = ListView_GetItemCount(list_);
+        const int rows = rows_.RowCount();
         int row = ListView_GetNextItem(list_, -1, LVNI_SELECTED);
         if (row < 0 && focusedRow >= 0) row = std::min(focusedRow - removedAbove, rows - 1);
         if (row >= 0) SelectRow(row);
@@ -537,11 +504,19 @@ void FileListView::RemoveVanished(const std::vector<FileItem*>& items, bool plac
 
 int FileListView::FirstVisibleRow() {
     if (viewStyle_ == 2 || viewStyle_ == 3) return ListView_GetTopIndex(list_);
-    LVFINDINFOA find{};
-    find.flags = LVFI_NEARESTXY;
-    find.pt = POINT{0, 0};
-    find.vkDirection = VK_RIGHT;
-    return std::max(0, ListView_FindItem(list_, -1, &find) - 1);
+    // The icon views are arranged in rows of cells, top to bottom in row
+    // order: the first row whose cell reaches into the client area.
+    int low = 0;
+    int high = rows_.RowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        RECT cell{};
+        if (ListView_GetItemRect(list_, middle, &cell, LVIR_BOUNDS) && cell.bottom <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return std::min(low, std::max(0, rows_.RowCount() - 1));
 }
 
 // --- notifications
@@ -558,13 +533,28 @@ bool FileListView::OnNotify(NMHDR* header, LRESULT* result) {
     if (header->hwndFrom != list_) return false;
     switch (header->code) {
     case LVN_GETDISPINFOA: OnGetDispInfo(reinterpret_cast<NMLVDISPINFOA*>(header)); return true;
+    case LVN_ODFINDITEMA: {
+        const auto* find = reinterpret_cast<NMLVFINDITEMA*>(header);
+        const bool text = (find->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find->lvfi.psz;
+        *result = text ? OnFindItem(find->iStart, find->lvfi.psz, find->lvfi.flags) : -1;
+        return true;
+    }
+    case LVN_ODFINDITEMW: {
+        // Wine asks in the wide form whatever the parent's form.
+        const auto* find = reinterpret_cast<NMLVFINDITEMW*>(header);
+        const bool text = (find->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) && find->lvfi.psz;
+        *result = text ? OnFindItem(find->iStart, shelltext::Narrow(find->lvfi.psz), find->lvfi.flags) : -1;
+        return true;
+    }
+    case LVN_ODCACHEHINT: return true;
     case LVN_GETINFOTIPA: OnGetInfoTip(reinterpret_cast<NMLVGETINFOTIPA*>(header)); return true;
     case NM_CUSTOMDRAW: *result = OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(header)); return true;
     case LVN_COLUMNCLICK: OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem); return true;
     case LVN_BEGINLABELEDITA: *result = OnBeginLabelEdit(reinterpret_cast<NMLVDISPINFOA*>(header)) ? FALSE : TRUE;
         return true;
     case LVN_ENDLABELEDITA: OnEndLabelEdit(reinterpret_cast<NMLVDISPINFOA*>(header)); return true;
-    case LVN_ITEMCHANGED: context_.CommandStatesStale(); return true;
+    case LVN_ITEMCHANGED:
+    case LVN_ODSTATECHANGED: context_.CommandStatesStale(); return true;
     case NM_SETFOCUS:
         context_.PaneFocused(list_);
         context_.UpdateCommandStates();

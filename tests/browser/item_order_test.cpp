@@ -98,6 +98,23 @@ TEST(ItemOrder, SortAgreesWithTheNameComparison) {
     }
 }
 
+// The names' keys stay with the items from one sort to the next, but a
+// renamed item sorts by its new name.
+TEST(ItemOrder, ARenamedItemSortsByItsNewName) {
+    FileList list;
+    for (const char* name : {"cherry", "apple", "banana"}) list.Add(MakeItem(FileItemType::File, name));
+    const SortOrder byName{sortmethod::kName, false};
+    list.Sort(byName);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"apple", "banana", "cherry"}));
+    list.Find("apple")->Rename("date");
+    list.Sort(byName);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"banana", "cherry", "date"}));
+    // Ties of another method fall back on the new name too.
+    list.Find("banana")->Rename("elder");
+    list.Sort(SortOrder{sortmethod::kSize, false});
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"cherry", "date", "elder"}));
+}
+
 TEST(ItemOrder, EveryMethodInBothDirections) {
     struct Case {
         int method;

@@ -396,6 +396,12 @@ TEST_F(BrowserBench, DISABLED_FirstScreenScrollingAndSorting) {
     }
     EXPECT_NE(options_.SortMethod, methodBefore);
 
+    // Leaving the folder empties the list of its rows (the bare list view's
+    // deletion above is the same work for a list that holds its rows).
+    const double leaveStart = NowMs();
+    EXPECT_TRUE(browser.EnterFolder(small_.Path(), "", true));
+    const double leaveMs = NowMs() - leaveStart;
+
     const double bestReference = *std::min_element(reference.begin(), reference.end());
     const double bestBrowser = *std::min_element(browserMs.begin(), browserMs.end());
     std::printf("folder of %d rows, details view, 760 x 520 window:\n", rows);
@@ -407,6 +413,7 @@ TEST_F(BrowserBench, DISABLED_FirstScreenScrollingAndSorting) {
     std::printf("  End to the last row shown:              %8.1f ms\n", endMs);
     std::printf("  End to the first paint showing it:      %8.1f ms\n", endPaintedMs);
     std::printf("  header click to the sorted list painted: %8.1f ms\n", sortMs);
+    std::printf("  the browser leaving it for a small folder: %6.1f ms\n", leaveMs);
     std::printf("ratios and waits:\n");
     std::printf("  first screen browser / bare, best rounds (target at most 1.50): %6.2f\n",
                 bestBrowser / bestReference);

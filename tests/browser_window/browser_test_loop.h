@@ -43,13 +43,8 @@ inline void FocusPane(BrowserWindow& browser, HWND pane) {
 
 // The row of the item of that name (case ignored) in the file list; -1 for none.
 inline int RowOf(BrowserWindow& browser, const std::string& name) {
-    HWND list = browser.FileListWindow();
-    for (int row = 0; row < ListView_GetItemCount(list); ++row) {
-        LVITEMA item = {};
-        item.mask = LVIF_PARAM;
-        item.iItem = row;
-        SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-        auto* entry = reinterpret_cast<FileItem*>(item.lParam);
+    for (int row = 0; row < ListView_GetItemCount(browser.FileListWindow()); ++row) {
+        const FileItem* entry = browser.FileList().ItemAt(row);
         if (entry && _stricmp(entry->name.c_str(), name.c_str()) == 0) return row;
     }
     return -1;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(FileListRules, TypedNamesAreCheckedBeforeRenaming) {
     struct Case {
         const char* typed;
@@ -94,4 +97,33 @@ TEST(FileListRules, HighlightsFollowModeKindAndScreenDepth) {
             EXPECT_EQ(colour, c.colour);
         }
     }
+}
+
+TEST(FileListRules, TypedLettersFindTheNextLabelFromTheStartAndWrap) {
+    const std::vector<std::string> labels = {"..", "Alpha", "beta", "Bravo", "alpine.jpg", "B", "\xCD\xBC.png"};
+    auto label = [&](int row) -> const std::string& { return labels[static_cast<size_t>(row)]; };
+    const int rows = static_cast<int>(labels.size());
+    struct Case {
+        const char* text;
+        int start;
+        bool whole;
+        bool wrap;
+        int row;
+    } cases[] = {
+        {"a", 0, false, true, 1},       {"A", 2, false, true, 4},     // case ignored, from start
+        {"a", 5, false, true, 1},       {"a", 5, false, false, -1},   // wraps only when asked
+        {"alp", 2, false, true, 4},     {"alph", 2, false, true, 1},  // a longer prefix
+        {"b", 3, false, true, 3},       {"br", 4, false, true, 3},    // start itself counts
+        {"b", -1, false, true, 2},      {"b", 99, false, true, 2},    // out of range: from row 0
+        {"bravo!", 0, false, true, -1}, {"z", 0, false, true, -1},    // longer than every label, none
+        {"", 0, false, true, -1},       {"\xCD\xBC", 0, false, true, 6},
+        {"..", 3, false, true, 0},
+        {"b", 0, true, true, 5},        {"BETA", 3, true, true, 2},   // the whole label
+        {"alp", 0, true, true, -1},     {"beta", 3, true, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.start) + (c.whole ? " whole" : ""));
+        EXPECT_EQ(FindRowByLabel(rows, c.start, c.text, c.whole, c.wrap, label), c.row);
+    }
+    EXPECT_EQ(FindRowByLabel(0, 0, "a", false, true, label), -1);
 }

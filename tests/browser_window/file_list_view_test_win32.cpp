@@ -18,6 +18,7 @@
 #include "tests/filedata/modal_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 #include "tests/win32/harness/shell_files.h"
+#include "tests/win32/harness/user_input.h"
 
 namespace {
 
@@ -61,6 +62,15 @@ modal::Steps::Step AnswerBox(const std::string& caption, std::string* text) {
         modal::Press(VK_RETURN);
         return true;
     };
+}
+
+// The Shift key pressed or released.
+void ShiftKey(bool down) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = VK_SHIFT;
+    in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    modal::Send({in});
 }
 
 // Where Wine's recycle bin keeps the files.
@@ -128,6 +138,14 @@ protected:
         ASSERT_TRUE(host_.RunWorker());
     }
     HWND List() const { return host_.view->Handle(); }
+    // count one-byte files named by format from number 0.
+    void WriteNumbered(const char* format, int count) {
+        for (int i = 0; i < count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof(name), format, i);
+            ASSERT_TRUE(folder_.Write(name, {'x'}));
+        }
+    }
     void Focus(int row) {
         ListView_SetItemState(List(), -1, 0, LVIS_SELECTED);
         host_.view->SelectRow(row);
@@ -336,6 +354,20 @@ TEST_F(FileListViewTest, ClickingHeadersSortsAndAgainReverses) {
         ListView_GetColumn(List(), index, &col);
         return std::string(text);
     };
+    // The selection and the focus stay with their files in the new rows.
+    Focus(host_.RowOf("a_large.txt"));
+    ListView_SetItemState(List(), host_.RowOf("c_small.txt"), LVIS_SELECTED, LVIS_SELECTED);
+    ListView_SetItemState(List(), host_.RowOf("b_middle.txt"), LVIS_FOCUSED, LVIS_FOCUSED);
+    auto expectSelection = [&] {
+        std::vector<std::string> selected;
+        for (FileItem* item : host_.view->SelectedItems()) selected.push_back(item->name);
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, (std::vector<std::string>{"a_large.txt", "c_small.txt"}));
+        for (const char* name : {"a_large.txt", "c_small.txt"})
+            EXPECT_TRUE(ListView_GetItemState(List(), host_.RowOf(name), LVIS_SELECTED)) << name;
+        ASSERT_NE(host_.view->FocusedItem(), nullptr);
+        EXPECT_EQ(host_.view->FocusedItem()->name, "b_middle.txt");
+    };
     clickColumn(1);  // size
     EXPECT_EQ(host_.options.SortMethod, 1);
     EXPECT_EQ(host_.options.SortReverse, 0);
@@ -343,17 +375,297 @@ TEST_F(FileListViewTest, ClickingHeadersSortsAndAgainReverses) {
               (std::vector<std::string>{"..", "folder", "c_small.txt", "b_middle.txt", "a_large.txt"}));
     EXPECT_EQ(headerText(1).back(), '+');
     EXPECT_EQ(headerText(0).back(), ' ');
+    expectSelection();
     clickColumn(1);  // the same column reverses; folders stay on top
     EXPECT_EQ(host_.options.SortReverse, 1);
     EXPECT_EQ(host_.RowNames(),
               (std::vector<std::string>{"..", "folder", "a_large.txt", "b_middle.txt", "c_small.txt"}));
     EXPECT_EQ(headerText(1).back(), '-');
+    expectSelection();
     clickColumn(0);  // another column keeps the direction
     EXPECT_EQ(host_.options.SortMethod, 0);
     EXPECT_EQ(host_.options.SortReverse, 1);
     EXPECT_EQ(host_.RowNames(),
               (std::vector<std::string>{"..", "folder", "c_small.txt", "b_middle.txt", "a_large.txt"}));
+    expectSelection();
     Shot("sorted");
+}
+
+// Select all changes the selection whatever it was: the plain files
+// alone, with Shift the folders too (never the parent's row).
+TEST_F(FileListViewTest, SelectAllTakesTheFilesAndWithShiftTheFoldersToo) {
+    ASSERT_TRUE(folder_.Write("one.txt", {'1'}));
+    for (const char* sub : {"a", "b", "c"}) ASSERT_TRUE(CreateDirectoryA(folder_.In(sub).c_str(), nullptr));
+    host_.options.LVStyle = 3;
+    Start();
+    ASSERT_EQ(host_.RowNames(), (std::vector<std::string>{"..", "a", "b", "c", "one.txt"}));
+    Focus(1);
+    ASSERT_TRUE(modal::Front(host_.Frame()));
+    auto selectAll = [&](bool shift) {
+        if (shift) ShiftKey(true);
+        host_.RunUntil([&] { return (GetKeyState(VK_SHIFT) < 0) == shift; }, 2000);
+        gui::SendCommand(host_.Frame(), IDM_BROWSER_SELECT_ALL);
+        if (shift) ShiftKey(false);
+        host_.RunUntil([] { return GetKeyState(VK_SHIFT) >= 0; }, 2000);
+        std::vector<std::string> names;
+        for (FileItem* item : host_.view->SelectedItems()) names.push_back(item->name);
+        return names;
+    };
+    EXPECT_EQ(selectAll(false), (std::vector<std::string>{"one.txt"}));
+    EXPECT_EQ(selectAll(true), (std::vector<std::string>{"a", "b", "c", "one.txt"}));
+    EXPECT_EQ(selectAll(false), (std::vector<std::string>{"one.txt"}));
+    ASSERT_NE(host_.view->FocusedItem(), nullptr);
+    EXPECT_EQ(host_.view->FocusedItem()->name, "one.txt");
+}
+
+// Letters typed into the list find the next row whose label starts with
+// them (case ignored, round past the end); letters typed quickly one after
+// another make one search.
+TEST_F(FileListViewTest, TypedLettersFocusTheNextRowWhoseLabelStartsWithThem) {
+    for (const char* name : {"apple.txt", "Apricot.txt", "avocado.txt", "banana.txt", "cherry.txt"})
+        ASSERT_TRUE(folder_.Write(name, {'x'}));
+    host_.options.LVStyle = 3;
+    Start();
+    ASSERT_EQ(host_.RowNames(), (std::vector<std::string>{"..", "apple.txt", "Apricot.txt", "avocado.txt",
+                                                          "banana.txt", "cherry.txt"}));
+    Focus(0);
+    ASSERT_TRUE(modal::Front(host_.Frame()));
+    const struct {
+        const char* keys;
+        const char* focused;
+    } steps[] = {
+        {"C", "cherry.txt"},
+        {"A", "apple.txt"},     // round past the end
+        {"A", "Apricot.txt"},   // the next one, case ignored
+        {"AV", "avocado.txt"},  // one search of two letters
+        {"Z", "avocado.txt"},   // nothing matches: the focus stays
+        {"B", "banana.txt"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.keys);
+        host_.RunUntil([] { return false; }, 700);  // a new search, not more of the last one
+        for (const char* key = step.keys; *key; ++key) gui::PressKey(static_cast<WORD>(*key));
+        host_.RunUntil([&] {
+            const FileItem* focused = host_.view->FocusedItem();
+            return focused && focused->name == step.focused;
+        }, 3000);
+        const FileItem* focused = host_.view->FocusedItem();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->name, step.focused);
+        const std::vector<FileItem*> selected = host_.view->SelectedItems();
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(selected.front()->name, step.focused);
+    }
+}
+
+// Selections the control makes itself over a range of rows (Shift with a
+// key or a click) reach the frame's command states and status bar too.
+TEST_F(FileListViewTest, RangeSelectionsByKeyAndClickAreToldToTheFrame) {
+    WriteNumbered("r_%02d.txt", 40);
+    host_.options.LVStyle = 3;
+    Start();
+    const int rows = ListView_GetItemCount(List());
+    ASSERT_EQ(rows, 41);
+    Focus(1);
+    ASSERT_TRUE(modal::Front(host_.Frame()));
+    host_.RunUntil([] { return false; }, 100);
+    host_.staleNotices = 0;
+    gui::PressKey(VK_END, {VK_SHIFT});
+    host_.RunUntil([&] { return host_.view->SelectedItems().size() == static_cast<size_t>(rows - 1); }, 3000);
+    EXPECT_EQ(host_.view->SelectedItems().size(), static_cast<size_t>(rows - 1));
+    EXPECT_GT(host_.staleNotices, 0);
+
+    gui::PressKey(VK_HOME);
+    host_.RunUntil([&] { return host_.view->SelectedItems().size() == 1u; }, 3000);
+    host_.staleNotices = 0;
+    RECT third{};
+    ASSERT_TRUE(ListView_GetItemRect(List(), 3, &third, LVIR_LABEL));
+    ShiftKey(true);
+    gui::Click(List(), POINT{(third.left + third.right) / 2, (third.top + third.bottom) / 2});
+    ShiftKey(false);
+    host_.RunUntil([&] { return host_.view->SelectedItems().size() == 4u; }, 3000);
+    const std::vector<FileItem*> selected = host_.view->SelectedItems();
+    ASSERT_EQ(selected.size(), 4u);
+    EXPECT_EQ(selected.front()->name, "..");
+    EXPECT_EQ(selected.back()->name, "r_02.txt");
+    EXPECT_GT(host_.staleNotices, 0);
+}
+
+// The thumbnail worker starts at the first row on screen: right in every
+// view, at the top, at the end and part way down, and every view paints
+// its rows.
+TEST_F(FileListViewTest, TheFirstRowOnScreenIsFoundInEveryView) {
+    for (int i = 0; i < 150; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "p_%03d.bmp", i);
+        ASSERT_TRUE(folder_.WriteBmp(name, 8, 8, i % 2 ? kRed : kBlue));
+    }
+    host_.options.LVStyle = 3;
+    Start();
+    // The first row whose cell reaches into the client area, row by row.
+    auto firstShown = [&] {
+        RECT client{};
+        GetClientRect(List(), &client);
+        const bool byColumns = (GetWindowLongA(List(), GWL_STYLE) & LVS_TYPEMASK) == LVS_LIST;
+        const bool details = (GetWindowLongA(List(), GWL_STYLE) & LVS_TYPEMASK) == LVS_REPORT;
+        // Details: rows under the header are not shown.
+        RECT header{};
+        if (details) {
+            GetWindowRect(ListView_GetHeader(List()), &header);
+            MapWindowPoints(nullptr, List(), reinterpret_cast<POINT*>(&header), 2);
+        }
+        for (int row = 0; row < ListView_GetItemCount(List()); ++row) {
+            RECT cell{};
+            if (!ListView_GetItemRect(List(), row, &cell, LVIR_BOUNDS)) continue;
+            if (details ? cell.top >= header.bottom : (byColumns ? cell.right > 0 : cell.bottom > 0)) return row;
+        }
+        return -1;
+    };
+    const struct {
+        int command;
+        const char* name;
+    } views[] = {{IDM_BROWSER_LARGE_ICONS, "large_icons"}, {IDM_BROWSER_SMALL_ICONS, "small_icons"},
+                 {IDM_BROWSER_LIST, "list"}, {IDM_BROWSER_DETAILS, "details"},
+                 {IDM_BROWSER_THUMBNAILS, "thumbnails"}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        gui::SendCommand(host_.Frame(), static_cast<WORD>(v.command));
+        ASSERT_TRUE(host_.RunWorker());
+        const int rows = ListView_GetItemCount(List());
+        ASSERT_GE(rows, 150);  // and the parent's row but in the thumbnail view
+        Focus(0);
+        ASSERT_TRUE(modal::Front(host_.Frame()));
+        for (WORD key : {VK_HOME, VK_END, VK_PRIOR, VK_HOME}) {
+            SCOPED_TRACE(key);
+            gui::PressKey(key);
+            host_.RunUntil([] { return false; }, 150);
+            const int expected = firstShown();
+            ASSERT_GE(expected, 0);
+            EXPECT_EQ(host_.view->FirstVisibleRow(), expected);
+            if (key == VK_END) {
+                RECT client{}, last{}, overlap{};
+                GetClientRect(List(), &client);
+                ASSERT_TRUE(ListView_GetItemRect(List(), rows - 1, &last, LVIR_BOUNDS));
+                EXPECT_TRUE(IntersectRect(&overlap, &last, &client)) << "the last row is shown";
+                Shot((std::string("end_") + v.name).c_str());
+            }
+        }
+    }
+}
+
+// The icon views of a virtual list place rows only when laid out: rows put
+// in and taken out (one by one, or many while painting is held, as the
+// refresh does) leave every row in its own cell in row order.
+TEST_F(FileListViewTest, RowsPutInAndTakenOutOfAnIconViewAreLaidOutAgain) {
+    WriteNumbered("i_%02d.txt", 30);
+    host_.options.LVStyle = 0;
+    Start();
+    ListViewRows& rows = host_.view->Rows();
+    auto expectLaidOut = [&] {
+        POINT previous{-1, -1};
+        for (int row = 0; row < rows.RowCount(); ++row) {
+            POINT at{};
+            ASSERT_TRUE(ListView_GetItemPosition(List(), row, &at));
+            EXPECT_TRUE(at.y > previous.y || (at.y == previous.y && at.x > previous.x))
+                << "row " << row << " at " << at.x << "," << at.y;
+            previous = at;
+        }
+    };
+    expectLaidOut();
+    FileItem* moved = rows.RowItem(5);
+    rows.DeleteRow(5);
+    expectLaidOut();
+    rows.InsertRow(20, *moved);
+    expectLaidOut();
+    EXPECT_EQ(rows.RowItem(20), moved);
+
+    rows.SetRedraw(false);
+    std::vector<FileItem*> taken;
+    for (int row : {25, 12, 3}) {
+        taken.push_back(rows.RowItem(row));
+        rows.DeleteRow(row);
+    }
+    for (FileItem* item : taken) rows.InsertRow(0, *item);
+    rows.SetRedraw(true);
+    expectLaidOut();
+    EXPECT_EQ(rows.RowCount(), 31);
+    host_.RunUntil([] { return false; }, 200);
+    Shot("icons_laid_out");
+}
+
+// The rows' marks are the view's own (the virtual control keeps only the
+// selection and the focus): the control asks for them and draws them.
+TEST_F(FileListViewTest, ShortcutCutAndDropMarksAreGivenToTheControlAndDrawn) {
+    for (const char* name : {"cut.txt", "dropped.txt", "plain.txt"}) ASSERT_TRUE(folder_.Write(name, {'x'}));
+    ASSERT_TRUE(gui::MakeShortcut(folder_.In("link.lnk"), folder_.In("plain.txt")));
+    host_.options.LVStyle = 3;
+    host_.options.HiliteImageFiles = 0;
+    host_.options.UseSysIcons = 0;  // the own icons carry the shortcut arrow as overlay 2
+    Start();
+    const int cutRow = host_.RowOf("cut.txt");
+    const int dropRow = host_.RowOf("dropped.txt");
+    const int linkRow = host_.RowOf("link.lnk");
+    const int plainRow = host_.RowOf("plain.txt");
+    ASSERT_TRUE(cutRow > 0 && dropRow > 0 && linkRow > 0 && plainRow > 0);
+    ASSERT_TRUE(host_.view->ItemAt(linkRow)->isShortcut);
+    Focus(0);
+    host_.view->Rows().SetMarks(LVIS_CUT, [&](int row) { return row == cutRow; });
+    host_.view->Rows().SetMarks(LVIS_DROPHILITED, [&](int row) { return row == dropRow; });
+    for (int row : {cutRow, dropRow, linkRow, plainRow}) {
+        SCOPED_TRACE(host_.view->ItemAt(row)->name);
+        const UINT state = ListView_GetItemState(List(), row, LVIS_CUT | LVIS_DROPHILITED | LVIS_OVERLAYMASK);
+        EXPECT_EQ((state & LVIS_CUT) != 0, row == cutRow);
+        EXPECT_EQ((state & LVIS_DROPHILITED) != 0, row == dropRow);
+        EXPECT_EQ(state & LVIS_OVERLAYMASK, row == linkRow ? INDEXTOOVERLAYMASK(2) : 0u);
+    }
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_CUT), cutRow);
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_DROPHILITED), dropRow);
+    EXPECT_EQ(ListView_GetSelectedCount(List()), 1u);  // the marks select nothing
+
+    host_.RunUntil([] { return false; }, 200);
+    gui::Screenshot shot;
+    ASSERT_TRUE(gui::CaptureWindow(host_.Frame(), &shot));
+    Shot("marks");
+    RECT frame;
+    GetWindowRect(host_.Frame(), &frame);
+    auto area = [&](int row, int part) {
+        RECT r = host_.RowScreenRect(row, part);
+        OffsetRect(&r, -frame.left, -frame.top);
+        return r;
+    };
+    // The drop target is drawn highlighted, the plain row is not.
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_GT(CountColour(shot, area(dropRow, LVIR_LABEL), highlight), 20);
+    EXPECT_EQ(CountColour(shot, area(plainRow, LVIR_LABEL), highlight), 0);
+    // A cut file's icon is drawn faded: it differs from the same plain-file
+    // icon. (The shortcut's overlay is given above; Wine has no arrow icon
+    // to draw for it.)
+    auto iconPixels = [&](int row) {
+        const RECT r = area(row, LVIR_ICON);
+        std::vector<COLORREF> pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(shot.At(x, y));
+        return pixels;
+    };
+    EXPECT_NE(iconPixels(cutRow), iconPixels(plainRow));
+    EXPECT_EQ(iconPixels(dropRow).size(), iconPixels(plainRow).size());
+    // Large icons alike.
+    gui::SendCommand(host_.Frame(), IDM_BROWSER_LARGE_ICONS);
+    ASSERT_TRUE(host_.RunWorker());
+    ASSERT_TRUE(gui::CaptureWindow(host_.Frame(), &shot));
+    Shot("marks_large_icons");
+    EXPECT_NE(iconPixels(cutRow), iconPixels(plainRow));
+    EXPECT_GT(CountColour(shot, area(dropRow, LVIR_LABEL), highlight), 20);
+
+    // Clearing the marks draws the rows plain again.
+    host_.view->Rows().SetMarks(LVIS_CUT, [](int) { return false; });
+    host_.view->Rows().SetMarks(LVIS_DROPHILITED, [](int) { return false; });
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_CUT), -1);
+    EXPECT_EQ(ListView_GetNextItem(List(), -1, LVNI_DROPHILITED), -1);
+    host_.RunUntil([] { return false; }, 200);
+    ASSERT_TRUE(gui::CaptureWindow(host_.Frame(), &shot));
+    EXPECT_EQ(CountColour(shot, area(dropRow, LVIR_LABEL), highlight), 0);
+    EXPECT_EQ(iconPixels(cutRow), iconPixels(plainRow));
 }
 
 // Renames: typed in the label editor and ended with Enter.
@@ -791,7 +1103,8 @@ TEST_F(FileListViewTest, SortingKeepsEachRowsStatesWithItsFile) {
     ListView_SetItemState(List(), -1, 0, LVIS_SELECTED);
     host_.view->SelectRow(host_.RowOf("f_003.txt"));  // the selection mark
     ListView_SetItemState(List(), host_.RowOf("f_120.dat"), LVIS_SELECTED, LVIS_SELECTED);
-    ListView_SetItemState(List(), host_.RowOf("f_077.txt"), LVIS_CUT, LVIS_CUT);
+    const int cutRow = host_.RowOf("f_077.txt");
+    host_.view->Rows().SetMarks(LVIS_CUT, [cutRow](int row) { return row == cutRow; });
     ListView_SetItemState(List(), host_.RowOf("f_002.dat"), LVIS_FOCUSED, LVIS_FOCUSED);
 
     const struct {

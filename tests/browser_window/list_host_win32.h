@@ -44,6 +44,7 @@ public:
     void ShowProgress(const char*) override {}
     void RefitColumn(int columnId) override { view->FitColumn(columnId); }
     void FillList() override { view->Fill("", true, true); }
+    void CommandStatesStale() override { ++staleNotices; }
 
     // Creates the window and the list (the options as they are then).
     bool Open(int width = 640, int height = 480);
@@ -71,6 +72,7 @@ public:
     bool viewAccepts = true;
     std::vector<std::string> newInstance;
     int treeRebuilds = 0;
+    int staleNotices = 0;  // selection or focus changes told to the frame
     std::vector<int> disabled;  // commands the frame would disable
     std::vector<int> commands;  // WM_COMMAND ids the window received
 

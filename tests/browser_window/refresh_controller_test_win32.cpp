@@ -210,13 +210,59 @@ TEST_F(RefreshTest, NewRowsFollowThePlacement) {
     }
 }
 
+// The list is virtual: rows put in or taken out above and between the
+// selected ones move the selection, the focus and the selection mark with
+// their files.
+TEST_F(RefreshTest, SelectionAndFocusStayWithTheirFilesWhenRowsComeAndGoAbove) {
+    host.controller->StopFolderWatcher();  // only the quick refreshes below
+    host.options.RefreshNewPlacement = 2;  // where the order puts them
+    for (const char* name : {"d.txt", "e.txt", "f.txt", "g.txt"}) ASSERT_TRUE(folder.Write(name, name));
+    host.controller->QuickRefresh();
+    ASSERT_EQ(host.RowNames(), (std::vector<std::string>{"..", "sub", "b.txt", "d.txt", "e.txt", "f.txt", "g.txt"}));
+    ListViewRows& rows = host.Rows();
+    rows.DeselectAll();
+    rows.SelectFocusShow(5);                                      // f.txt, the selection mark
+    rows.SelectRow(3);                                            // d.txt
+    ListView_SetItemState(host.List(), 4, LVIS_FOCUSED, LVIS_FOCUSED);  // e.txt
+    auto expectKept = [&] {
+        EXPECT_EQ(host.SelectedNames(), (std::vector<std::string>{"d.txt", "f.txt"}));
+        EXPECT_EQ(host.FocusedName(), "e.txt");
+        const FileItem* mark = rows.RowItem(ListView_GetSelectionMark(host.List()));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->name, "f.txt");
+        for (int row = 0; row < rows.RowCount(); ++row) EXPECT_EQ(rows.RowItem(row)->listIndex, row);
+    };
+
+    const struct {
+        const char* step;
+        std::vector<const char*> added;
+        std::vector<const char*> removed;
+        std::vector<std::string> names;
+    } steps[] = {
+        {"added above and between", {"a.txt", "c.txt", "e2.txt"}, {},
+         {"..", "sub", "a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "e2.txt", "f.txt", "g.txt"}},
+        {"removed above and between", {}, {"a.txt", "b.txt", "e2.txt"},
+         {"..", "sub", "c.txt", "d.txt", "e.txt", "f.txt", "g.txt"}},
+        {"both at once", {"a.txt"}, {"c.txt", "g.txt"}, {"..", "sub", "a.txt", "d.txt", "e.txt", "f.txt"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        for (const char* name : step.added) ASSERT_TRUE(folder.Write(name, name));
+        for (const char* name : step.removed) ASSERT_TRUE(DeleteFileA(folder.In(name).c_str()));
+        host.controller->QuickRefresh();
+        gui::PumpMessages(100);
+        EXPECT_EQ(host.RowNames(), step.names);
+        expectKept();
+    }
+}
+
 TEST_F(RefreshTest, ShiftF5MergesAndF5LoadsAgainKeepingTheFocusedName) {
     SetForegroundWindow(host.Frame());
     SetFocus(host.List());
     host.controller->StopFolderWatcher();  // only the keys refresh here
     ASSERT_TRUE(folder.Write("a.txt", "a"));
     host.RowNames();
-    ListViewRows(host.List()).SelectFocusShow(2);  // b.txt
+    host.Rows().SelectFocusShow(2);  // b.txt
     gui::PressKey(VK_F5, {VK_SHIFT});
     ASSERT_TRUE(WaitForRefreshes(1, 3000));
     EXPECT_EQ(host.folderLoads, 1);
@@ -266,7 +312,7 @@ TEST_F(RefreshTest, ViewerReports) {
     EXPECT_FALSE(Has(host.RowNames(), "seen.jpg"));
     EXPECT_EQ(host.model.Items().Find("seen.jpg"), nullptr);
     for (int row = 0; row < ListView_GetItemCount(host.List()); ++row)
-        EXPECT_EQ(ListViewRows(host.List()).RowItem(row)->listIndex, row);
+        EXPECT_EQ(host.Rows().RowItem(row)->listIndex, row);
     gui::PumpMessages(1500);
     EXPECT_EQ(host.statusUpdates.size(), 1u);  // the report's own totals, no refresh
 

@@ -30,7 +30,8 @@ RefreshHost::RefreshHost() {
     window_ = CreateWindowExW(0, kHostClass, L"Refresh host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 360,
                               nullptr, nullptr, Instance(), this);
     list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0, 400, 320,
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA, 0, 0,
+                            400, 320,
                             window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), Instance(), nullptr);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
@@ -38,6 +39,7 @@ RefreshHost::RefreshHost() {
     column.pszText = const_cast<wchar_t*>(L"Name");
     SendMessageW(list_, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
     rows_ = std::make_unique<ListViewRows>(list_);
+    ListView_SetCallbackMask(list_, ListViewRows::kOwnStates);
     SetForegroundWindow(window_);
     SetFocus(list_);
 }
@@ -60,13 +62,12 @@ bool RefreshHost::ChangeFolderSelecting(const std::string& path, const std::stri
 void RefreshHost::FillList() { Fill(FocusedName()); }
 
 void RefreshHost::Fill(const std::string& selectName) {
-    ListView_DeleteAllItems(list_);
     FileList& items = model.Items();
     items.Sort(SortOrder{options.SortMethod, options.SortReverse != 0});
     const ListRules rules = ListRules::From(options.ShowImgOnly != 0, options.ShowHidden != 0,
                                             options.ShowDrives != 0, options.LVStyle, options.ShowFileThumbs != 0,
                                             options.ShowFolderThumbs != 0);
-    for (FileItem* item : items.Listed(rules)) rows_->InsertRow(item->listIndex, *item);
+    rows_->Reset(items.Listed(rules));
     const FileItem* selected = selectName.empty() ? nullptr : items.Find(selectName);
     const int row = selected && selected->listIndex >= 0 ? selected->listIndex : 0;
     if (rows_->RowCount() > 0) rows_->SelectFocusShow(row);
@@ -105,12 +106,14 @@ LRESULT RefreshHost::OnNotify(NMHDR* header) {
     if (header->hwndFrom != list_) return 0;
     if (header->code == LVN_GETDISPINFOW) {
         auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
-        const auto* item = reinterpret_cast<const FileItem*>(info->item.lParam);
+        const FileItem* item = rows_->RowItem(info->item.iItem);
         if ((info->item.mask & LVIF_TEXT) && item) {
             text_ = gui::Wide(item->name);
             lstrcpynW(info->item.pszText, text_.c_str(), info->item.cchTextMax);
         }
         if (info->item.mask & LVIF_IMAGE) info->item.iImage = -1;
+        if ((info->item.mask & LVIF_STATE) && item)
+            info->item.state = rows_->StatesOf(info->item.iItem) & info->item.stateMask;
     } else if (header->code == LVN_KEYDOWN && reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey == VK_F5) {
         // The frame's accelerators: F5 is the refresh command, which looks at Shift itself.
         SendMessageW(window_, WM_COMMAND, IDM_BROWSER_REFRESH, 0);

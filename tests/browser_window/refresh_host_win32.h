@@ -1,5 +1,5 @@
 // A small browser stand-in for the change-monitoring tests: a top-level
-// window with a real list view (callback texts: each item's name), the
+// window with a real virtual list view (its rows' texts: each item's name), the
 // folder model, the options, and a RefreshController wired as the frame
 // wires it (watcher messages, timers, activation, commands, F5 from the
 // list view's keys). Also running Linux programs from the test.
@@ -43,6 +43,7 @@ public:
     void ReloadShortcuts() override { ++shortcutReloads; }
 
     HWND List() const { return list_; }
+    ListViewRows& Rows() { return *rows_; }
     // The rows' texts as the list view gives them.
     std::vector<std::string> RowNames() const;
     std::vector<std::string> SelectedNames() const;
