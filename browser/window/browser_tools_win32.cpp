@@ -341,10 +341,7 @@ void BrowserTools::SequenceRename() {
         HWND list = frame_.fileList_.Handle();
         for (auto& move : moves) {
             move.first->Rename(move.second);
-            if (move.first->listIndex >= 0) {
-                ListView_SetItemText(list, move.first->listIndex, 0, LPSTR_TEXTCALLBACKA);
-                ListView_RedrawItems(list, move.first->listIndex, move.first->listIndex);
-            }
+            if (move.first->listIndex >= 0) ListView_RedrawItems(list, move.first->listIndex, move.first->listIndex);
         }
         if (stores) {
             stores->MarkDescriptionsChanged();
