@@ -40,13 +40,7 @@ protected:
         request.destinationFolder = folder;
         request.names = &names;
         std::string text;
-        gui::DialogSteps driver({[&] {
-            HWND box = gui::FindDialog(kProgramCaption, IDRETRY);
-            if (!box || !gui::ToFront(box)) return false;
-            text = gui::MessageText(box);
-            gui::ClickControl(GetDlgItem(box, IDABORT), 8);
-            return true;
-        }});
+        gui::DialogSteps driver({AnswerErrorBox(IDABORT, &text)});
         *finished = Transfer(host_, request);
         EXPECT_TRUE(driver.Finished());
         return text;

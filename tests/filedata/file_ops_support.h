@@ -92,4 +92,14 @@ protected:
 
 constexpr char kProgramCaption[] = "Pixora 32";
 
+// A step answering the engine's error box (Abort, Retry, Ignore) with a click
+// on `button`, its message kept in `text` when given.
+inline gui::DialogSteps::Step AnswerErrorBox(int button, std::string* text = nullptr) {
+    return gui::OnDialog(kProgramCaption, IDRETRY, [button, text](HWND box) {
+        if (text) *text = gui::MessageText(box);
+        gui::ClickControl(GetDlgItem(box, button), 8);
+        return true;
+    });
+}
+
 }  // namespace fileops_test

@@ -163,13 +163,7 @@ TEST_F(TransferTest, FailedFolderCopyIsReportedAndItsDescriptionStays) {
     std::string boxText;
     {
         HeldFile held(Src("album\\photo.jpg"), 0);
-        gui::DialogSteps driver({[&] {
-            HWND box = ErrorBox();
-            if (!box || !gui::ToFront(box)) return false;
-            boxText = gui::MessageText(box);
-            gui::ClickControl(GetDlgItem(box, IDIGNORE), 8);
-            return true;
-        }});
+        gui::DialogSteps driver({AnswerErrorBox(IDIGNORE, &boxText)});
         EXPECT_TRUE(Run(TransferOperation::Copy, {"album"}, src_, dst_));
         EXPECT_TRUE(driver.Finished());
     }
@@ -203,12 +197,7 @@ TEST_F(TransferTest, HeldSourceIsReportedAndRetriedWithoutAPartialTarget) {
                                  held.reset();  // the user closes the other program
                                  return true;
                              },
-                             [&] {
-                                 HWND box = ErrorBox();
-                                 if (!box || !gui::ToFront(box)) return false;
-                                 gui::ClickControl(GetDlgItem(box, IDRETRY), 8);
-                                 return true;
-                             }});
+                             AnswerErrorBox(IDRETRY)});
     EXPECT_TRUE(Run(TransferOperation::Copy, {"a.jpg"}, src_, dst_));
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(boxText.rfind("\"a.jpg\": ", 0), 0u) << boxText;
@@ -234,13 +223,7 @@ TEST_F(TransferTest, MoveAcrossDrivesWhoseDeleteFailsIsReported) {
     Put(Src("a.jpg"), std::string(50000, 'z'));
     HeldFile held(Src("a.jpg"), FILE_SHARE_READ);  // readable, not deletable
     std::string boxText;
-    gui::DialogSteps driver({[&] {
-        HWND box = ErrorBox();
-        if (!box || !gui::ToFront(box)) return false;
-        boxText = gui::MessageText(box);
-        gui::ClickControl(GetDlgItem(box, IDABORT), 8);
-        return true;
-    }});
+    gui::DialogSteps driver({AnswerErrorBox(IDABORT, &boxText)});
     EXPECT_FALSE(Run(TransferOperation::Move, {"a.jpg"}, zFolder, dst_));
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(boxText.rfind("\"a.jpg\": ", 0), 0u) << boxText;

@@ -87,6 +87,7 @@ int WidthOf(const std::string& path) {
 }
 
 TEST(JpegOptionsDialog, SamplingWithoutAListEntryIsKeptByOk) {
+    gui::ScreenLock screen;  // Enter is pressed as the user does
     JpegOptions options;
     options.sampling = 4;
     options.quality = 42;
@@ -159,12 +160,13 @@ TEST(JpegOptionsDialog, CancelChangesNothing) {
 }
 
 TEST(ConvertDialog, OptionsOnlyForJpegAndOkStoresTheChoice) {
+    gui::ScreenLock screen;  // Enter is pressed as the user does
     ConvertOptions working;
     working.outputFormat = kind::kBmp;
     working.existingFile = existing::kAsk;
     bool enabledForBmp = true, enabledForJpeg = false;
     std::vector<std::string> rules;
-    const std::string title = Text(IDS_CONVERT);  // the driver keeps a pointer
+    const std::string title = Text(IDS_CONVERT);
     gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) {
                                 enabledForBmp = IsWindowEnabled(GetDlgItem(dialog, kOptionsButton));
                                 for (int i = 0; i < 4; ++i) {
@@ -197,7 +199,7 @@ TEST(ConvertDialog, OptionsOnlyForJpegAndOkStoresTheChoice) {
 TEST(ConvertDialog, WithoutAFormatOkStaysOpen) {
     ConvertOptions working;
     bool stillOpen = false;
-    const std::string title = Text(IDS_CONVERT);  // the driver keeps a pointer
+    const std::string title = Text(IDS_CONVERT);
     gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) {
                                                 SendDlgItemMessageA(dialog, kFormatList, LB_SETCURSEL,
                                                                     static_cast<WPARAM>(-1), 0);
@@ -360,6 +362,7 @@ TEST(ConvertBatchWindow, BadSourcesAndAnUnwritableOutputAreReported) {
 }
 
 TEST(SavePictureAs, SelectionOfADisplayedPictureInTheTypeChosen) {
+    gui::ScreenLock screen;  // the save dialog takes the foreground from other tests' windows
     const std::string dir = Folder("save_as");
     const std::string source = dir + "\\pic.bmp";
     ASSERT_TRUE(WriteFileBytes(source, Bmp(40, 30, 8)));
@@ -388,7 +391,7 @@ TEST(SavePictureAs, SelectionOfADisplayedPictureInTheTypeChosen) {
         HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr);
         return panel ? GetDlgItem(panel, kOptionsButton) : nullptr;
     };
-    const std::string title = Text(IDS_SAVE_IMAGE_AS);  // the driver keeps a pointer
+    const std::string title = Text(IDS_SAVE_IMAGE_AS);
     gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) {
                                                 shownName = FileNameText(dialog);
                                                 optionsForBmp = IsWindowEnabled(optionsButton(dialog));
@@ -433,6 +436,7 @@ TEST(SavePictureAs, SelectionOfADisplayedPictureInTheTypeChosen) {
 }
 
 TEST(SavePictureAs, CancelledDialogStoresTheTypeAndWritesNothing) {
+    gui::ScreenLock screen;  // the save dialog takes the foreground from other tests' windows
     const std::string dir = Folder("save_cancel");
     const std::string source = dir + "\\pic.jpg";
     ASSERT_TRUE(WriteFileBytes(source, MakeJpeg(JpegFixture{})));
@@ -440,7 +444,7 @@ TEST(SavePictureAs, CancelledDialogStoresTheTypeAndWritesNothing) {
     ASSERT_TRUE(document.LoadAll(LoadRequest{}));
     ConvertOptions stored = Options(kind::kPcx, existing::kAsk);
     char name[MAX_PATH] = "pic.jpg";
-    const std::string title = Text(IDS_SAVE_IMAGE_AS);  // the driver keeps a pointer
+    const std::string title = Text(IDS_SAVE_IMAGE_AS);
     gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) { return gui::PostButtonClick(dialog, IDCANCEL); }});
     EXPECT_FALSE(SavePictureAs(Instance(), nullptr, &document, nullptr, dir.c_str(), name, &stored));
     EXPECT_EQ(stored.outputFormat, kind::kJpeg);
@@ -496,7 +500,7 @@ TEST(ConversionDialogs, LayoutsHoldTheirControls) {
         EXPECT_TRUE(driver.Finished());
     }
     ConvertOptions working;
-    const std::string title = Text(IDS_CONVERT);  // the driver keeps a pointer
+    const std::string title = Text(IDS_CONVERT);
     gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) {
                                 CheckLayout(dialog, "convert.bmp");
                                 return gui::PostButtonClick(dialog, IDCANCEL);

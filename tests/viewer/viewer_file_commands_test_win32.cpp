@@ -358,7 +358,7 @@ TEST_F(ViewerFileCommandsTest, SaveAsCopiesTheDescription) {
     WriteFileBytes(folder + "\\descript.ion", viewer_test::Bytes("a.bmp green one\r\n"));
     ASSERT_TRUE(Open({folder + "\\a.bmp"}));
     const std::string target = folder + "\\saved.bmp";
-    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));  // the driver keeps a pointer
+    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));
     {
         gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) {
                                     TypeNames(dialog, target);

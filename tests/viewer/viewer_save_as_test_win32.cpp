@@ -16,7 +16,7 @@ TEST_F(ViewerTest, SaveAsUnderAnotherNameShowsTheWrittenFileNext) {
     options.Convert.outputFormat = kind::kPcx;
     const std::string target = folder + "\\saved.bmp";
     std::string shownName;
-    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));  // the driver keeps a pointer
+    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));
     {
         gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) {
                                     shownName = FileNameText(dialog);
@@ -41,7 +41,7 @@ TEST_F(ViewerTest, SaveAsUnderAnotherNameShowsTheWrittenFileNext) {
 TEST_F(ViewerTest, SaveAsUnderTheSameNameReloadsTheFileShown) {
     ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp"}));
     ASSERT_EQ(CurrentName(), "a.bmp");
-    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));  // the driver keeps a pointer
+    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));
     {
         // The save dialog, then its question whether to replace a.bmp.
         gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) { return gui::PostButtonClick(dialog, IDOK); },

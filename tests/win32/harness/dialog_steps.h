@@ -19,6 +19,8 @@ namespace gui {
 // A step acting on a dialog it was given; true when it is done.
 using DialogStep = std::function<bool(HWND dialog)>;
 
+// Made and destroyed on the thread whose modal loops it drives (its timer is
+// that thread's); several may be alive at once.
 class DialogSteps {
 public:
     // A step returns true when it is done, false to be run again at the

@@ -1,5 +1,7 @@
 // Helpers for tests that drive real windows under Wine: create windows, pump
-// messages, send commands, read texts back and save screenshots.
+// messages, send commands, read texts back and save screenshots. The user's
+// input (user_input.h) and the thread's dialogs (dialogs.h) come with it;
+// modal dialogs are driven with dialog_steps.h.
 #pragma once
 
 #include <windows.h>

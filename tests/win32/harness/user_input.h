@@ -42,7 +42,7 @@ bool ClickAt(POINT screen, int clicks = 1, bool right = false, std::initializer_
 // A left click (clicks > 1: a double click) on a control at PointOn's point.
 bool ClickControl(HWND control, int dx = -1, int dy = -1, int clicks = 1);
 
-// Clicks at the client point of a window.
+// Clicks at the client point of a window, the cursor put there first.
 void Click(HWND window, POINT client, bool right = false, int clicks = 1);
 
 // The left button pressed at `from`, moved in `moves` even steps (each its

@@ -69,9 +69,6 @@ POINT PointOn(HWND window, int dx, int dy) {
 }
 
 bool ClickAt(POINT screen, int clicks, bool right, std::initializer_list<WORD> held) {
-    // The cursor is put there first as well: a window that asks where the
-    // cursor is when the button goes down finds it on the point.
-    SetCursorPos(screen.x, screen.y);
     const DWORD down = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     const DWORD up = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
     std::vector<INPUT> inputs;
@@ -90,6 +87,9 @@ bool ClickControl(HWND control, int dx, int dy, int clicks) { return ClickAt(Poi
 void Click(HWND window, POINT client, bool right, int clicks) {
     POINT screen = client;
     ClientToScreen(window, &screen);
+    // The cursor is put there first: a window that asks where the cursor is
+    // before the move arrives finds it on the point.
+    SetCursorPos(screen.x, screen.y);
     ClickAt(screen, clicks, right);
 }
 
