@@ -1,6 +1,8 @@
 // The dialog-step driver on real message boxes of the test's own thread:
 // steps run inside the box's modal loop, two drivers alive at once each run
 // their own, and past the deadline the box is cancelled instead of hanging.
+// Every test holds the screen: a message box takes the foreground, and keys
+// that other tests type would go to it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,7 +15,7 @@
 namespace {
 
 int Box(const wchar_t* caption, const wchar_t* text = L"Asked") {
-    return MessageBoxW(nullptr, text, caption, MB_OKCANCEL | MB_SETFOREGROUND);
+    return MessageBoxW(nullptr, text, caption, MB_OKCANCEL);
 }
 
 TEST(DialogSteps, KeyPressedInTheBoxAnswersIt) {
@@ -31,6 +33,7 @@ TEST(DialogSteps, KeyPressedInTheBoxAnswersIt) {
 }
 
 TEST(DialogSteps, TwoDriversAliveAtOnceEachRunTheirSteps) {
+    gui::ScreenLock screen;
     gui::DialogSteps first("Steps first", {[](HWND box) { return gui::PostButtonClick(box, IDOK); },
                                            [](HWND box) { return gui::PostButtonClick(box, IDCANCEL); }});
     gui::DialogSteps second({gui::InDialog("Steps second", [](HWND box) { return gui::PostButtonClick(box, IDOK); })});
@@ -44,6 +47,7 @@ TEST(DialogSteps, TwoDriversAliveAtOnceEachRunTheirSteps) {
 }
 
 TEST(DialogSteps, PastTheDeadlineTheBoxIsCancelledAndTheRunFails) {
+    gui::ScreenLock screen;
     struct Case {
         const char* name;
         bool withCaption;
@@ -63,6 +67,7 @@ TEST(DialogSteps, PastTheDeadlineTheBoxIsCancelledAndTheRunFails) {
 }
 
 TEST(DialogSteps, WithACaptionTheDeadlineWaitsForTheDialog) {
+    gui::ScreenLock screen;
     gui::DialogSteps steps("Steps waited", {[](HWND box) { return gui::PostButtonClick(box, IDOK); }}, 200);
     gui::PumpMessages(500);  // past the deadline, with no dialog up
     EXPECT_FALSE(steps.TimedOut());
