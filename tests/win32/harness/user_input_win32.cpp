@@ -7,13 +7,15 @@ namespace gui {
 namespace {
 
 // A mouse event at the screen point, in the absolute coordinates SendInput
-// takes (0 to 65535 across the screen).
+// takes (0 to 65535 across the screen). Buttons carry the point too, so a
+// press lands where it is meant even if the move before it is still on its
+// way.
 INPUT MouseEvent(POINT screen, DWORD flags) {
     INPUT input = {};
     input.type = INPUT_MOUSE;
     input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     return input;
 }
 
@@ -73,7 +75,7 @@ bool ClickAt(POINT screen, int clicks, bool right, std::initializer_list<WORD> h
     const DWORD up = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
     std::vector<INPUT> inputs;
     for (WORD vk : held) inputs.push_back(KeyEvent(vk, false));
-    inputs.push_back(MouseEvent(screen, MOUSEEVENTF_MOVE));
+    inputs.push_back(MouseEvent(screen, 0));
     for (int i = 0; i < clicks; ++i) {
         inputs.push_back(MouseEvent(screen, down));
         inputs.push_back(MouseEvent(screen, up));
@@ -94,11 +96,11 @@ void Click(HWND window, POINT client, bool right, int clicks) {
 }
 
 void DragMouse(POINT from, POINT to, int moves, DWORD pauseMs) {
-    SendInputs({MouseEvent(from, MOUSEEVENTF_MOVE), MouseEvent(from, MOUSEEVENTF_LEFTDOWN)});
+    SendInputs({MouseEvent(from, 0), MouseEvent(from, MOUSEEVENTF_LEFTDOWN)});
     PumpMessages(pauseMs);
     for (int step = 1; step <= moves; ++step) {
         const POINT at = {from.x + (to.x - from.x) * step / moves, from.y + (to.y - from.y) * step / moves};
-        SendInputs({MouseEvent(at, MOUSEEVENTF_MOVE)});
+        SendInputs({MouseEvent(at, 0)});
         PumpMessages(pauseMs);
     }
     SendInputs({MouseEvent(to, MOUSEEVENTF_LEFTUP)});
