@@ -15,7 +15,7 @@
 #include "common/options.h"
 #include "tests/app/class_registry.h"
 #include "tests/app/program_driver.h"
-#include "tests/output/open_dialog_driver.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace {
@@ -37,45 +37,15 @@ std::vector<std::string> KeysOf(const std::vector<std::string>& exts) {
     return keys;
 }
 
+// The control's dialog brought to the front, then a click on its middle.
 bool Click(HWND control) {
-    SetForegroundWindow(GetAncestor(control, GA_ROOT));
-    RECT r;
-    GetWindowRect(control, &r);
-    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    INPUT input[3] = {};
-    for (INPUT& i : input) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        i.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    }
-    input[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    input[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    return SendInput(3, input, sizeof(INPUT)) == 3;
+    gui::ToFront(GetAncestor(control, GA_ROOT));
+    return gui::ClickControl(control);
 }
 
 bool PressEnter(HWND dialog) {
-    SetForegroundWindow(dialog);
-    return driver::PressKey(VK_RETURN);
-}
-
-// A message box of this thread with the program's caption, or null.
-HWND FindMessageBox() {
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            char text[64] = {}, cls[16] = {};
-            GetClassNameA(window, cls, sizeof(cls));
-            GetWindowTextA(window, text, sizeof(text));
-            if (IsWindowVisible(window) && std::string(cls) == "#32770" && std::string(text) == "Pixora 32") {
-                *reinterpret_cast<HWND*>(param) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+    gui::ToFront(dialog);
+    return gui::PressKey(VK_RETURN);
 }
 
 bool Has(const std::vector<std::string>& list, const std::string& ext) {
@@ -84,7 +54,7 @@ bool Has(const std::vector<std::string>& list, const std::string& ext) {
 
 // Steps that click into the box for other types, type text there as one
 // batch of keys and, once it shows, press Enter.
-std::vector<DialogDriver::Step> TypeOthersAndEnter(const std::wstring& text, UINT* othersAfterFocus = nullptr) {
+std::vector<gui::DialogStep> TypeOthersAndEnter(const std::wstring& text, UINT* othersAfterFocus = nullptr) {
     // Under load a click can land before the dialog is in front: it is
     // repeated until the box has the focus.
     auto lastClick = std::make_shared<DWORD>(0);
@@ -123,8 +93,8 @@ std::vector<DialogDriver::Step> TypeOthersAndEnter(const std::wstring& text, UIN
 }
 
 // Runs the dialog with the steps; true when it ended with OK.
-bool RunDialog(Options& options, const std::string& exe, std::vector<DialogDriver::Step> steps, bool* finished) {
-    DialogDriver driver(kTitle, std::move(steps));
+bool RunDialog(Options& options, const std::string& exe, std::vector<gui::DialogStep> steps, bool* finished) {
+    gui::DialogSteps driver(kTitle, std::move(steps));
     const bool ok = ShowAssociationsDialog(GetModuleHandleA(nullptr), nullptr, options, exe);
     *finished = driver.Finished();
     return ok;
@@ -194,16 +164,16 @@ TEST(AssociationsDialog, AWordThatWouldNameAnotherKeyIsRefused) {
     std::string boxText;
     bool dialogStayed = false;
     bool finished = false;
-    std::vector<DialogDriver::Step> steps = TypeOthersAndEnter(L"GOOD A\\B");
+    std::vector<gui::DialogStep> steps = TypeOthersAndEnter(L"GOOD A\\B");
     steps.push_back([&](HWND) {
-        HWND box = FindMessageBox();
+        HWND box = gui::FindDialog("Pixora 32");
         if (!box) return false;
         boxText = driver::MessageBoxText(box);
         driver::PressOk(box);
         return true;
     });
     steps.push_back([&](HWND dialog) {
-        if (FindMessageBox()) return false;
+        if (gui::FindDialog("Pixora 32")) return false;
         dialogStayed = IsWindowVisible(dialog) != FALSE;
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         return true;

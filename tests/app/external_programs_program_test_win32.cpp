@@ -74,36 +74,6 @@ TEST_F(ExternalProgramsProgram, ViewerEditOnATypeWithoutEditVerbOpensTheChooserC
     EXPECT_EQ(program.Close(), 0u);
 }
 
-// A right click at the centre of window with the keys held, as the user does it.
-void RightClick(HWND window, std::initializer_list<WORD> held) {
-    RECT r;
-    GetWindowRect(window, &r);
-    const int x = ((r.left + r.right) / 2) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    const int y = ((r.top + r.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    std::vector<INPUT> in;
-    auto key = [&](WORD vk, DWORD flags) {
-        INPUT i = {};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = vk;
-        i.ki.dwFlags = flags;
-        in.push_back(i);
-    };
-    auto mouse = [&](DWORD flags) {
-        INPUT i = {};
-        i.type = INPUT_MOUSE;
-        i.mi.dx = x;
-        i.mi.dy = y;
-        i.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
-        in.push_back(i);
-    };
-    for (WORD k : held) key(k, 0);
-    mouse(MOUSEEVENTF_MOVE);
-    mouse(MOUSEEVENTF_RIGHTDOWN);
-    mouse(MOUSEEVENTF_RIGHTUP);
-    for (WORD k : held) key(k, KEYEVENTF_KEYUP);
-    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-}
-
 TEST_F(ExternalProgramsProgram, ShiftOrCtrlRightClickShowsTheShellsMenuOfTheFile) {
     Program program;
     ASSERT_TRUE(program.Start("\"" + file_ + "\""));
@@ -116,11 +86,11 @@ TEST_F(ExternalProgramsProgram, ShiftOrCtrlRightClickShowsTheShellsMenuOfTheFile
         for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
             SetForegroundWindow(viewer);
             gui::PumpUntil([&] { return GetForegroundWindow() == viewer; }, 2000);
-            RightClick(viewer, {held});
+            gui::ClickAt(gui::PointOn(viewer), 1, true, {held});
             menu = driver::WaitForWindow(program.Pid(), L"#32768", true, 3000);
         }
         EXPECT_TRUE(menu);
-        driver::PressKey(VK_ESCAPE);
+        gui::PressKey(VK_ESCAPE);
         EXPECT_TRUE(gui::PumpUntil([&] { return !menu || !IsWindowVisible(menu); }, 5000));
     }
     EXPECT_EQ(program.Close(), 0u);

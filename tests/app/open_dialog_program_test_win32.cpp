@@ -61,7 +61,7 @@ TEST(OpenDialogProgram, TypedNameAndEnterOpenIt) {
         for (int attempt = 0; attempt < 3 && IsWindow(dialog); ++attempt) {
             SetForegroundWindow(dialog);
             gui::PumpUntil([&] { return GetForegroundWindow() == dialog; }, 2000);
-            ASSERT_TRUE(driver::PressKey(VK_RETURN));
+            ASSERT_TRUE(gui::PressKey(VK_RETURN));
             gui::PumpUntil([&] { return !IsWindow(dialog); }, 3000);
         }
         EXPECT_FALSE(IsWindow(dialog)) << "the dialog stayed";

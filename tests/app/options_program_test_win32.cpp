@@ -11,7 +11,6 @@
 
 #include "resources/resource.h"
 #include "tests/app/program_driver.h"
-#include "tests/filedata/user_input.h"
 #include "tests/output/options_sheet_driver.h"
 #include "tests/win32/harness/gui_harness.h"
 
@@ -78,7 +77,7 @@ TEST(OptionsProgram, CtrlOOpensTheViewersSheetWhoseChangesTheViewerShows) {
     HWND sheet = nullptr;
     ASSERT_TRUE(WaitFor([&] {
         if ((sheet = DialogTitled(program.Pid(), "选项"))) return true;
-        user_input::Front(viewer);
+        gui::ToFront(viewer);
         gui::PressKey('O', {VK_CONTROL});
         Sleep(500);
         return (sheet = DialogTitled(program.Pid(), "选项")) != nullptr;
@@ -91,8 +90,8 @@ TEST(OptionsProgram, CtrlOOpensTheViewersSheetWhoseChangesTheViewerShows) {
     HWND toolBarBox = GetDlgItem(CurrentPage(sheet), IDC_OPT_VIEWER_TOOL_BAR);
     ASSERT_TRUE(WaitFor([&] {
         if (SendMessageW(toolBarBox, BM_GETCHECK, 0, 0) == BST_UNCHECKED) return true;
-        user_input::Front(sheet);
-        user_input::ClickOn(toolBarBox);
+        gui::ToFront(sheet);
+        gui::ClickControl(toolBarBox, 8);
         Sleep(300);
         return SendMessageW(toolBarBox, BM_GETCHECK, 0, 0) == BST_UNCHECKED;
     }));
@@ -101,23 +100,23 @@ TEST(OptionsProgram, CtrlOOpensTheViewersSheetWhoseChangesTheViewerShows) {
     ASSERT_TRUE(WaitFor([&] {
         if (SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == 4) return true;
         const RECT r = RemoteTabRect(program.Pid(), tabs, 4);
-        user_input::Front(sheet);
-        sheet::ClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        gui::ToFront(sheet);
+        gui::ClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
         Sleep(300);
         return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == 4;
     }));
     HWND associations = nullptr;
     ASSERT_TRUE(WaitFor([&] {
         if ((associations = DialogTitled(program.Pid(), "文件关联"))) return true;
-        user_input::Front(sheet);
-        user_input::ClickOn(GetDlgItem(CurrentPage(sheet), IDC_OPT_ASSOCIATIONS));
+        gui::ToFront(sheet);
+        gui::ClickControl(GetDlgItem(CurrentPage(sheet), IDC_OPT_ASSOCIATIONS), 8);
         Sleep(500);
         return (associations = DialogTitled(program.Pid(), "文件关联")) != nullptr;
     }));
     gui::SaveScreenshot(associations, gui::ScreenshotPath("options_associations_from_sheet.bmp"));
     ASSERT_TRUE(WaitFor([&] {
         if (!IsWindow(associations) || !IsWindowVisible(associations)) return true;
-        user_input::Front(associations);
+        gui::ToFront(associations);
         gui::PressKey(VK_ESCAPE);
         Sleep(300);
         return !IsWindowVisible(associations);
@@ -126,7 +125,7 @@ TEST(OptionsProgram, CtrlOOpensTheViewersSheetWhoseChangesTheViewerShows) {
     // OK: the sheet closes and the viewer has lost its tool bar.
     ASSERT_TRUE(WaitFor([&] {
         if (!IsWindow(sheet)) return true;
-        user_input::Front(sheet);
+        gui::ToFront(sheet);
         gui::PressKey(VK_RETURN);
         Sleep(300);
         return !IsWindow(sheet);

@@ -97,8 +97,6 @@ bool WaitForTitle(HWND viewer, const std::string& needle, DWORD timeoutMs = 1000
 // user does: one batch of Unicode key events (typed key by key while
 // re-activating, an edit control selects its text each time).
 bool TypeText(HWND window, const std::wstring& text);
-// One key pressed and released (a virtual-key code) in the foreground window.
-bool PressKey(WORD key);
 // The control with the keyboard focus in window's thread.
 HWND FocusOf(HWND window);
 

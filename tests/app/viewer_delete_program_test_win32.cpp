@@ -41,7 +41,7 @@ protected:
         if (!viewer || driver::WaitForStatus(viewer, 0, "1/1") != "1/1") return nullptr;
         SetForegroundWindow(viewer);
         if (!WaitFor([&] { return GetForegroundWindow() == viewer; }, 5000)) return nullptr;
-        driver::PressKey(VK_DELETE);
+        gui::PressKey(VK_DELETE);
         return viewer;
     }
 
@@ -74,7 +74,7 @@ TEST_F(ViewerDeleteProgram, RefusingTheShellsQuestionKeepsTheFile) {
         for (int attempt = 0; attempt < 3 && !boxGone(); ++attempt) {
             SetForegroundWindow(box);
             if (!WaitFor([&] { return GetForegroundWindow() == box; }, 3000)) continue;
-            driver::PressKey(VK_ESCAPE);
+            gui::PressKey(VK_ESCAPE);
             WaitFor(boxGone, 3000);
         }
     }

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "tests/app/program_driver.h"
 #include "tests/output/desktop_values.h"
@@ -22,27 +22,6 @@ std::string WallpaperFile() {
     return std::string(folder) + "\\QRN Wallpaper.bmp";
 }
 
-// The keys pressed together, released in reverse order.
-bool PressChord(HWND window, std::vector<WORD> keys) {
-    SetForegroundWindow(window);
-    gui::PumpMessages(100);
-    std::vector<INPUT> input;
-    for (WORD key : keys) {
-        INPUT i = {};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = key;
-        input.push_back(i);
-    }
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-        INPUT i = {};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = *it;
-        i.ki.dwFlags = KEYEVENTF_KEYUP;
-        input.push_back(i);
-    }
-    return SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT)) == input.size();
-}
-
 bool WaitForValue(const char* name, const std::string& wanted, DWORD timeoutMs = 15000) {
     for (const DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
         if (Value(name) == wanted) return true;
@@ -51,9 +30,12 @@ bool WaitForValue(const char* name, const std::string& wanted, DWORD timeoutMs =
 
 // The chord, pressed again while the value has not come: a key pressed while
 // the last command's progress box was still closing goes to that box.
-bool PressUntilValue(HWND window, std::vector<WORD> keys, const char* name, const std::string& wanted) {
+bool PressUntilValue(HWND window, WORD key, std::initializer_list<WORD> held, const char* name,
+                     const std::string& wanted) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!PressChord(window, keys)) return false;
+        gui::ToFront(window);
+        gui::PumpMessages(100);
+        if (!gui::PressKey(key, held)) return false;
         if (WaitForValue(name, wanted, 5000)) return true;
     }
     return false;
@@ -82,15 +64,15 @@ TEST_F(WallpaperKeys, CentreTileAndRestoreFromTheViewer) {
     ASSERT_TRUE(viewer);
     ASSERT_EQ(driver::WaitForStatus(viewer, 0, "1/1"), "1/1");
 
-    EXPECT_TRUE(PressUntilValue(viewer, {VK_CONTROL, 'W'}, "Wallpaper", WallpaperFile())) << Value("Wallpaper");
+    EXPECT_TRUE(PressUntilValue(viewer, 'W', {VK_CONTROL}, "Wallpaper", WallpaperFile())) << Value("Wallpaper");
     EXPECT_EQ(Value("TileWallpaper"), "0");
     EXPECT_EQ(Value("PrevWallpaper"), "C:\\before.bmp");
     EXPECT_NE(GetFileAttributesA(WallpaperFile().c_str()), INVALID_FILE_ATTRIBUTES);
 
-    EXPECT_TRUE(PressUntilValue(viewer, {VK_CONTROL, VK_SHIFT, 'W'}, "TileWallpaper", "1"));
+    EXPECT_TRUE(PressUntilValue(viewer, 'W', {VK_CONTROL, VK_SHIFT}, "TileWallpaper", "1"));
     EXPECT_EQ(Value("PrevWallpaper"), "C:\\before.bmp");
 
-    EXPECT_TRUE(PressUntilValue(viewer, {VK_MENU, 'W'}, "Wallpaper", "C:\\before.bmp")) << Value("Wallpaper");
+    EXPECT_TRUE(PressUntilValue(viewer, 'W', {VK_MENU}, "Wallpaper", "C:\\before.bmp")) << Value("Wallpaper");
     EXPECT_EQ(Value("TileWallpaper"), "0");
     EXPECT_EQ(program.Close(), 0u);
 }

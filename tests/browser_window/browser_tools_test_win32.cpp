@@ -21,14 +21,14 @@
 #include "filedata/folder_contents.h"
 #include "output/wallpaper.h"
 #include "resources/resource.h"
-#include "tests/filedata/file_ops_support.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/output/desktop_values.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace {
 
-using fileops_test::StepDriver;
+using gui::DialogSteps;
 
 class RecordingViewer : public ViewerLink {
 public:
@@ -43,24 +43,24 @@ public:
 using gui::DialogWith;
 
 // A step acting on the dialog holding controlId once it is in front.
-StepDriver::Step On(int controlId, std::function<bool(HWND)> act) {
+DialogSteps::Step On(int controlId, std::function<bool(HWND)> act) {
     return [controlId, act]() {
         HWND dialog = DialogWith(controlId);
-        if (!dialog || !user_input::Front(dialog)) return false;
+        if (!dialog || !gui::ToFront(dialog)) return false;
         return act(dialog);
     };
 }
 
 // Clicks into the edit (a combo box's own edit), replaces its text, Enter.
-StepDriver::Step TypeAndEnter(int controlId, const std::wstring& text) {
+DialogSteps::Step TypeAndEnter(int controlId, const std::wstring& text) {
     return On(controlId, [controlId, text](HWND dialog) {
         HWND edit = GetDlgItem(dialog, controlId);
         if (HWND inner = FindWindowExA(edit, nullptr, "Edit", nullptr)) edit = inner;
-        user_input::ClickOn(edit);
+        gui::ClickControl(edit, 8);
         gui::PumpMessages(50);
         gui::PressKey(VK_HOME);
         gui::PressKey(VK_END, {VK_SHIFT});
-        user_input::Type(text);
+        gui::TypeText(text);
         gui::PumpMessages(50);
         gui::PressKey(VK_RETURN);
         return true;
@@ -104,8 +104,8 @@ protected:
     void FocusPane(HWND pane) { browser_test::FocusPane(*browser_, pane); }
     // Types the accelerator and runs the program's loop while the steps
     // answer the dialogs it opens.
-    bool Run(WORD key, std::initializer_list<WORD> held, std::vector<StepDriver::Step> steps) {
-        StepDriver driver(std::move(steps), 20000);
+    bool Run(WORD key, std::initializer_list<WORD> held, std::vector<DialogSteps::Step> steps) {
+        DialogSteps driver(std::move(steps), 20000);
         gui::PressKey(key, held);
         Settle(400);
         gui::PumpUntil([&] { return driver.Finished(); }, 15000);
@@ -202,7 +202,7 @@ TEST_F(BrowserToolsTest, FindImagesSearchesTheSelectedFolderOrTheTreesFolder) {
     std::string location;
     ASSERT_TRUE(Run(VK_F3, {}, {On(IDC_FIND_START, [&](HWND dialog) {
                                     location = gui::WindowText(GetDlgItem(dialog, IDC_FIND_LOCATION));
-                                    user_input::ClickOn(GetDlgItem(dialog, IDC_FIND_START));
+                                    gui::ClickControl(GetDlgItem(dialog, IDC_FIND_START), 8);
                                     return true;
                                 })}));
     EXPECT_EQ(location, folder_ + "\\sub");
@@ -227,7 +227,7 @@ TEST_F(BrowserToolsTest, FindImagesSearchesTheSelectedFolderOrTheTreesFolder) {
     }
     DestroyMenu(menu);
     location.clear();
-    const StepDriver::Step chooseFind = [&] {
+    const DialogSteps::Step chooseFind = [&] {
         HWND shown = FindWindowA("#32768", nullptr);
         if (!shown || !IsWindowVisible(shown)) return false;
         for (int i = 0; i < downs; ++i) gui::PressKey(VK_DOWN);
@@ -295,7 +295,7 @@ TEST_F(BrowserToolsTest, SwitchedOffPrintingAndWallpaperDoNothing) {
     Select({"b.bmp"});
     int dialogs = 0;
     for (WORD key : {'P', 'W'}) {
-        StepDriver driver({[&] {
+        DialogSteps driver({[&] {
             if (HWND any = DialogWith(IDCANCEL)) {
                 ++dialogs;
                 PostMessageA(any, WM_COMMAND, IDCANCEL, 0);

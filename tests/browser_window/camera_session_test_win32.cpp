@@ -402,7 +402,7 @@ TEST_F(CameraSessionTest, CancelDuringATransferStopsWithoutAMessage) {
         if (!found) return false;
         gui::SaveScreenshot(found, gui::ScreenshotPath("camera_transfer_progress.bmp"));
         SetForegroundWindow(found);
-        modal::Click(GetDlgItem(found, IDCANCEL));
+        gui::ClickControl(GetDlgItem(found, IDCANCEL));
         return true;
     };
     std::vector<Box> boxes;

@@ -16,7 +16,6 @@
 #include "browser/folder_model.h"
 #include "browser/window/browser_context.h"
 #include "common/options.h"
-#include "tests/filedata/modal_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace camera_test {
@@ -103,13 +102,13 @@ private:
             if (box == pending && GetTickCount() - clickedAt < 2000) continue;
             if (box != pending) {
                 pendingBox.caption = gui::WindowText(box);
-                pendingBox.text = modal::BoxText(box);
+                pendingBox.text = gui::MessageText(box);
             }
             int button = pick_ ? pick_(pendingBox) : 0;
             if (!button) button = GetDlgItem(box, IDOK) ? IDOK : IDCANCEL;
             SetForegroundWindow(box);
             Sleep(50);
-            modal::Click(GetDlgItem(box, button));
+            gui::ClickControl(GetDlgItem(box, button));
             pending = box;
             clickedAt = GetTickCount();
         }

@@ -15,7 +15,7 @@
 #include "browser/item_order.h"
 #include "resources/resource.h"
 #include "tests/fixtures/byte_writer.h"
-#include "tests/filedata/modal_steps.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 #include "tests/win32/harness/shell_files.h"
 #include "tests/win32/harness/user_input.h"
@@ -54,12 +54,12 @@ int CountColour(const gui::Screenshot& shot, const RECT& area, COLORREF colour) 
 
 // A step that waits for the message box of that caption, keeps its text and
 // presses Enter in it.
-modal::Steps::Step AnswerBox(const std::string& caption, std::string* text) {
+gui::DialogSteps::Step AnswerBox(const std::string& caption, std::string* text) {
     return [caption, text] {
-        HWND box = modal::FindDialog(caption.c_str());
-        if (!box || !modal::Front(box)) return false;
-        *text = modal::BoxText(box);
-        modal::Press(VK_RETURN);
+        HWND box = gui::FindDialog(caption.c_str());
+        if (!box || !gui::ToFront(box)) return false;
+        *text = gui::MessageText(box);
+        gui::PressKey(VK_RETURN);
         return true;
     };
 }
@@ -89,7 +89,7 @@ void RightClick(POINT at) {
     inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN | MOUSEEVENTF_ABSOLUTE;
     inputs[2].mi.dwFlags = MOUSEEVENTF_RIGHTUP | MOUSEEVENTF_ABSOLUTE;
-    modal::Send(inputs);
+    gui::SendInputs(inputs);
 }
 
 // The texts (and check marks) of the popup menu shown now, empty when none.
@@ -151,7 +151,7 @@ protected:
         host_.view->SelectRow(row);
         SetFocus(List());
     }
-    bool RunSteps(modal::Steps& steps, DWORD timeoutMs = 20000) {
+    bool RunSteps(gui::DialogSteps& steps, DWORD timeoutMs = 20000) {
         return host_.RunUntil([&] { return steps.Finished(); }, timeoutMs);
     }
     std::string Shot(const char* name) {
@@ -310,15 +310,15 @@ TEST_F(FileListViewTest, ColumnsInfoTipsSelectAllAndDescribe) {
 
     // Describe both with the text for all: the description file holds it.
     const std::string caption = "\xE5\x86\x85\xE5\xAE\xB9\xE5\x8F\x99\xE8\xBF\xB0";
-    modal::Steps steps({[&] {
-                            HWND d = modal::FindDialog(caption.c_str());
-                            if (!d || !modal::Front(d)) return false;
+    gui::DialogSteps steps({[&] {
+                            HWND d = gui::FindDialog(caption.c_str());
+                            if (!d || !gui::ToFront(d)) return false;
                             SetFocus(GetDlgItem(d, IDC_DESCRIBE_TEXT));
-                            modal::Type(L"holiday");
+                            gui::TypeText(L"holiday");
                             CheckDlgButton(d, IDC_DESCRIBE_ALL, BST_CHECKED);
                             return true;
                         },
-                        modal::PressIn(caption.c_str(), VK_RETURN)});
+                        gui::PressIn(caption.c_str(), VK_RETURN)});
     gui::SendCommand(host_.Frame(), IDM_BROWSER_DESCRIBE);
     ASSERT_TRUE(RunSteps(steps));
     char text[64] = "";
@@ -341,8 +341,8 @@ TEST_F(FileListViewTest, ClickingHeadersSortsAndAgainReverses) {
     auto clickColumn = [&](int index) {
         RECT item;
         Header_GetItemRect(header, index, &item);
-        ASSERT_TRUE(modal::Front(host_.Frame()));
-        modal::Click(header, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        ASSERT_TRUE(gui::ToFront(host_.Frame()));
+        gui::ClickControl(header, (item.left + item.right) / 2, (item.top + item.bottom) / 2);
         host_.RunUntil([] { return false; }, GetDoubleClickTime() + 200);
     };
     auto headerText = [&](int index) {
@@ -672,17 +672,17 @@ TEST_F(FileListViewTest, ShortcutCutAndDropMarksAreGivenToTheControlAndDrawn) {
 class FileListRenameTest : public FileListViewTest {
 protected:
     // Starts editing the row's label as F2 does, types text and presses Enter.
-    modal::Steps::Step TypeLabel(const std::wstring& text) {
+    gui::DialogSteps::Step TypeLabel(const std::wstring& text) {
         return [this, text] {
             HWND edit = ListView_GetEditControl(List());
-            if (!edit || !modal::Front(host_.Frame())) return false;
+            if (!edit || !gui::ToFront(host_.Frame())) return false;
             SendMessageA(edit, EM_SETSEL, 0, -1);
-            modal::Type(text);
-            modal::Press(VK_RETURN);
+            gui::TypeText(text);
+            gui::PressKey(VK_RETURN);
             return true;
         };
     }
-    modal::Steps::Step EditReopened(std::string* text) {
+    gui::DialogSteps::Step EditReopened(std::string* text) {
         return [this, text] {
             HWND edit = ListView_GetEditControl(List());
             if (!edit) return false;
@@ -690,10 +690,10 @@ protected:
             return true;
         };
     }
-    modal::Steps::Step Cancel() {
+    gui::DialogSteps::Step Cancel() {
         return [this] {
-            if (!ListView_GetEditControl(List()) || !modal::Front(host_.Frame())) return false;
-            modal::Press(VK_ESCAPE);
+            if (!ListView_GetEditControl(List()) || !gui::ToFront(host_.Frame())) return false;
+            gui::PressKey(VK_ESCAPE);
             return true;
         };
     }
@@ -720,7 +720,7 @@ TEST_F(FileListRenameTest, ATypedNameRenamesTheFileAndItsRow) {
     // Every character a name may hold that the keyboard gives an edit box
     // here (Wine hands characters beyond the keyboard's code page to it as "?").
     const std::wstring typed = L"new !#$%&'()+,-;=@[]^_`{}~ .bmp";
-    modal::Steps steps({TypeLabel(typed), [this] { return ListView_GetEditControl(List()) == nullptr; }});
+    gui::DialogSteps steps({TypeLabel(typed), [this] { return ListView_GetEditControl(List()) == nullptr; }});
     ASSERT_TRUE(RunSteps(steps));
     const std::string name = gui::Utf8(typed);
     EXPECT_TRUE(folder_.Exists(name));
@@ -741,9 +741,9 @@ TEST_F(FileListRenameTest, AClickOnTheFocusedLabelEditsItWithClickRename) {
     GetWindowRect(List(), &list);
     const int dx = label.left - list.left + 10;
     const int dy = (label.top + label.bottom) / 2 - list.top;
-    modal::Steps steps({[&] {
-                            if (!modal::Front(host_.Frame())) return false;
-                            modal::Click(List(), dx, dy);
+    gui::DialogSteps steps({[&] {
+                            if (!gui::ToFront(host_.Frame())) return false;
+                            gui::ClickControl(List(), dx, dy);
                             return true;
                         },
                         TypeLabel(L"clicked.txt"), [this] { return ListView_GetEditControl(List()) == nullptr; }});
@@ -770,7 +770,7 @@ TEST_F(FileListRenameTest, InvalidNamesAndClashesAreRefusedAndTheEditReopens) {
         SCOPED_TRACE(gui::Utf8(c.typed));
         Rename("first.txt");
         std::string shown, reopened;
-        modal::Steps steps({TypeLabel(c.typed), AnswerBox(c.caption, &shown), EditReopened(&reopened), Cancel(),
+        gui::DialogSteps steps({TypeLabel(c.typed), AnswerBox(c.caption, &shown), EditReopened(&reopened), Cancel(),
                             [this] { return ListView_GetEditControl(List()) == nullptr; }});
         ASSERT_TRUE(RunSteps(steps));
         if (!c.text.empty())
@@ -789,7 +789,7 @@ TEST_F(FileListRenameTest, ReadOnlyFilesAndTheParentEntryAreNotEdited) {
     SetFileAttributesA(folder_.In("locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     Start();
     std::string shown;
-    modal::Steps steps({AnswerBox(Text(IDS_RENAME), &shown)});
+    gui::DialogSteps steps({AnswerBox(Text(IDS_RENAME), &shown)});
     Rename("locked.txt");  // the refusal is shown while the edit begins
     ASSERT_TRUE(RunSteps(steps));
     EXPECT_EQ(shown, Text(IDS_READ_ONLY_RENAME));
@@ -819,7 +819,7 @@ TEST_F(FileListViewTest, DeleteRecyclesAndShiftDeletesForGood) {
 
     // The focus moved on to the next row; Shift skips the recycle bin.
     Focus(host_.RowOf("gone.txt"));
-    ASSERT_TRUE(modal::Front(host_.Frame()));
+    ASSERT_TRUE(gui::ToFront(host_.Frame()));
     INPUT shift[2] = {};
     shift[0].type = shift[1].type = INPUT_KEYBOARD;
     shift[0].ki.wVk = shift[1].ki.wVk = VK_SHIFT;
@@ -840,7 +840,7 @@ TEST_F(FileListRenameTest, NewFoldersAreNumberedAndNamedAtOnce) {
     gui::SendCommand(host_.Frame(), IDM_BROWSER_NEW_FOLDER);
     EXPECT_TRUE(folder_.Exists(plain));
     ASSERT_NE(ListView_GetEditControl(List()), nullptr);  // its label is edited at once
-    modal::Steps steps({TypeLabel(L"pictures"), [this] { return ListView_GetEditControl(List()) == nullptr; }});
+    gui::DialogSteps steps({TypeLabel(L"pictures"), [this] { return ListView_GetEditControl(List()) == nullptr; }});
     ASSERT_TRUE(RunSteps(steps));
     EXPECT_TRUE(folder_.Exists("pictures"));
     EXPECT_EQ(host_.treeRebuilds, 2);  // made, renamed
@@ -850,14 +850,14 @@ TEST_F(FileListRenameTest, NewFoldersAreNumberedAndNamedAtOnce) {
     char numbered[300];
     std::snprintf(numbered, sizeof(numbered), Text(IDS_NEW_FOLDER_N).c_str(), 2);
     EXPECT_TRUE(folder_.Exists(numbered));
-    modal::Steps cancel({Cancel(), [this] { return ListView_GetEditControl(List()) == nullptr; }});
+    gui::DialogSteps cancel({Cancel(), [this] { return ListView_GetEditControl(List()) == nullptr; }});
     ASSERT_TRUE(RunSteps(cancel));
 
     // A folder that cannot be made: the system's text under caption 119.
     SetCurrentDirectoryA("C:\\");
     gui::RemoveTree(folder_.Path());
     std::string shown;
-    modal::Steps failure({AnswerBox(Text(IDS_CREATE_FOLDER), &shown)});
+    gui::DialogSteps failure({AnswerBox(Text(IDS_CREATE_FOLDER), &shown)});
     gui::SendCommand(host_.Frame(), IDM_BROWSER_NEW_FOLDER);
     ASSERT_TRUE(RunSteps(failure));
     EXPECT_FALSE(shown.empty());
@@ -886,11 +886,11 @@ TEST_F(FileListViewTest, ConfirmDeleteAsksUnlessCtrlIsHeld) {
     host_.options.NoRecycle = 1;
     Start();
     bool asked = false;
-    modal::Steps steps({[&] {
+    gui::DialogSteps steps({[&] {
         HWND box = AnyDialog();
-        if (!box || !modal::Front(box)) return false;
+        if (!box || !gui::ToFront(box)) return false;
         asked = true;
-        modal::Press(VK_RETURN);  // yes
+        gui::PressKey(VK_RETURN);  // yes
         return true;
     }});
     Focus(host_.RowOf("asked.txt"));
@@ -945,7 +945,7 @@ TEST_F(FileListViewTest, OpeningViewsImagesAndAFailedViewSays519) {
 
     host_.viewAccepts = false;
     std::string shown;
-    modal::Steps steps({AnswerBox("Pixora 32", &shown)});
+    gui::DialogSteps steps({AnswerBox("Pixora 32", &shown)});
     gui::SendCommand(host_.Frame(), IDM_BROWSER_VIEW);
     ASSERT_TRUE(RunSteps(steps));
     EXPECT_EQ(shown, Text(IDS_IMAGE_UNREADABLE));
@@ -967,7 +967,7 @@ TEST_F(FileListViewTest, SlideShowsGatherImagesOrSay521And522) {
     ASSERT_TRUE(folder_.Write("plain.txt", {'p'}));
     Start();
     std::string shown;
-    modal::Steps none({AnswerBox(Text(IDS_SLIDE_SHOW), &shown)});
+    gui::DialogSteps none({AnswerBox(Text(IDS_SLIDE_SHOW), &shown)});
     gui::SendCommand(host_.Frame(), IDM_BROWSER_SLIDE_SHOW);
     ASSERT_TRUE(RunSteps(none));
     EXPECT_EQ(shown, Text(IDS_NO_IMAGES_IN_SELECTION));
@@ -987,13 +987,13 @@ TEST_F(FileListViewTest, ContextMenusOfHeaderBackgroundAndItems) {
         return [texts] {
             *texts = OpenMenuTexts();
             if (texts->empty()) return false;
-            modal::Press(VK_ESCAPE);
+            gui::PressKey(VK_ESCAPE);
             return true;
         };
     };
     auto rightClickAt = [this](POINT at) {
         return [this, at] {
-            if (!modal::Front(host_.Frame())) return false;
+            if (!gui::ToFront(host_.Frame())) return false;
             RightClick(at);
             return true;
         };
@@ -1004,7 +1004,7 @@ TEST_F(FileListViewTest, ContextMenusOfHeaderBackgroundAndItems) {
     GetWindowRect(List(), &list);
     const RECT row = host_.RowScreenRect(host_.RowOf("pic.bmp"), LVIR_LABEL);
     Focus(host_.RowOf("pic.bmp"));
-    modal::Steps steps({rightClickAt(POINT{header.left + 20, (header.top + header.bottom) / 2}),
+    gui::DialogSteps steps({rightClickAt(POINT{header.left + 20, (header.top + header.bottom) / 2}),
                         readAndClose(&headerMenu),
                         rightClickAt(POINT{row.left + 5, (row.top + row.bottom) / 2}), readAndClose(&itemMenu),
                         rightClickAt(POINT{list.left + 30, list.bottom - 30}), readAndClose(&backgroundMenu)});
@@ -1042,8 +1042,8 @@ TEST_F(FileListViewTest, TheItemMenuDropsDisabledCommandsAndCtrlGivesTheShellsMe
     control[0].type = control[1].type = INPUT_KEYBOARD;
     control[0].ki.wVk = control[1].ki.wVk = VK_CONTROL;
     control[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    modal::Steps steps({[&] {
-                            if (!modal::Front(host_.Frame())) return false;
+    gui::DialogSteps steps({[&] {
+                            if (!gui::ToFront(host_.Frame())) return false;
                             RightClick(at);
                             return true;
                         },
@@ -1053,11 +1053,11 @@ TEST_F(FileListViewTest, TheItemMenuDropsDisabledCommandsAndCtrlGivesTheShellsMe
                             HWND popup = FindWindowA("#32768", nullptr);
                             defaultEntry = GetMenuDefaultItem(
                                 reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0)), FALSE, 0);
-                            modal::Press(VK_ESCAPE);
+                            gui::PressKey(VK_ESCAPE);
                             return true;
                         },
                         [&] {
-                            if (!modal::Front(host_.Frame())) return false;
+                            if (!gui::ToFront(host_.Frame())) return false;
                             SendInput(1, &control[0], sizeof(INPUT));
                             RightClick(at);
                             return true;
@@ -1066,7 +1066,7 @@ TEST_F(FileListViewTest, TheItemMenuDropsDisabledCommandsAndCtrlGivesTheShellsMe
                             shells = OpenMenuTexts();
                             if (shells.empty()) return false;
                             SendInput(1, &control[1], sizeof(INPUT));
-                            modal::Press(VK_ESCAPE);
+                            gui::PressKey(VK_ESCAPE);
                             return true;
                         }});
     const bool done = RunSteps(steps);

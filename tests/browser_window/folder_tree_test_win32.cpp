@@ -18,7 +18,7 @@
 #include "imagelib/win32_handles.h"
 #include "resources/resource.h"
 #include "tests/browser_window/tree_host.h"
-#include "tests/filedata/modal_steps.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 #include "tests/win32/harness/shell_files.h"
 
@@ -146,7 +146,7 @@ struct TreeTest : ::testing::Test {
         return item;
     }
     void Focus(HWND control) {
-        modal::Front(host.Frame());
+        gui::ToFront(host.Frame());
         SetFocus(control);
         host.Pump(50);
     }
@@ -296,7 +296,7 @@ TEST_F(TreeTest, RenamingTheSelectedFolderOpensItAndItsDescriptionFollows) {
     host.Pump(200);
     ASSERT_TRUE(host.labelEditing);
     const std::string omega = gui::Utf8(L"omega \x56fe");
-    modal::Type(gui::Wide(omega));
+    gui::TypeText(gui::Wide(omega));
     gui::PressKey(VK_RETURN);
     host.Pump(300);
     EXPECT_FALSE(host.labelEditing);
@@ -327,12 +327,12 @@ TEST_F(TreeTest, RenamingAFolderOfTheFolderShownRenamesItsItemFromTheMenu) {
     ASSERT_NE(alpha, nullptr);
     bool menuSeen = false;
     int menuItems = 0;
-    modal::Steps steps({[&] {
+    gui::DialogSteps steps({[&] {
         HWND menu = OpenMenu();
         if (!menu) return false;
         menuSeen = true;
         menuItems = TreeView_GetDropHilight(Tree()) == alpha ? 1 : 0;
-        modal::Press('M');
+        gui::PressKey('M');
         return true;
     }});
     ClickItem(Tree(), alpha, true);
@@ -341,7 +341,7 @@ TEST_F(TreeTest, RenamingAFolderOfTheFolderShownRenamesItsItemFromTheMenu) {
     EXPECT_EQ(menuItems, 1) << "the item is drop-highlighted while its menu is up";
     EXPECT_EQ(TreeView_GetDropHilight(Tree()), nullptr);
     ASSERT_TRUE(host.labelEditing);
-    modal::Type(L"gamma");
+    gui::TypeText(L"gamma");
     gui::PressKey(VK_RETURN);
     host.Pump(300);
     ASSERT_TRUE(Exists(base + "\\gamma"));
@@ -383,13 +383,13 @@ TEST_F(TreeTest, AnInvalidNameLeavesTheFolderAndItsLabelAsTheyWere) {
         host.Pump(200);
         ASSERT_TRUE(host.labelEditing);
         std::string seen;
-        modal::Steps steps({modal::WaitIn(c.caption.c_str(),
+        gui::DialogSteps steps({gui::InDialog(c.caption.c_str(),
                                           [&](HWND box) {
-                                              seen = modal::BoxText(box);
+                                              seen = gui::MessageText(box);
                                               return true;
                                           }),
-                            modal::PressIn(c.caption.c_str(), VK_RETURN)});
-        modal::Type(c.typed);
+                            gui::PressIn(c.caption.c_str(), VK_RETURN)});
+        gui::TypeText(c.typed);
         gui::PressKey(VK_RETURN);
         host.Pump(600);
         EXPECT_TRUE(steps.Finished());
@@ -409,7 +409,7 @@ TEST_F(TreeTest, AFailedRenameRestoresTheLabelAndEditsAgain) {
     gui::PressKey(VK_F2);
     host.Pump(200);
     ASSERT_TRUE(host.labelEditing);
-    modal::Type(L"two");  // taken by the other folder
+    gui::TypeText(L"two");  // taken by the other folder
     gui::PressKey(VK_RETURN);
     host.Pump(400);
     EXPECT_TRUE(host.labelEditing) << "the editor opens again";
@@ -445,14 +445,14 @@ TEST_F(TreeTest, TheMenuOffersWhatTheShellAllowsAndItsCommandsActOnTheItem) {
         host.frameCommands.clear();
         host.commandFolders.clear();
         std::vector<UINT> ids;
-        modal::Steps steps({[&] {
+        gui::DialogSteps steps({[&] {
             HWND menu = OpenMenu();
             if (!menu) return false;
             ids = MenuIds(menu);
-            modal::Press('S');
+            gui::PressKey('S');
             return true;
         }});
-        modal::Front(host.Frame());
+        gui::ToFront(host.Frame());
         ClickItem(Tree(), c.item, true);
         host.Pump(600);
         ASSERT_TRUE(steps.Finished());
@@ -507,12 +507,12 @@ TEST_F(TreeTest, TheMenuKeyOpensTheSelectedItemsMenuAndShiftTheShells) {
             if (!menu) return false;
             ids = MenuIds(menu);
             highlighted = TreeView_GetDropHilight(Tree());
-            modal::Press(key);
+            gui::PressKey(key);
             return true;
         };
     };
     {
-        modal::Steps steps({menuStep('S')});
+        gui::DialogSteps steps({menuStep('S')});
         Focus(Tree());
         gui::PressKey(VK_APPS);
         host.Pump(600);
@@ -524,8 +524,8 @@ TEST_F(TreeTest, TheMenuKeyOpensTheSelectedItemsMenuAndShiftTheShells) {
     {
         // With Shift held the shell's own menu of the folder comes instead.
         ids.clear();
-        modal::Steps steps({menuStep(VK_ESCAPE)});
-        modal::Front(host.Frame());
+        gui::DialogSteps steps({menuStep(VK_ESCAPE)});
+        gui::ToFront(host.Frame());
         INPUT shift = {};
         shift.type = INPUT_KEYBOARD;
         shift.ki.wVk = VK_SHIFT;
@@ -548,13 +548,13 @@ TEST_F(TreeTest, OnlyFileSystemFoldersGetAMenu) {
         if (host.tree.PathOf(item).empty()) top = item;
     ASSERT_NE(top, nullptr) << "every top-level item is a file-system folder";
     bool menuSeen = false;
-    modal::Steps steps({[&] {
+    gui::DialogSteps steps({[&] {
         if (!OpenMenu()) return false;
         menuSeen = true;
-        modal::Press(VK_ESCAPE);
+        gui::PressKey(VK_ESCAPE);
         return true;
     }});
-    modal::Front(host.Frame());
+    gui::ToFront(host.Frame());
     TreeView_EnsureVisible(Tree(), top);
     ClickItem(Tree(), top, true);
     host.Pump(500);
@@ -566,7 +566,7 @@ struct PathBoxTest : TreeTest {
     void Enter(const std::string& text) {
         Focus(host.pathBox.Handle());
         SendMessageA(host.pathBox.Handle(), EM_SETSEL, 0, -1);
-        modal::Type(gui::Wide(text));
+        gui::TypeText(gui::Wide(text));
         host.Pump(50);
         gui::PressKey(VK_RETURN);
         host.Pump(300);
@@ -599,12 +599,12 @@ TEST_F(PathBoxTest, JunkOrAMissingFolderKeepsTheFocusWithTheTextSelected) {
     for (const std::string& typed : {std::string("<>|junk"), base + "\\missing", base + "\\here\\no\\such"}) {
         SCOPED_TRACE(typed);
         std::string seen;
-        modal::Steps steps({modal::WaitIn("Pixora 32",
+        gui::DialogSteps steps({gui::InDialog("Pixora 32",
                                           [&](HWND box) {
-                                              seen = modal::BoxText(box);
+                                              seen = gui::MessageText(box);
                                               return true;
                                           }),
-                            modal::PressIn("Pixora 32", VK_RETURN)});
+                            gui::PressIn("Pixora 32", VK_RETURN)});
         Enter(typed);
         host.Pump(300);
         EXPECT_TRUE(steps.Finished());

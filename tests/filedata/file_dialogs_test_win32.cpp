@@ -39,22 +39,22 @@ protected:
 };
 
 // Clicks into the edit, selects its text with Home, Shift+End and types.
-StepDriver::Step TypeInto(const std::string& caption, int editId, const std::wstring& text) {
-    return OnDialog(caption, editId, [editId, text](HWND dialog) {
+gui::DialogSteps::Step TypeInto(const std::string& caption, int editId, const std::wstring& text) {
+    return gui::OnDialog(caption, editId, [editId, text](HWND dialog) {
         HWND edit = GetDlgItem(dialog, editId);
         if (HWND inner = FindWindowExA(edit, nullptr, "Edit", nullptr)) edit = inner;  // a combo box's edit
-        ClickOn(edit);
+        gui::ClickControl(edit, 8);
         gui::PumpMessages(50);
         gui::PressKey(VK_HOME);
         gui::PressKey(VK_END, {VK_SHIFT});
         gui::PumpMessages(50);
-        Type(text);
+        gui::TypeText(text);
         return true;
     });
 }
 
-StepDriver::Step PressOn(const std::string& caption, int controlId, WORD key) {
-    return OnDialog(caption, controlId, [key](HWND) {
+gui::DialogSteps::Step PressOn(const std::string& caption, int controlId, WORD key) {
+    return gui::OnDialog(caption, controlId, [key](HWND) {
         gui::PressKey(key);
         return true;
     });
@@ -88,12 +88,12 @@ TEST_F(FileDialogsTest, OverwriteAnsweredEachWay) {
         options_.MCOverwriteAction = static_cast<int>(OverwriteAction::Ask);
         int asked = 0;
         std::string suggested;
-        std::vector<StepDriver::Step> steps;
+        std::vector<gui::DialogSteps::Step> steps;
         auto about = [](HWND dialog, const char* name) {
             const std::string target = gui::WindowText(GetDlgItem(dialog, IDC_OVERWRITE_TARGET_NAME));
             return target.size() >= 5 && target.compare(target.size() - 5, 5, name) == 0;
         };
-        steps.push_back(OnDialog(kOverwriteCaption, IDC_OVERWRITE_NEW_NAME, [&](HWND dialog) {
+        steps.push_back(gui::OnDialog(kOverwriteCaption, IDC_OVERWRITE_NEW_NAME, [&](HWND dialog) {
             if (!about(dialog, "a.txt")) return false;
             ++asked;
             suggested = gui::WindowText(GetDlgItem(dialog, IDC_OVERWRITE_NEW_NAME));
@@ -104,10 +104,10 @@ TEST_F(FileDialogsTest, OverwriteAnsweredEachWay) {
             steps.push_back(PressOn(kOverwriteCaption, IDC_OVERWRITE_REPLACE, VK_RETURN));
             break;
         case kSkip:
-            steps.push_back(ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP));
+            steps.push_back(gui::ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP));
             break;
         case kReplaceAll:
-            steps.push_back(ClickButton(kOverwriteCaption, IDC_OVERWRITE_REPLACE_ALL));
+            steps.push_back(gui::ClickButton(kOverwriteCaption, IDC_OVERWRITE_REPLACE_ALL));
             break;
         case kCancel:
             steps.push_back(PressOn(kOverwriteCaption, IDC_OVERWRITE_REPLACE, VK_ESCAPE));
@@ -119,14 +119,14 @@ TEST_F(FileDialogsTest, OverwriteAnsweredEachWay) {
             break;
         }
         if (c.asked == 2) {
-            steps.push_back(OnDialog(kOverwriteCaption, IDC_OVERWRITE_REPLACE, [&](HWND dialog) {
+            steps.push_back(gui::OnDialog(kOverwriteCaption, IDC_OVERWRITE_REPLACE, [&](HWND dialog) {
                 if (!about(dialog, "b.txt")) return false;
                 ++asked;
                 gui::PressKey(VK_RETURN);
                 return true;
             }));
         }
-        StepDriver driver(steps);
+        gui::DialogSteps driver(steps);
         EXPECT_EQ(Copy({"a.txt", "b.txt"}), c.finished);
         EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
         EXPECT_EQ(asked, c.asked);
@@ -145,18 +145,18 @@ TEST_F(FileDialogsTest, RenameToATakenNameKeepsTheDialogOpen) {
     Put(Dst("a.txt"), "old a");
     Put(Dst("b.txt"), "old b");
     std::string boxText;
-    StepDriver driver({TypeInto(kOverwriteCaption, IDC_OVERWRITE_NEW_NAME, L"b.txt"),
-                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_RENAME),
-                       OnDialog(kRenameCaption, IDOK,
-                                [&](HWND box) {
-                                    boxText = BoxText(box);
-                                    // Only the box's text is checked here: its answer is posted, so
-                                    // another window taking the foreground cannot swallow it.
-                                    PostMessageA(box, WM_COMMAND, IDOK, 0);
-                                    return true;
-                                }),
-                       // Still asking: the user gives up.
-                       PressOn(kOverwriteCaption, IDC_OVERWRITE_REPLACE, VK_ESCAPE)});
+    gui::DialogSteps driver({TypeInto(kOverwriteCaption, IDC_OVERWRITE_NEW_NAME, L"b.txt"),
+                             gui::ClickButton(kOverwriteCaption, IDC_OVERWRITE_RENAME),
+                             gui::OnDialog(kRenameCaption, IDOK,
+                                           [&](HWND box) {
+                                               boxText = gui::MessageText(box);
+                                               // Only the box's text is checked here: its answer is posted, so
+                                               // another window taking the foreground cannot swallow it.
+                                               PostMessageA(box, WM_COMMAND, IDOK, 0);
+                                               return true;
+                                           }),
+                             // Still asking: the user gives up.
+                             PressOn(kOverwriteCaption, IDC_OVERWRITE_REPLACE, VK_ESCAPE)});
     EXPECT_FALSE(Copy({"a.txt"}));
     EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
     EXPECT_EQ(gui::Wide(boxText), gui::LoadResourceString(IDS_NAME_TAKEN));
@@ -177,26 +177,27 @@ TEST_F(FileDialogsTest, ImagesGetThePictureDialogAndItsChoicesAreKept) {
     options_.MCScrollUnison = 1;
     bool fittedChecked = false, unisonEnabledBefore = true, unisonEnabledAfter = false;
     std::string sourceImage;
-    StepDriver driver({OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
-                                [&](HWND d) {
-                                    fittedChecked = IsDlgButtonChecked(d, IDC_OVERWRITE_FITTED) == BST_CHECKED;
-                                    unisonEnabledBefore = IsWindowEnabled(GetDlgItem(d, IDC_OVERWRITE_UNISON));
-                                    sourceImage = gui::WindowText(GetDlgItem(d, IDC_OVERWRITE_SOURCE_IMAGE));
-                                    return true;
-                                }),
-                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_FULL),
-                       OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
-                                [&](HWND d) {
-                                    unisonEnabledAfter = IsWindowEnabled(GetDlgItem(d, IDC_OVERWRITE_UNISON));
-                                    return unisonEnabledAfter;
-                                }),
-                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_UNISON),
-                       OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
-                                [](HWND d) {
-                                    gui::SaveScreenshot(d, gui::ScreenshotPath("overwrite_images.bmp"));
-                                    return true;
-                                }),
-                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP)});
+    gui::DialogSteps driver(
+        {gui::OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
+                       [&](HWND d) {
+                           fittedChecked = IsDlgButtonChecked(d, IDC_OVERWRITE_FITTED) == BST_CHECKED;
+                           unisonEnabledBefore = IsWindowEnabled(GetDlgItem(d, IDC_OVERWRITE_UNISON));
+                           sourceImage = gui::WindowText(GetDlgItem(d, IDC_OVERWRITE_SOURCE_IMAGE));
+                           return true;
+                       }),
+         gui::ClickButton(kOverwriteCaption, IDC_OVERWRITE_FULL),
+         gui::OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
+                       [&](HWND d) {
+                           unisonEnabledAfter = IsWindowEnabled(GetDlgItem(d, IDC_OVERWRITE_UNISON));
+                           return unisonEnabledAfter;
+                       }),
+         gui::ClickButton(kOverwriteCaption, IDC_OVERWRITE_UNISON),
+         gui::OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL,
+                       [](HWND d) {
+                           gui::SaveScreenshot(d, gui::ScreenshotPath("overwrite_images.bmp"));
+                           return true;
+                       }),
+         gui::ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP)});
     EXPECT_TRUE(Copy({"p.bmp"}));
     EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
     EXPECT_TRUE(fittedChecked);
@@ -274,7 +275,7 @@ TEST_F(FileDialogsTest, PreviewsShowBothPicturesAsChosen) {
     options_.MCShowImages = 1;
     std::vector<ShownPreviews> seen;
     auto note = [&](int button) {
-        return OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL, [&, button](HWND d) {
+        return gui::OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL, [&, button](HWND d) {
             if (IsDlgButtonChecked(d, button) != BST_CHECKED) return false;
             gui::PumpMessages(200);  // the pictures load step by step
             seen.emplace_back(d);
@@ -283,9 +284,9 @@ TEST_F(FileDialogsTest, PreviewsShowBothPicturesAsChosen) {
             return true;
         });
     };
-    StepDriver driver({note(IDC_OVERWRITE_FITTED), ClickButton(kOverwriteCaption, IDC_OVERWRITE_NO_IMAGES),
-                       note(IDC_OVERWRITE_NO_IMAGES), ClickButton(kOverwriteCaption, IDC_OVERWRITE_FULL),
-                       note(IDC_OVERWRITE_FULL), ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP)});
+    gui::DialogSteps driver({note(IDC_OVERWRITE_FITTED), gui::ClickButton(kOverwriteCaption, IDC_OVERWRITE_NO_IMAGES),
+                             note(IDC_OVERWRITE_NO_IMAGES), gui::ClickButton(kOverwriteCaption, IDC_OVERWRITE_FULL),
+                             note(IDC_OVERWRITE_FULL), gui::ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP)});
     EXPECT_TRUE(Copy({"p.bmp"}));
     EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
     ASSERT_EQ(seen.size(), 3u);
@@ -325,25 +326,7 @@ TEST_F(FileDialogsTest, PreviewsShowBothPicturesAsChosen) {
 // Drags the picture under the dialog's point by (dx, dy) with the left button.
 void DragIn(HWND dialog, POINT at, int dx, int dy) {
     ClientToScreen(dialog, &at);
-    auto input = [](int x, int y, DWORD flags) {
-        INPUT in = {};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-        in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-        in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        return in;
-    };
-    INPUT down[2] = {input(at.x, at.y, 0), input(at.x, at.y, MOUSEEVENTF_LEFTDOWN)};
-    SendInput(2, down, sizeof(INPUT));
-    gui::PumpMessages(50);
-    for (int step = 1; step <= 4; ++step) {
-        INPUT move = input(at.x + dx * step / 4, at.y + dy * step / 4, 0);
-        SendInput(1, &move, sizeof(INPUT));
-        gui::PumpMessages(30);
-    }
-    INPUT up = input(at.x + dx, at.y + dy, MOUSEEVENTF_LEFTUP);
-    SendInput(1, &up, sizeof(INPUT));
-    gui::PumpMessages(50);
+    gui::DragMouse(at, {at.x + dx, at.y + dy}, 4, 50);
 }
 
 TEST_F(FileDialogsTest, FullPicturesScrollTogetherOnlyInUnison) {
@@ -354,7 +337,7 @@ TEST_F(FileDialogsTest, FullPicturesScrollTogetherOnlyInUnison) {
     options_.MCScrollUnison = 0;
     POINT alone[2] = {}, together[2] = {};
     auto drag = [&](POINT* scrolled) {
-        return OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL, [&, scrolled](HWND d) {
+        return gui::OnDialog(kOverwriteCaption, IDC_OVERWRITE_FULL, [&, scrolled](HWND d) {
             gui::PumpMessages(200);
             ShownPreviews shown(d);
             if (!shown.source || !shown.target || !shown.source->Scrollable()) return false;
@@ -366,8 +349,8 @@ TEST_F(FileDialogsTest, FullPicturesScrollTogetherOnlyInUnison) {
             return true;
         });
     };
-    StepDriver driver({drag(alone), ClickButton(kOverwriteCaption, IDC_OVERWRITE_UNISON), drag(together),
-                       ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP)});
+    gui::DialogSteps driver({drag(alone), gui::ClickButton(kOverwriteCaption, IDC_OVERWRITE_UNISON), drag(together),
+                             gui::ClickButton(kOverwriteCaption, IDC_OVERWRITE_SKIP)});
     EXPECT_TRUE(Copy({"p.bmp"}));
     EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
     EXPECT_EQ(alone[0].x, 30);
@@ -388,15 +371,15 @@ TEST_F(FileDialogsTest, ReplaceAllHoldsForOneFolderRunOnly) {
     options_.MCOverwriteAction = static_cast<int>(OverwriteAction::Ask);
     std::vector<std::string> askedAbout;
     auto answer = [&](int button) {
-        return OnDialog(kOverwriteCaption, button, [&, button](HWND d) {
+        return gui::OnDialog(kOverwriteCaption, button, [&, button](HWND d) {
             const std::string target = gui::WindowText(GetDlgItem(d, IDC_OVERWRITE_TARGET_NAME));
             if (!askedAbout.empty() && askedAbout.back() == target) return false;
             askedAbout.push_back(target);
-            ClickOn(GetDlgItem(d, button));
+            gui::ClickControl(GetDlgItem(d, button), 8);
             return true;
         });
     };
-    StepDriver driver({answer(IDC_OVERWRITE_REPLACE_ALL), answer(IDC_OVERWRITE_REPLACE)});
+    gui::DialogSteps driver({answer(IDC_OVERWRITE_REPLACE_ALL), answer(IDC_OVERWRITE_REPLACE)});
     StringList names;
     for (const std::string& path : {Src("a.txt"), Src("b.txt"), root_ + "\\c.txt"}) names.Add(path.c_str());
     TransferRequest request;
@@ -418,29 +401,28 @@ TEST_F(FileDialogsTest, DestinationDialogChecksTheFolderAndKeepsTheHistory) {
     const std::string wanted = root_ + "\\made\\deeper";
     std::string sameText, missingText, shownFirst;
     bool nameShown = false;
-    StepDriver driver(
-        {OnDialog(kCopyCaption, IDC_TRANSFER_DESTINATION,
-                  [&](HWND d) {
-                      shownFirst = gui::WindowText(GetDlgItem(d, IDC_TRANSFER_DESTINATION));
-                      nameShown = IsWindowVisible(GetDlgItem(d, IDC_TRANSFER_NEW_NAME));
-                      return true;
-                  }),
-         TypeInto(kCopyCaption, IDC_TRANSFER_DESTINATION, gui::Wide(src_)),
-         PressOn(kCopyCaption, IDC_TRANSFER_DESTINATION, VK_RETURN),
-         OnDialog(kProgramCaption, IDOK,
-                  [&](HWND box) {
-                      sameText = BoxText(box);
-                      gui::PressKey(VK_RETURN);
-                      return true;
-                  }),
-         TypeInto(kCopyCaption, IDC_TRANSFER_DESTINATION, gui::Wide(wanted)),
-         TypeInto(kCopyCaption, IDC_TRANSFER_NEW_NAME, L"b.jpg"),
-         PressOn(kCopyCaption, IDC_TRANSFER_DESTINATION, VK_RETURN),
-         OnDialog(kProgramCaption, IDYES, [&](HWND box) {
-             missingText = BoxText(box);
-             gui::PressKey(VK_RETURN);  // Yes: create it
-             return true;
-         })});
+    gui::DialogSteps driver({gui::OnDialog(kCopyCaption, IDC_TRANSFER_DESTINATION,
+                                           [&](HWND d) {
+                                               shownFirst = gui::WindowText(GetDlgItem(d, IDC_TRANSFER_DESTINATION));
+                                               nameShown = IsWindowVisible(GetDlgItem(d, IDC_TRANSFER_NEW_NAME));
+                                               return true;
+                                           }),
+                             TypeInto(kCopyCaption, IDC_TRANSFER_DESTINATION, gui::Wide(src_)),
+                             PressOn(kCopyCaption, IDC_TRANSFER_DESTINATION, VK_RETURN),
+                             gui::OnDialog(kProgramCaption, IDOK,
+                                           [&](HWND box) {
+                                               sameText = gui::MessageText(box);
+                                               gui::PressKey(VK_RETURN);
+                                               return true;
+                                           }),
+                             TypeInto(kCopyCaption, IDC_TRANSFER_DESTINATION, gui::Wide(wanted)),
+                             TypeInto(kCopyCaption, IDC_TRANSFER_NEW_NAME, L"b.jpg"),
+                             PressOn(kCopyCaption, IDC_TRANSFER_DESTINATION, VK_RETURN),
+                             gui::OnDialog(kProgramCaption, IDYES, [&](HWND box) {
+                                 missingText = gui::MessageText(box);
+                                 gui::PressKey(VK_RETURN);  // Yes: create it
+                                 return true;
+                             })});
     std::string destination, newName;
     ASSERT_TRUE(ShowTransferDialog(host_, nullptr, TransferOperation::Copy, src_, names, &history, &destination,
                                    &newName));
@@ -458,27 +440,13 @@ TEST_F(FileDialogsTest, DestinationDialogChecksTheFolderAndKeepsTheHistory) {
 
     // A double-click on a destination in the list takes it.
     CreateDirectoryA((root_ + "\\recent").c_str(), nullptr);
-    StepDriver again({OnDialog(kCopyCaption, IDC_TRANSFER_DESTINATION, [](HWND d) {
+    gui::DialogSteps again({gui::OnDialog(kCopyCaption, IDC_TRANSFER_DESTINATION, [](HWND d) {
         HWND list = FindWindowExA(GetDlgItem(d, IDC_TRANSFER_DESTINATION), nullptr, "ComboLBox", nullptr);
         RECT item;
         if (!list || SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item)) == LB_ERR) return false;
         gui::SaveScreenshot(d, gui::ScreenshotPath("transfer_destination.bmp"));
         MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&item), 2);
-        const int x = (item.left + 10) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-        const int y = ((item.top + item.bottom) / 2) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-        std::vector<INPUT> clicks(5);
-        for (INPUT& i : clicks) {
-            i.type = INPUT_MOUSE;
-            i.mi.dx = x;
-            i.mi.dy = y;
-            i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
-        }
-        clicks[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
-        clicks[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-        clicks[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-        clicks[3].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-        clicks[4].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-        SendInputs(clicks);
+        gui::ClickAt({item.left + 10, (item.top + item.bottom) / 2}, 2);
         return true;
     })});
     ASSERT_TRUE(ShowTransferDialog(host_, nullptr, TransferOperation::Copy, src_, names, &history, &destination,
@@ -516,22 +484,21 @@ TEST_F(FileDialogsTest, ProbeNeverTouchesAFileOfItsName) {
 TEST_F(FileDialogsTest, RenameDialogChecksTheTypedName) {
     bool okEnabledAtFirst = true;
     std::string shown, badText;
-    StepDriver driver({OnDialog(kRenameCaption, IDC_RENAME_NAME,
-                                [&](HWND d) {
-                                    okEnabledAtFirst = IsWindowEnabled(GetDlgItem(d, IDOK));
-                                    shown = gui::WindowText(GetDlgItem(d, IDC_RENAME_NAME));
-                                    return true;
-                                }),
-                       TypeInto(kRenameCaption, IDC_RENAME_NAME, L"a:b.jpg"),
-                       PressOn(kRenameCaption, IDC_RENAME_NAME, VK_RETURN),
-                       OnDialog("Rename", IDOK,
-                                [&](HWND box) {
-                                    badText = BoxText(box);
-                                    gui::PressKey(VK_RETURN);
-                                    return true;
-                                }),
-                       TypeInto(kRenameCaption, IDC_RENAME_NAME, L"sea.jpg"),
-                       PressOn(kRenameCaption, IDC_RENAME_NAME, VK_RETURN)});
+    gui::DialogSteps driver(
+        {gui::OnDialog(kRenameCaption, IDC_RENAME_NAME,
+                       [&](HWND d) {
+                           okEnabledAtFirst = IsWindowEnabled(GetDlgItem(d, IDOK));
+                           shown = gui::WindowText(GetDlgItem(d, IDC_RENAME_NAME));
+                           return true;
+                       }),
+         TypeInto(kRenameCaption, IDC_RENAME_NAME, L"a:b.jpg"), PressOn(kRenameCaption, IDC_RENAME_NAME, VK_RETURN),
+         gui::OnDialog("Rename", IDOK,
+                       [&](HWND box) {
+                           badText = gui::MessageText(box);
+                           gui::PressKey(VK_RETURN);
+                           return true;
+                       }),
+         TypeInto(kRenameCaption, IDC_RENAME_NAME, L"sea.jpg"), PressOn(kRenameCaption, IDC_RENAME_NAME, VK_RETURN)});
     std::string newName;
     ASSERT_TRUE(RenameDialog(host_, nullptr, "beach.jpg", &newName));
     EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
@@ -552,12 +519,12 @@ TEST_F(FileDialogsTest, RenameCarriesDescriptionAndRefusesATakenName) {
     EXPECT_FALSE(DescriptionFile::ReadOne(Src("a.jpg").c_str(), true, &text));
 
     std::string caption;
-    StepDriver driver({[&] {
-        HWND box = FindDialog(kRenameCaption, IDOK);
+    gui::DialogSteps driver({[&] {
+        HWND box = gui::FindDialog(kRenameCaption, IDOK);
         if (!box) return false;
         caption = gui::WindowText(box);
         gui::PressKey(VK_RETURN);
-        return Front(box);
+        return gui::ToFront(box);
     }});
     EXPECT_FALSE(RenameItem(host_, nullptr, src_, "c.jpg", "b.jpg", nullptr));
     EXPECT_TRUE(driver.Finished());

@@ -40,13 +40,7 @@ protected:
         request.destinationFolder = folder;
         request.names = &names;
         std::string text;
-        StepDriver driver({[&] {
-            HWND box = FindDialog(kProgramCaption, IDRETRY);
-            if (!box || !Front(box)) return false;
-            text = BoxText(box);
-            ClickOn(GetDlgItem(box, IDABORT));
-            return true;
-        }});
+        gui::DialogSteps driver({AnswerErrorBox(IDABORT, &text)});
         *finished = Transfer(host_, request);
         EXPECT_TRUE(driver.Finished());
         return text;
@@ -85,22 +79,22 @@ TEST_F(FileOpsMounts, DestinationDialogSaysWhyItCannotWrite) {
     history.Append(folder);
     std::string boxText;
     bool stillOpen = false;
-    StepDriver driver({OnDialog(copyCaption, IDC_TRANSFER_DESTINATION,
-                                [](HWND) {
-                                    gui::PressKey(VK_RETURN);
-                                    return true;
-                                }),
-                       OnDialog(kProgramCaption, IDRETRY,
-                                [&](HWND box) {
-                                    boxText = BoxText(box);
-                                    gui::PressKey(VK_ESCAPE);  // Cancel: back to the dialog
-                                    return true;
-                                }),
-                       OnDialog(copyCaption, IDC_TRANSFER_DESTINATION, [&](HWND) {
-                           stillOpen = true;
-                           gui::PressKey(VK_ESCAPE);
-                           return true;
-                       })});
+    gui::DialogSteps driver({gui::OnDialog(copyCaption, IDC_TRANSFER_DESTINATION,
+                                           [](HWND) {
+                                               gui::PressKey(VK_RETURN);
+                                               return true;
+                                           }),
+                             gui::OnDialog(kProgramCaption, IDRETRY,
+                                           [&](HWND box) {
+                                               boxText = gui::MessageText(box);
+                                               gui::PressKey(VK_ESCAPE);  // Cancel: back to the dialog
+                                               return true;
+                                           }),
+                             gui::OnDialog(copyCaption, IDC_TRANSFER_DESTINATION, [&](HWND) {
+                                 stillOpen = true;
+                                 gui::PressKey(VK_ESCAPE);
+                                 return true;
+                             })});
     std::string destination, newName;
     EXPECT_FALSE(ShowTransferDialog(host_, nullptr, TransferOperation::Copy, src_, names, &history, &destination,
                                     &newName));

@@ -1,7 +1,6 @@
 // Support for the file-operation tests under Wine: a scratch folder per
-// test, file helpers, user input (SendInput) and a driver that runs steps
-// against the dialogs and message boxes the engine opens from its modal
-// loops.
+// test and file helpers. The dialogs and message boxes the engine opens from
+// its modal loops are driven with the harness's DialogSteps.
 #pragma once
 
 #include <windows.h>
@@ -9,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,12 +16,10 @@
 #include "common/options.h"
 #include "filedata/file_operations.h"
 #include "filedata/transfer_rules.h"
-#include "tests/filedata/user_input.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace fileops_test {
-
-using namespace user_input;
 
 inline bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -95,115 +90,16 @@ protected:
     FileOpsHost host_;
 };
 
-// --- the driver -------------------------------------------------------------
+constexpr char kProgramCaption[] = "Pixora 32";
 
-// The visible dialog (class #32770) of this thread with the caption (UTF-8)
-// that holds a control of id controlId (0: any).
-inline HWND FindDialog(const std::string& caption, int controlId = 0) {
-    struct Search {
-        std::wstring caption;
-        int id;
-        HWND found;
-    } search = {L"", controlId, nullptr};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, caption.c_str(), -1, nullptr, 0);
-    search.caption.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
-    if (n > 1) MultiByteToWideChar(CP_UTF8, 0, caption.c_str(), -1, &search.caption[0], n);
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            wchar_t text[256] = {};
-            wchar_t cls[64] = {};
-            GetClassNameW(window, cls, 64);
-            GetWindowTextW(window, text, 256);
-            if (IsWindowVisible(window) && std::wcscmp(cls, L"#32770") == 0 && s->caption == text &&
-                (s->id == 0 || GetDlgItem(window, s->id))) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The text of a message box's message (its static control 0xFFFF).
-inline std::string BoxText(HWND box) {
-    char text[2048] = {};
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-    return text;
-}
-
-// Runs steps from a thread timer while the code under test sits in its
-// modal loops; each returns true when done. Past the deadline every dialog
-// of the thread is cancelled so that a failing test cannot hang.
-class StepDriver {
-public:
-    using Step = std::function<bool()>;
-
-    explicit StepDriver(std::vector<Step> steps, DWORD timeoutMs = 30000)
-        : steps_(std::move(steps)), deadline_(GetTickCount() + timeoutMs) {
-        active_ = this;
-        timer_ = SetTimer(nullptr, 0, 40, Tick);
-    }
-    ~StepDriver() {
-        KillTimer(nullptr, timer_);
-        active_ = nullptr;
-    }
-    StepDriver(const StepDriver&) = delete;
-    StepDriver& operator=(const StepDriver&) = delete;
-    bool Finished() const { return next_ == steps_.size() && !timedOut_; }
-    size_t StepsDone() const { return next_; }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (active_) active_->OnTick();
-    }
-    void OnTick() {
-        if (busy_) return;
-        if (static_cast<LONG>(GetTickCount() - deadline_) > 0) {
-            timedOut_ = true;
-            EnumThreadWindows(
-                GetCurrentThreadId(),
-                [](HWND window, LPARAM) -> BOOL {
-                    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-                    return TRUE;
-                },
-                0);
-            return;
-        }
-        if (next_ >= steps_.size()) return;
-        busy_ = true;
-        if (steps_[next_]()) ++next_;
-        busy_ = false;
-    }
-
-    static inline StepDriver* active_ = nullptr;
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    DWORD deadline_;
-    UINT_PTR timer_ = 0;
-    bool timedOut_ = false;
-    bool busy_ = false;
-};
-
-// A step that finds the dialog, brings it to the front and acts on it.
-inline StepDriver::Step OnDialog(const std::string& caption, int controlId, std::function<bool(HWND)> act) {
-    return [caption, controlId, act]() {
-        HWND dialog = FindDialog(caption, controlId);
-        if (!dialog || !Front(dialog)) return false;
-        return act(dialog);
-    };
-}
-
-// A step clicking a button of a dialog with the caption, as the user does.
-inline StepDriver::Step ClickButton(const std::string& caption, int buttonId) {
-    return OnDialog(caption, buttonId, [buttonId](HWND dialog) {
-        ClickOn(GetDlgItem(dialog, buttonId));
+// A step answering the engine's error box (Abort, Retry, Ignore) with a click
+// on `button`, its message kept in `text` when given.
+inline gui::DialogSteps::Step AnswerErrorBox(int button, std::string* text = nullptr) {
+    return gui::OnDialog(kProgramCaption, IDRETRY, [button, text](HWND box) {
+        if (text) *text = gui::MessageText(box);
+        gui::ClickControl(GetDlgItem(box, button), 8);
         return true;
     });
 }
-
-constexpr char kProgramCaption[] = "Pixora 32";
 
 }  // namespace fileops_test

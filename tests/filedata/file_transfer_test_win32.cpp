@@ -42,7 +42,7 @@ protected:
         return Transfer(host_, request);
     }
     // The error box of the engine (Abort, Retry, Ignore).
-    static HWND ErrorBox() { return FindDialog(kProgramCaption, IDRETRY); }
+    static HWND ErrorBox() { return gui::FindDialog(kProgramCaption, IDRETRY); }
 };
 
 // A file held open by a helper thread with the given sharing until released.
@@ -163,13 +163,7 @@ TEST_F(TransferTest, FailedFolderCopyIsReportedAndItsDescriptionStays) {
     std::string boxText;
     {
         HeldFile held(Src("album\\photo.jpg"), 0);
-        StepDriver driver({[&] {
-                               HWND box = ErrorBox();
-                               if (!box || !Front(box)) return false;
-                               boxText = BoxText(box);
-                               ClickOn(GetDlgItem(box, IDIGNORE));
-                               return true;
-                           }});
+        gui::DialogSteps driver({AnswerErrorBox(IDIGNORE, &boxText)});
         EXPECT_TRUE(Run(TransferOperation::Copy, {"album"}, src_, dst_));
         EXPECT_TRUE(driver.Finished());
     }
@@ -194,21 +188,16 @@ TEST_F(TransferTest, HeldSourceIsReportedAndRetriedWithoutAPartialTarget) {
     std::string boxText;
     std::vector<std::string> duringBox;
     std::string targetDuringBox;
-    StepDriver driver({[&] {
-                           HWND box = ErrorBox();
-                           if (!box) return false;
-                           boxText = BoxText(box);
-                           duringBox = Listing(dst_);
-                           targetDuringBox = Bytes(Dst("a.jpg"));
-                           held.reset();  // the user closes the other program
-                           return true;
-                       },
-                       [&] {
-                           HWND box = ErrorBox();
-                           if (!box || !Front(box)) return false;
-                           ClickOn(GetDlgItem(box, IDRETRY));
-                           return true;
-                       }});
+    gui::DialogSteps driver({[&] {
+                                 HWND box = ErrorBox();
+                                 if (!box) return false;
+                                 boxText = gui::MessageText(box);
+                                 duringBox = Listing(dst_);
+                                 targetDuringBox = Bytes(Dst("a.jpg"));
+                                 held.reset();  // the user closes the other program
+                                 return true;
+                             },
+                             AnswerErrorBox(IDRETRY)});
     EXPECT_TRUE(Run(TransferOperation::Copy, {"a.jpg"}, src_, dst_));
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(boxText.rfind("\"a.jpg\": ", 0), 0u) << boxText;
@@ -234,13 +223,7 @@ TEST_F(TransferTest, MoveAcrossDrivesWhoseDeleteFailsIsReported) {
     Put(Src("a.jpg"), std::string(50000, 'z'));
     HeldFile held(Src("a.jpg"), FILE_SHARE_READ);  // readable, not deletable
     std::string boxText;
-    StepDriver driver({[&] {
-        HWND box = ErrorBox();
-        if (!box || !Front(box)) return false;
-        boxText = BoxText(box);
-        ClickOn(GetDlgItem(box, IDABORT));
-        return true;
-    }});
+    gui::DialogSteps driver({AnswerErrorBox(IDABORT, &boxText)});
     EXPECT_FALSE(Run(TransferOperation::Move, {"a.jpg"}, zFolder, dst_));
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(boxText.rfind("\"a.jpg\": ", 0), 0u) << boxText;
@@ -254,10 +237,10 @@ TEST_F(TransferTest, BadInputEndsCleanly) {
     Put(Src("album\\p.jpg"), "p");
     std::string insideText;
     {
-        StepDriver driver({[&] {
-            HWND box = FindDialog(kProgramCaption, IDOK);
-            if (!box || GetDlgItem(box, IDC_PROGRESS_LEFT) || !Front(box)) return false;
-            insideText = BoxText(box);
+        gui::DialogSteps driver({[&] {
+            HWND box = gui::FindDialog(kProgramCaption, IDOK);
+            if (!box || GetDlgItem(box, IDC_PROGRESS_LEFT) || !gui::ToFront(box)) return false;
+            insideText = gui::MessageText(box);
             gui::PressKey(VK_RETURN);
             return true;
         }});
@@ -278,13 +261,13 @@ TEST_F(TransferTest, BadInputEndsCleanly) {
     std::vector<std::string> texts;
     auto ignore = [&] {
         HWND box = ErrorBox();
-        if (!box || (!texts.empty() && BoxText(box) == texts.back()) || !Front(box)) return false;
-        texts.push_back(BoxText(box));
-        ClickOn(GetDlgItem(box, IDIGNORE));
+        if (!box || (!texts.empty() && gui::MessageText(box) == texts.back()) || !gui::ToFront(box)) return false;
+        texts.push_back(gui::MessageText(box));
+        gui::ClickControl(GetDlgItem(box, IDIGNORE), 8);
         return true;
     };
     {
-        StepDriver driver({ignore, ignore});
+        gui::DialogSteps driver({ignore, ignore});
         EXPECT_TRUE(Run(TransferOperation::Copy, {"gone.jpg", "ok.jpg", longName}, src_, deeper));
         EXPECT_TRUE(driver.Finished());
     }
@@ -327,7 +310,7 @@ TEST_F(TransferTest, CancelStopsBeforeTheNextFileOfALargeBatch) {
                 reinterpret_cast<LPARAM>(&search));
             if (!search.found) continue;
             SetForegroundWindow(search.found);
-            ClickOn(GetDlgItem(search.found, IDCANCEL));
+            gui::ClickControl(GetDlgItem(search.found, IDCANCEL), 8);
             clicked = true;
             Sleep(50);
         }

@@ -18,8 +18,8 @@
 #include "filedata/find_terms.h"
 #include "filedata/history_list.h"
 #include "resources/resource.h"
-#include "tests/filedata/modal_steps.h"
 #include "tests/filedata/temp_folder.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace {
@@ -173,16 +173,16 @@ protected:
     gui::ScreenLock screen_;
 };
 
-modal::Steps::Step WaitFor(std::function<bool(HWND)> test, const char* caption = kDialogCaption) {
-    return modal::WaitIn(caption, std::move(test));
+gui::DialogSteps::Step WaitFor(std::function<bool(HWND)> test, const char* caption = kDialogCaption) {
+    return gui::InDialog(caption, std::move(test));
 }
 
-modal::Steps::Step TypeInto(int id, const std::wstring& text) {
+gui::DialogSteps::Step TypeInto(int id, const std::wstring& text) {
     return [id, text] {
-        HWND d = modal::FindDialog(kDialogCaption);
-        if (!d || !modal::Front(d)) return false;
+        HWND d = gui::FindDialog(kDialogCaption);
+        if (!d || !gui::ToFront(d)) return false;
         SetFocus(GetDlgItem(d, id));
-        modal::Type(text);
+        gui::TypeText(text);
         return true;
     };
 }
@@ -195,7 +195,7 @@ TEST_F(FindImagesDialogTest, TypedNameFindsAndViewEndsWithOk) {
     }
     bool linksEnabledAtStart = false, viewEnabledAtStart = true, resultHidden = false;
     std::string location, result, start;
-    modal::Steps steps({
+    gui::DialogSteps steps({
         WaitFor([&](HWND d) {
             location = gui::WindowText(GetDlgItem(d, IDC_FIND_LOCATION));
             linksEnabledAtStart = IsWindowEnabled(GetDlgItem(d, IDC_FIND_FOLLOW_LINKS));
@@ -204,7 +204,7 @@ TEST_F(FindImagesDialogTest, TypedNameFindsAndViewEndsWithOk) {
             return true;
         }),
         TypeInto(IDC_FIND_NAMES, L"cat"),
-        modal::PressIn(kDialogCaption, VK_RETURN),  // Start is the default button
+        gui::PressIn(kDialogCaption, VK_RETURN),  // Start is the default button
         WaitFor([&](HWND d) {
             if (!IsWindowEnabled(GetDlgItem(d, IDC_FIND_VIEW))) return false;
             result = gui::WindowText(GetDlgItem(d, IDC_FIND_RESULT));
@@ -212,7 +212,7 @@ TEST_F(FindImagesDialogTest, TypedNameFindsAndViewEndsWithOk) {
             gui::SaveScreenshot(d, gui::ScreenshotPath("find_images_dialog.bmp"));
             return true;
         }),
-        modal::PressIn(kDialogCaption, VK_RETURN),  // the focus is on View now
+        gui::PressIn(kDialogCaption, VK_RETURN),  // the focus is on View now
     });
     Options options;
     options.FindOptions[kFindViewResults] = 0;
@@ -220,7 +220,7 @@ TEST_F(FindImagesDialogTest, TypedNameFindsAndViewEndsWithOk) {
     FindRequest request;
     request.sources = {tree.root.path()};
     EXPECT_TRUE(RunFindImages(Instance(), nullptr, &request, options, kSettingsPath));
-    ASSERT_TRUE(steps.Finished()) << steps.Done();
+    ASSERT_TRUE(steps.Finished()) << steps.StepsDone();
     EXPECT_EQ(location, tree.root.path());
     EXPECT_TRUE(linksEnabledAtStart);
     EXPECT_FALSE(viewEnabledAtStart);
@@ -239,23 +239,23 @@ TEST_F(FindImagesDialogTest, TypedNameFindsAndViewEndsWithOk) {
 
 TEST_F(FindImagesDialogTest, ViewResultsBoxEndsAtOnceAndFlagsGoBack) {
     Tree tree;
-    modal::Steps steps({
+    gui::DialogSteps steps({
         [] {
             // Untick "include sub-folders" with a click: links go off with it.
-            HWND d = modal::FindDialog(kDialogCaption);
-            if (!d || !modal::Front(d)) return false;
-            modal::Click(GetDlgItem(d, IDC_FIND_SUBFOLDERS), 6);
+            HWND d = gui::FindDialog(kDialogCaption);
+            if (!d || !gui::ToFront(d)) return false;
+            gui::ClickControl(GetDlgItem(d, IDC_FIND_SUBFOLDERS), 6);
             return true;
         },
         WaitFor([](HWND d) { return !IsWindowEnabled(GetDlgItem(d, IDC_FIND_FOLLOW_LINKS)); }),
         TypeInto(IDC_FIND_KEYWORDS, L"sunny"),
-        modal::PressIn(kDialogCaption, VK_RETURN),
+        gui::PressIn(kDialogCaption, VK_RETURN),
     });
     Options options;
     FindRequest request;
     request.sources = {tree.root.path()};
     EXPECT_TRUE(RunFindImages(Instance(), nullptr, &request, options, kSettingsPath));
-    ASSERT_TRUE(steps.Finished()) << steps.Done();
+    ASSERT_TRUE(steps.Finished()) << steps.StepsDone();
     ASSERT_EQ(request.results.size(), 2u);  // CAT01.GIF and mycat.jpg; sub's files not searched
     EXPECT_EQ(options.FindOptions[kFindSubFolders], 0);
     EXPECT_EQ(options.FindOptions[kFindFollowLinks], 0);
@@ -267,47 +267,47 @@ TEST_F(FindImagesDialogTest, MissingLocationIsRefusedAndNoSourceNeedsASelection)
     const std::string errorCaption = LoadUtf8(IDS_ERROR);
     std::string text;
     bool searched = true;
-    modal::Steps steps({
+    gui::DialogSteps steps({
         [] {
-            HWND d = modal::FindDialog(kDialogCaption);
-            if (!d || !modal::Front(d)) return false;
+            HWND d = gui::FindDialog(kDialogCaption);
+            if (!d || !gui::ToFront(d)) return false;
             HWND edit = GetDlgItem(d, IDC_FIND_LOCATION);
             SetFocus(edit);
             SendMessageA(edit, EM_SETSEL, 0, -1);
-            modal::Type(L"C:\\no such folder here");
+            gui::TypeText(L"C:\\no such folder here");
             return true;
         },
-        modal::PressIn(kDialogCaption, VK_RETURN),
+        gui::PressIn(kDialogCaption, VK_RETURN),
         WaitFor(
             [&](HWND box) {
-                text = modal::BoxText(box);
+                text = gui::MessageText(box);
                 return true;
             },
             errorCaption.c_str()),
-        modal::PressIn(errorCaption.c_str(), VK_RETURN),
+        gui::PressIn(errorCaption, VK_RETURN),
         WaitFor([&](HWND d) {
             searched = IsWindowVisible(GetDlgItem(d, IDC_FIND_RESULT));
             return true;
         }),
-        modal::PressIn(kDialogCaption, VK_ESCAPE),
+        gui::PressIn(kDialogCaption, VK_ESCAPE),
     });
     Options options;
     FindRequest request;
     request.sources = {tree.root.path()};
     EXPECT_FALSE(RunFindImages(Instance(), nullptr, &request, options, kSettingsPath));
-    ASSERT_TRUE(steps.Finished()) << steps.Done();
+    ASSERT_TRUE(steps.Finished()) << steps.StepsDone();
     EXPECT_EQ(text, LoadUtf8(IDS_PATH_INVALID));
     EXPECT_FALSE(searched);
 
     std::string selection;
-    modal::Steps none({
+    gui::DialogSteps none({
         WaitFor(
             [&](HWND box) {
-                selection = modal::BoxText(box);
+                selection = gui::MessageText(box);
                 return true;
             },
             "Pixora 32"),
-        modal::PressIn("Pixora 32", VK_RETURN),
+        gui::PressIn("Pixora 32", VK_RETURN),
     });
     FindRequest empty;
     EXPECT_FALSE(RunFindImages(Instance(), nullptr, &empty, options, kSettingsPath));
@@ -324,14 +324,14 @@ TEST_F(FindImagesDialogTest, StartAgainStopsAndKeepsTheFound) {
         TempFolder::Write(folder + "\\b.jpg", "x");
     }
     std::string result;
-    modal::Steps steps({
-        modal::PressIn(kDialogCaption, VK_RETURN),
+    gui::DialogSteps steps({
+        gui::PressIn(kDialogCaption, VK_RETURN),
         [] {
-            HWND d = modal::FindDialog(kDialogCaption);
+            HWND d = gui::FindDialog(kDialogCaption);
             if (!d) return false;
             HWND start = GetDlgItem(d, IDC_FIND_START);
-            if (gui::WindowText(start) != LoadUtf8(IDS_FIND_STOP) || !modal::Front(d)) return false;
-            modal::Click(start);
+            if (gui::WindowText(start) != LoadUtf8(IDS_FIND_STOP) || !gui::ToFront(d)) return false;
+            gui::ClickControl(start);
             return true;
         },
         WaitFor([&](HWND d) {
@@ -339,14 +339,14 @@ TEST_F(FindImagesDialogTest, StartAgainStopsAndKeepsTheFound) {
             result = gui::WindowText(GetDlgItem(d, IDC_FIND_RESULT));
             return IsWindowEnabled(GetDlgItem(d, IDC_FIND_VIEW)) != FALSE;
         }),
-        modal::PressIn(kDialogCaption, VK_RETURN),  // View
+        gui::PressIn(kDialogCaption, VK_RETURN),  // View
     });
     Options options;
     options.FindOptions[kFindViewResults] = 0;
     FindRequest request;
     request.sources = {root.path()};
     EXPECT_TRUE(RunFindImages(Instance(), nullptr, &request, options, kSettingsPath));
-    ASSERT_TRUE(steps.Finished()) << steps.Done();
+    ASSERT_TRUE(steps.Finished()) << steps.StepsDone();
     EXPECT_GE(request.results.size(), 1u);
     EXPECT_LT(request.results.size(), 601u);
     EXPECT_EQ(request.results[0], root / "a.jpg");

@@ -12,8 +12,8 @@
 
 #include "filedata/folder_contents.h"
 #include "resources/resource.h"
-#include "tests/filedata/modal_steps.h"
 #include "tests/filedata/temp_folder.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace {
@@ -137,11 +137,11 @@ TEST_F(FolderContentsTest, FileThatCannotBeMadeIsSaidAndNothingIsOpened) {
     // A folder in the way of the file.
     ASSERT_TRUE(CreateDirectoryA(FolderContentsPath().c_str(), nullptr));
     const std::string caption = LoadUtf8(IDS_CANNOT_VIEW_LISTING);
-    modal::Steps steps({
+    gui::DialogSteps steps({
         [&] {
-            HWND box = modal::FindDialog(caption.c_str());
-            if (!box || !modal::Front(box)) return false;
-            modal::Press(VK_RETURN);
+            HWND box = gui::FindDialog(caption);
+            if (!box || !gui::ToFront(box)) return false;
+            gui::PressKey(VK_RETURN);
             return true;
         },
     });

@@ -14,8 +14,8 @@
 #include "filedata/history_list.h"
 #include "filedata/sequence_rename.h"
 #include "resources/resource.h"
-#include "tests/filedata/modal_steps.h"
 #include "tests/filedata/temp_folder.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace {
@@ -42,20 +42,20 @@ std::string RowText(HWND dialog, int row, int column) {
 std::string TemplateText(HWND dialog) { return gui::WindowText(GetDlgItem(dialog, IDC_RENAME_TEMPLATE)); }
 
 // Replaces the template by typing it, as a user does after selecting the old one.
-modal::Steps::Step TypeTemplate(const std::wstring& text) {
+gui::DialogSteps::Step TypeTemplate(const std::wstring& text) {
     return [text] {
-        HWND d = modal::FindDialog(kDialogCaption);
-        if (!d || !modal::Front(d)) return false;
+        HWND d = gui::FindDialog(kDialogCaption);
+        if (!d || !gui::ToFront(d)) return false;
         HWND combo = GetDlgItem(d, IDC_RENAME_TEMPLATE);
         SetFocus(combo);
         SendMessageA(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
-        modal::Type(text);
+        gui::TypeText(text);
         return true;
     };
 }
 
-modal::Steps::Step WaitFor(std::function<bool(HWND)> test, const char* caption = kDialogCaption) {
-    return modal::WaitIn(caption, std::move(test));
+gui::DialogSteps::Step WaitFor(std::function<bool(HWND)> test, const char* caption = kDialogCaption) {
+    return gui::InDialog(caption, std::move(test));
 }
 
 class SequenceRenameTest : public ::testing::Test {
@@ -74,7 +74,7 @@ TEST_F(SequenceRenameTest, PreviewFollowsTypingAndOkStoresTheHistory) {
     }
     std::string startTemplate, startNumber, firstNew, secondNew, typedNew, doubleClicked;
     LRESULT historyCount = 0;
-    modal::Steps steps({
+    gui::DialogSteps steps({
         WaitFor([&](HWND d) {
             startTemplate = TemplateText(d);
             startNumber = gui::WindowText(GetDlgItem(d, IDC_RENAME_START));
@@ -90,12 +90,12 @@ TEST_F(SequenceRenameTest, PreviewFollowsTypingAndOkStoresTheHistory) {
         }),
         [&] {
             // A double click on the second row takes its name's template.
-            HWND d = modal::FindDialog(kDialogCaption);
-            if (!d || !modal::Front(d)) return false;
+            HWND d = gui::FindDialog(kDialogCaption);
+            if (!d || !gui::ToFront(d)) return false;
             HWND list = GetDlgItem(d, IDC_RENAME_LIST);
             RECT row;
             ListView_GetItemRect(list, 1, &row, LVIR_LABEL);
-            modal::Click(list, row.left + 10, row.top + (row.bottom - row.top) / 2, true);
+            gui::ClickControl(list, row.left + 10, row.top + (row.bottom - row.top) / 2, 2);
             return true;
         },
         WaitFor([&](HWND d) { return TemplateText(d) == "b#"; }),
@@ -105,11 +105,11 @@ TEST_F(SequenceRenameTest, PreviewFollowsTypingAndOkStoresTheHistory) {
             return true;
         }),
         TypeTemplate(L"pic##."),
-        modal::PressIn(kDialogCaption, VK_RETURN),
+        gui::PressIn(kDialogCaption, VK_RETURN),
     });
     SequenceChoice choice;
     ASSERT_TRUE(ShowSequenceRenameDialog(Instance(), nullptr, {"img0012.jpg", "b7.gif"}, kSettingsPath, &choice));
-    ASSERT_TRUE(steps.Finished()) << steps.Done();
+    ASSERT_TRUE(steps.Finished()) << steps.StepsDone();
     EXPECT_EQ(startTemplate, "img####");
     EXPECT_EQ(startNumber, "12");
     EXPECT_EQ(firstNew, "img0012.jpg");
@@ -128,38 +128,38 @@ TEST_F(SequenceRenameTest, BadTemplatesKeepTheDialogOpen) {
     std::string noHashText, badCharText;
     DWORD selection = 0;
     bool focusOnTemplate = false;
-    modal::Steps steps({
+    gui::DialogSteps steps({
         TypeTemplate(L"holiday"),
-        modal::PressIn(kDialogCaption, VK_RETURN),
+        gui::PressIn(kDialogCaption, VK_RETURN),
         WaitFor(
             [&](HWND box) {
-                noHashText = modal::BoxText(box);
+                noHashText = gui::MessageText(box);
                 return true;
             },
             "Pixora 32"),
-        modal::PressIn("Pixora 32", VK_RETURN),
+        gui::PressIn("Pixora 32", VK_RETURN),
         TypeTemplate(L"ab#:c"),
-        modal::PressIn(kDialogCaption, VK_RETURN),
+        gui::PressIn(kDialogCaption, VK_RETURN),
         WaitFor(
             [&](HWND box) {
-                badCharText = modal::BoxText(box);
+                badCharText = gui::MessageText(box);
                 return true;
             },
             kRenameCaption),
-        modal::PressIn(kRenameCaption, VK_RETURN),
+        gui::PressIn(kRenameCaption, VK_RETURN),
         WaitFor([&](HWND d) {
-            if (modal::FindDialog(kRenameCaption)) return false;
+            if (gui::FindDialog(kRenameCaption)) return false;
             HWND combo = GetDlgItem(d, IDC_RENAME_TEMPLATE);
             selection = static_cast<DWORD>(SendMessageA(combo, CB_GETEDITSEL, 0, 0));
             HWND focus = GetFocus();
             focusOnTemplate = focus == combo || GetParent(focus) == combo;
             return true;
         }),
-        modal::PressIn(kDialogCaption, VK_ESCAPE),
+        gui::PressIn(kDialogCaption, VK_ESCAPE),
     });
     SequenceChoice choice;
     EXPECT_FALSE(ShowSequenceRenameDialog(Instance(), nullptr, {"a.jpg"}, kSettingsPath, &choice));
-    ASSERT_TRUE(steps.Finished()) << steps.Done();
+    ASSERT_TRUE(steps.Finished()) << steps.StepsDone();
     EXPECT_EQ(noHashText, LoadUtf8(IDS_SEQUENCE_NEEDS_HASH));
     EXPECT_EQ(badCharText, LoadUtf8(IDS_NAME_CHARACTERS));
     EXPECT_EQ(LOWORD(selection), 3);  // the ":" is selected
@@ -173,28 +173,28 @@ TEST_F(SequenceRenameTest, ClashAskedThenRenamedAroundTheOtherFile) {
     TempFolder folder("seqclash");
     for (const char* name : {"p.jpg", "q.jpg", "r.jpg", "a02.jpg"}) TempFolder::Write(folder / name, name);
     std::string question;
-    modal::Steps steps({
+    gui::DialogSteps steps({
         TypeTemplate(L"a##"),
         [] {
-            HWND d = modal::FindDialog(kDialogCaption);
-            if (!d || !modal::Front(d)) return false;
+            HWND d = gui::FindDialog(kDialogCaption);
+            if (!d || !gui::ToFront(d)) return false;
             SetDlgItemTextA(d, IDC_RENAME_START, "");
             SetFocus(GetDlgItem(d, IDC_RENAME_START));
-            modal::Type(L"1");
+            gui::TypeText(L"1");
             return true;
         },
-        modal::PressIn(kDialogCaption, VK_RETURN),
+        gui::PressIn(kDialogCaption, VK_RETURN),
         WaitFor(
             [&](HWND box) {
-                question = modal::BoxText(box);
+                question = gui::MessageText(box);
                 return true;
             },
             "Pixora 32"),
-        modal::PressIn("Pixora 32", VK_RETURN),  // OK: rename around it
+        gui::PressIn("Pixora 32", VK_RETURN),  // OK: rename around it
     });
     std::vector<RenamedFile> renamed;
     ASSERT_TRUE(RunSequenceRename(Instance(), nullptr, {"p.jpg", "q.jpg", "r.jpg"}, kSettingsPath, &renamed));
-    ASSERT_TRUE(steps.Finished()) << steps.Done();
+    ASSERT_TRUE(steps.Finished()) << steps.StepsDone();
     EXPECT_EQ(question, LoadUtf8(IDS_SEQUENCE_NAME_CLASH));
     ASSERT_EQ(renamed.size(), 3u);
     EXPECT_EQ(renamed[0].newName, "a01.jpg");
@@ -210,13 +210,13 @@ TEST_F(SequenceRenameTest, OnlyPlainFilesAreOffered) {
     TempFolder::Write(folder / "a.jpg", "a");
     CreateDirectoryA((folder / "sub").c_str(), nullptr);
     std::vector<std::string> rows;
-    modal::Steps steps({
+    gui::DialogSteps steps({
         WaitFor([&](HWND d) {
             const int count = static_cast<int>(SendDlgItemMessageA(d, IDC_RENAME_LIST, LVM_GETITEMCOUNT, 0, 0));
             for (int i = 0; i < count; ++i) rows.push_back(RowText(d, i, 0));
             return true;
         }),
-        modal::PressIn(kDialogCaption, VK_ESCAPE),
+        gui::PressIn(kDialogCaption, VK_ESCAPE),
     });
     std::vector<RenamedFile> renamed;
     EXPECT_FALSE(RunSequenceRename(Instance(), nullptr, {"sub", "a.jpg", "missing.jpg"}, kSettingsPath, &renamed));
@@ -251,14 +251,14 @@ TEST_F(SequenceRenameTest, FailureInThePhaseOfNewNamesLeavesEveryOldName) {
     TempFolder::Write(folder / "third.jpg", "3");
     const std::string before = TempFolder::Listing(folder.path());
     std::string errorCaptionSeen;
-    modal::Steps steps({
+    gui::DialogSteps steps({
         WaitFor(
             [&](HWND) {
                 errorCaptionSeen = kRenameCaption;
                 return true;
             },
             kRenameCaption),
-        modal::PressIn(kRenameCaption, VK_RETURN),
+        gui::PressIn(kRenameCaption, VK_RETURN),
     });
     const SequenceChoice choice = {std::string(60, 'n') + "#", 1};
     std::vector<RenamedFile> renamed;
@@ -277,7 +277,7 @@ TEST_F(SequenceRenameTest, FailureInThePhaseOfTemporaryNamesMovesBack) {
     TempFolder::Write(folder / "c.jpg", "C");
     // b.jpg is gone (taken by another program) when its turn comes.
     std::string caption;
-    modal::Steps steps({
+    gui::DialogSteps steps({
         [&] {
             // The caption names the failing call; find it by its start.
             HWND found = nullptr;
@@ -293,9 +293,9 @@ TEST_F(SequenceRenameTest, FailureInThePhaseOfTemporaryNamesMovesBack) {
                     return TRUE;
                 },
                 reinterpret_cast<LPARAM>(&found));
-            if (!found || !modal::Front(found)) return false;
+            if (!found || !gui::ToFront(found)) return false;
             caption = gui::WindowText(found);
-            modal::Press(VK_RETURN);
+            gui::PressKey(VK_RETURN);
             return true;
         },
     });

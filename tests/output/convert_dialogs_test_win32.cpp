@@ -25,7 +25,8 @@
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/jpeg_fixtures.h"
 #include "tests/output/convert_test_support.h"
-#include "tests/output/open_dialog_driver.h"
+#include "tests/output/open_dialog_fields.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 #include "ui/progress_dialog.h"
 
@@ -38,20 +39,6 @@ using convert_test::Options;
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
 std::string Text(UINT id) { return gui::Utf8(gui::LoadResourceString(id)); }
-
-void Key(WORD key) {
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_KEYBOARD;
-    input[0].ki.wVk = input[1].ki.wVk = key;
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
-}
-
-// Brings the dialog to the front so that keys reach it.
-bool Activate(HWND dialog) {
-    SetForegroundWindow(dialog);
-    return GetForegroundWindow() == dialog;
-}
 
 // Paths as the program meets them: backslashes.
 std::string Windows(std::string path) {
@@ -100,18 +87,19 @@ int WidthOf(const std::string& path) {
 }
 
 TEST(JpegOptionsDialog, SamplingWithoutAListEntryIsKeptByOk) {
+    gui::ScreenLock screen;  // Enter is pressed as the user does
     JpegOptions options;
     options.sampling = 4;
     options.quality = 42;
     LRESULT selection = 0;
     std::string quality;
-    DialogDriver driver("JPEG 选项", {[&](HWND dialog) {
-                            selection = SendDlgItemMessageA(dialog, kSamplingList, LB_GETCURSEL, 0, 0);
-                            quality = gui::WindowText(GetDlgItem(dialog, kQualityEdit));
-                            if (!Activate(dialog)) return false;
-                            Key(VK_RETURN);
-                            return true;
-                        }});
+    gui::DialogSteps driver("JPEG 选项", {[&](HWND dialog) {
+                                selection = SendDlgItemMessageA(dialog, kSamplingList, LB_GETCURSEL, 0, 0);
+                                quality = gui::WindowText(GetDlgItem(dialog, kQualityEdit));
+                                if (!gui::ToFront(dialog)) return false;
+                                gui::PressKey(VK_RETURN);
+                                return true;
+                            }});
     EXPECT_EQ(RunJpegOptionsDialog(Instance(), nullptr, &options), JpegDialogResult::Ok);
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(selection, LB_ERR);
@@ -128,25 +116,25 @@ TEST(JpegOptionsDialog, SliderAndSpinFollowEachOtherResetAndSaveAsDefault) {
     options.progressive = 1;
     std::string afterKeys, afterReset;
     LRESULT sliderAfterTyping = -1, samplingShown = -1;
-    DialogDriver driver("JPEG 选项",
-                        {[&](HWND dialog) {
-                             samplingShown = SendDlgItemMessageA(dialog, kSamplingList, LB_GETCURSEL, 0, 0);
-                             // The slider moved: the spin's box follows.
-                             HWND slider = GetDlgItem(dialog, kQualitySlider);
-                             SendMessageA(slider, TBM_SETPOS, TRUE, 60);
-                             SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 60),
-                                          reinterpret_cast<LPARAM>(slider));
-                             afterKeys = gui::WindowText(GetDlgItem(dialog, kQualityEdit));
-                             // Typed into the spin's box, the slider follows.
-                             SetDlgItemTextA(dialog, kQualityEdit, "77");
-                             sliderAfterTyping = SendMessageA(slider, TBM_GETPOS, 0, 0);
-                             return Press(dialog, kReset);
-                         },
-                         [&](HWND dialog) {
-                             afterReset = gui::WindowText(GetDlgItem(dialog, kQualityEdit));
-                             CheckDlgButton(dialog, kSaveAsDefault, BST_CHECKED);
-                             return Press(dialog, IDOK);
-                         }});
+    gui::DialogSteps driver("JPEG 选项", {[&](HWND dialog) {
+                                              samplingShown =
+                                                  SendDlgItemMessageA(dialog, kSamplingList, LB_GETCURSEL, 0, 0);
+                                              // The slider moved: the spin's box follows.
+                                              HWND slider = GetDlgItem(dialog, kQualitySlider);
+                                              SendMessageA(slider, TBM_SETPOS, TRUE, 60);
+                                              SendMessageA(dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 60),
+                                                           reinterpret_cast<LPARAM>(slider));
+                                              afterKeys = gui::WindowText(GetDlgItem(dialog, kQualityEdit));
+                                              // Typed into the spin's box, the slider follows.
+                                              SetDlgItemTextA(dialog, kQualityEdit, "77");
+                                              sliderAfterTyping = SendMessageA(slider, TBM_GETPOS, 0, 0);
+                                              return gui::PostButtonClick(dialog, kReset);
+                                          },
+                                          [&](HWND dialog) {
+                                              afterReset = gui::WindowText(GetDlgItem(dialog, kQualityEdit));
+                                              CheckDlgButton(dialog, kSaveAsDefault, BST_CHECKED);
+                                              return gui::PostButtonClick(dialog, IDOK);
+                                          }});
     EXPECT_EQ(RunJpegOptionsDialog(Instance(), nullptr, &options), JpegDialogResult::OkSaveAsDefault);
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(samplingShown, 0);
@@ -163,40 +151,41 @@ TEST(JpegOptionsDialog, SliderAndSpinFollowEachOtherResetAndSaveAsDefault) {
 TEST(JpegOptionsDialog, CancelChangesNothing) {
     JpegOptions options;
     options.quality = 12;
-    DialogDriver driver("JPEG 选项", {[&](HWND dialog) {
-                            SetDlgItemTextA(dialog, kQualityEdit, "99");
-                            return Press(dialog, IDCANCEL);
-                        }});
+    gui::DialogSteps driver("JPEG 选项", {[&](HWND dialog) {
+                                SetDlgItemTextA(dialog, kQualityEdit, "99");
+                                return gui::PostButtonClick(dialog, IDCANCEL);
+                            }});
     EXPECT_EQ(RunJpegOptionsDialog(Instance(), nullptr, &options), JpegDialogResult::Cancelled);
     EXPECT_EQ(options.quality, 12);
 }
 
 TEST(ConvertDialog, OptionsOnlyForJpegAndOkStoresTheChoice) {
+    gui::ScreenLock screen;  // Enter is pressed as the user does
     ConvertOptions working;
     working.outputFormat = kind::kBmp;
     working.existingFile = existing::kAsk;
     bool enabledForBmp = true, enabledForJpeg = false;
     std::vector<std::string> rules;
-    const std::string title = Text(IDS_CONVERT);  // the driver keeps a pointer
-    DialogDriver driver(title.c_str(),
-                        {[&](HWND dialog) {
-                             enabledForBmp = IsWindowEnabled(GetDlgItem(dialog, kOptionsButton));
-                             for (int i = 0; i < 4; ++i) {
-                                 char text[64] = {};
-                                 SendDlgItemMessageA(dialog, kRuleCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-                                 rules.push_back(text);
-                             }
-                             SendDlgItemMessageA(dialog, kFormatList, LB_SETCURSEL, 1, 0);
-                             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kFormatList, LBN_SELCHANGE),
-                                          reinterpret_cast<LPARAM>(GetDlgItem(dialog, kFormatList)));
-                             enabledForJpeg = IsWindowEnabled(GetDlgItem(dialog, kOptionsButton));
-                             CheckDlgButton(dialog, kRemoveSource, BST_CHECKED);
-                             SendDlgItemMessageA(dialog, kRuleCombo, CB_SETCURSEL, existing::kRename, 0);
-                             // Enter: the default button, OK.
-                             if (!Activate(dialog)) return false;
-                             Key(VK_RETURN);
-                             return true;
-                         }});
+    const std::string title = Text(IDS_CONVERT);
+    gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) {
+                                enabledForBmp = IsWindowEnabled(GetDlgItem(dialog, kOptionsButton));
+                                for (int i = 0; i < 4; ++i) {
+                                    char text[64] = {};
+                                    SendDlgItemMessageA(dialog, kRuleCombo, CB_GETLBTEXT, i,
+                                                        reinterpret_cast<LPARAM>(text));
+                                    rules.push_back(text);
+                                }
+                                SendDlgItemMessageA(dialog, kFormatList, LB_SETCURSEL, 1, 0);
+                                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kFormatList, LBN_SELCHANGE),
+                                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, kFormatList)));
+                                enabledForJpeg = IsWindowEnabled(GetDlgItem(dialog, kOptionsButton));
+                                CheckDlgButton(dialog, kRemoveSource, BST_CHECKED);
+                                SendDlgItemMessageA(dialog, kRuleCombo, CB_SETCURSEL, existing::kRename, 0);
+                                // Enter: the default button, OK.
+                                if (!gui::ToFront(dialog)) return false;
+                                gui::PressKey(VK_RETURN);
+                                return true;
+                            }});
     ASSERT_TRUE(RunConvertDialog(Instance(), nullptr, &working));
     EXPECT_TRUE(driver.Finished());
     EXPECT_FALSE(enabledForBmp);
@@ -210,16 +199,16 @@ TEST(ConvertDialog, OptionsOnlyForJpegAndOkStoresTheChoice) {
 TEST(ConvertDialog, WithoutAFormatOkStaysOpen) {
     ConvertOptions working;
     bool stillOpen = false;
-    const std::string title = Text(IDS_CONVERT);  // the driver keeps a pointer
-    DialogDriver driver(title.c_str(),
-                        {[&](HWND dialog) {
-                             SendDlgItemMessageA(dialog, kFormatList, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-                             return Press(dialog, IDOK);
-                         },
-                         [&](HWND dialog) {
-                             stillOpen = IsWindowVisible(dialog);
-                             return Press(dialog, IDCANCEL);
-                         }});
+    const std::string title = Text(IDS_CONVERT);
+    gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) {
+                                                SendDlgItemMessageA(dialog, kFormatList, LB_SETCURSEL,
+                                                                    static_cast<WPARAM>(-1), 0);
+                                                return gui::PostButtonClick(dialog, IDOK);
+                                            },
+                                            [&](HWND dialog) {
+                                                stillOpen = IsWindowVisible(dialog);
+                                                return gui::PostButtonClick(dialog, IDCANCEL);
+                                            }});
     EXPECT_FALSE(RunConvertDialog(Instance(), nullptr, &working));
     EXPECT_TRUE(stillOpen);
 }
@@ -373,6 +362,7 @@ TEST(ConvertBatchWindow, BadSourcesAndAnUnwritableOutputAreReported) {
 }
 
 TEST(SavePictureAs, SelectionOfADisplayedPictureInTheTypeChosen) {
+    gui::ScreenLock screen;  // the save dialog takes the foreground from other tests' windows
     const std::string dir = Folder("save_as");
     const std::string source = dir + "\\pic.bmp";
     ASSERT_TRUE(WriteFileBytes(source, Bmp(40, 30, 8)));
@@ -401,24 +391,23 @@ TEST(SavePictureAs, SelectionOfADisplayedPictureInTheTypeChosen) {
         HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr);
         return panel ? GetDlgItem(panel, kOptionsButton) : nullptr;
     };
-    const std::string title = Text(IDS_SAVE_IMAGE_AS);  // the driver keeps a pointer
-    DialogDriver driver(title.c_str(),
-                        {[&](HWND dialog) {
-                             shownName = FileNameText(dialog);
-                             optionsForBmp = IsWindowEnabled(optionsButton(dialog));
-                             chooseType(dialog, 1);
-                             return true;
-                         },
-                         [&](HWND dialog) {
-                             afterJpeg = FileNameText(dialog);
-                             optionsForJpeg = IsWindowEnabled(optionsButton(dialog));
-                             chooseType(dialog, 0);
-                             return true;
-                         },
-                         [&](HWND dialog) {
-                             TypeNames(dialog, target);
-                             return Press(dialog, IDOK);
-                         }});
+    const std::string title = Text(IDS_SAVE_IMAGE_AS);
+    gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) {
+                                                shownName = FileNameText(dialog);
+                                                optionsForBmp = IsWindowEnabled(optionsButton(dialog));
+                                                chooseType(dialog, 1);
+                                                return true;
+                                            },
+                                            [&](HWND dialog) {
+                                                afterJpeg = FileNameText(dialog);
+                                                optionsForJpeg = IsWindowEnabled(optionsButton(dialog));
+                                                chooseType(dialog, 0);
+                                                return true;
+                                            },
+                                            [&](HWND dialog) {
+                                                TypeNames(dialog, target);
+                                                return gui::PostButtonClick(dialog, IDOK);
+                                            }});
     const RECT selection{10, 5, 30, 25};
     BatchWatcher boxes;
     EXPECT_TRUE(SavePictureAs(Instance(), nullptr, &document, &selection, dir.c_str(), name, &stored));
@@ -447,6 +436,7 @@ TEST(SavePictureAs, SelectionOfADisplayedPictureInTheTypeChosen) {
 }
 
 TEST(SavePictureAs, CancelledDialogStoresTheTypeAndWritesNothing) {
+    gui::ScreenLock screen;  // the save dialog takes the foreground from other tests' windows
     const std::string dir = Folder("save_cancel");
     const std::string source = dir + "\\pic.jpg";
     ASSERT_TRUE(WriteFileBytes(source, MakeJpeg(JpegFixture{})));
@@ -454,8 +444,8 @@ TEST(SavePictureAs, CancelledDialogStoresTheTypeAndWritesNothing) {
     ASSERT_TRUE(document.LoadAll(LoadRequest{}));
     ConvertOptions stored = Options(kind::kPcx, existing::kAsk);
     char name[MAX_PATH] = "pic.jpg";
-    const std::string title = Text(IDS_SAVE_IMAGE_AS);  // the driver keeps a pointer
-    DialogDriver driver(title.c_str(), {[&](HWND dialog) { return Press(dialog, IDCANCEL); }});
+    const std::string title = Text(IDS_SAVE_IMAGE_AS);
+    gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) { return gui::PostButtonClick(dialog, IDCANCEL); }});
     EXPECT_FALSE(SavePictureAs(Instance(), nullptr, &document, nullptr, dir.c_str(), name, &stored));
     EXPECT_EQ(stored.outputFormat, kind::kJpeg);
     EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"pic.jpg"});
@@ -502,19 +492,19 @@ TEST(ConversionDialogs, LayoutsHoldTheirControls) {
     gui::ScreenLock screen;
     {
         JpegOptions options;
-        DialogDriver driver("JPEG 选项", {[&](HWND dialog) {
-                                CheckLayout(dialog, "jpeg_options.bmp");
-                                return Press(dialog, IDCANCEL);
-                            }});
+        gui::DialogSteps driver("JPEG 选项", {[&](HWND dialog) {
+                                    CheckLayout(dialog, "jpeg_options.bmp");
+                                    return gui::PostButtonClick(dialog, IDCANCEL);
+                                }});
         RunJpegOptionsDialog(Instance(), nullptr, &options);
         EXPECT_TRUE(driver.Finished());
     }
     ConvertOptions working;
-    const std::string title = Text(IDS_CONVERT);  // the driver keeps a pointer
-    DialogDriver driver(title.c_str(), {[&](HWND dialog) {
-                            CheckLayout(dialog, "convert.bmp");
-                            return Press(dialog, IDCANCEL);
-                        }});
+    const std::string title = Text(IDS_CONVERT);
+    gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) {
+                                CheckLayout(dialog, "convert.bmp");
+                                return gui::PostButtonClick(dialog, IDCANCEL);
+                            }});
     RunConvertDialog(Instance(), nullptr, &working);
     EXPECT_TRUE(driver.Finished());
 }

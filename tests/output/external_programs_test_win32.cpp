@@ -23,81 +23,14 @@
 #include "output/class_registry_win32.h"
 #include "output/external_programs.h"
 #include "resources/resource.h"
+#include "tests/output/open_dialog_fields.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 #include "tests/win32/harness/shell_files.h"
 
 namespace {
 
 constexpr char kTextClass[] = "PixoraTest.Text";
-
-// Answers the dialogs of this thread from inside their modal loops: each
-// step waits for a visible dialog of its title and returns true when done.
-// Past the deadline every dialog of the thread is closed, so a failing test
-// cannot hang.
-class DialogSteps {
-public:
-    using Step = std::function<bool(HWND dialog)>;
-    explicit DialogSteps(std::vector<std::pair<std::string, Step>> steps, DWORD timeoutMs = 20000)
-        : steps_(std::move(steps)), deadline_(GetTickCount() + timeoutMs) {
-        active_ = this;
-        timer_ = SetTimer(nullptr, 0, 50, Tick);
-    }
-    DialogSteps(const std::string& title, Step step) : DialogSteps({{title, std::move(step)}}) {}
-    ~DialogSteps() {
-        KillTimer(nullptr, timer_);
-        active_ = nullptr;
-    }
-    bool Finished() const { return next_ == steps_.size(); }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (active_ && !active_->busy_) active_->OnTick();
-    }
-    void OnTick() {
-        const bool late = static_cast<LONG>(GetTickCount() - deadline_) > 0;
-        const std::string wanted = next_ < steps_.size() ? steps_[next_].first : std::string();
-        struct Search {
-            const std::string* title;
-            bool late;
-            HWND found;
-        } search = {&wanted, late, nullptr};
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM param) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(param);
-                char cls[64] = {};
-                GetClassNameA(window, cls, sizeof(cls));
-                if (!IsWindowVisible(window) || std::strcmp(cls, "#32770") != 0) return TRUE;
-                if (s->late) {
-                    PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-                    PostMessageA(window, WM_CLOSE, 0, 0);
-                    return TRUE;
-                }
-                if (gui::WindowText(window) == *s->title) {
-                    s->found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        if (!search.found || next_ >= steps_.size()) return;
-        busy_ = true;
-        if (steps_[next_].second(search.found)) ++next_;
-        busy_ = false;
-    }
-
-    static inline DialogSteps* active_ = nullptr;
-    std::vector<std::pair<std::string, Step>> steps_;
-    size_t next_ = 0;
-    DWORD deadline_;
-    UINT_PTR timer_ = 0;
-    bool busy_ = false;
-};
-
-bool Press(HWND dialog, int id) {
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-    return true;
-}
 
 std::string Folder(const std::string& path) { return path.substr(0, path.rfind('\\')); }
 
@@ -247,17 +180,17 @@ TEST_F(ExternalProgramsTest, EditWithoutEditVerbOpensTheChooserWithItsBoxChecked
     RegisterType(Quoted(recorder_) + " \"%1\"");
     std::string caption, box, first, text;
     bool listed = false;
-    DialogSteps driver("Edit With", {[&](HWND dialog) {
-                                          caption = gui::WindowText(dialog);
-                                          box = ButtonState(dialog);
-                                          const std::vector<std::string> rows = Rows(dialog);
-                                          first = rows.empty() ? "" : rows[0];
-                                          for (const std::string& r : rows) listed |= r == programName_;
-                                          text = gui::WindowText(GetDlgItem(dialog, IDC_CHOOSE_TEXT));
-                                          // "<none>" is selected: OK stays off.
-                                          EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
-                                          return Press(dialog, IDCANCEL);
-                                      }});
+    gui::DialogSteps driver("Edit With", {[&](HWND dialog) {
+                                caption = gui::WindowText(dialog);
+                                box = ButtonState(dialog);
+                                const std::vector<std::string> rows = Rows(dialog);
+                                first = rows.empty() ? "" : rows[0];
+                                for (const std::string& r : rows) listed |= r == programName_;
+                                text = gui::WindowText(GetDlgItem(dialog, IDC_CHOOSE_TEXT));
+                                // "<none>" is selected: OK stays off.
+                                EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+                                return gui::PostButtonClick(dialog, IDCANCEL);
+                            }});
     EXPECT_FALSE(RunExternalProgramCommand(nullptr, 20108, file_.c_str()));
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(caption, "Edit With");
@@ -271,12 +204,12 @@ TEST_F(ExternalProgramsTest, EditWithoutEditVerbOpensTheChooserWithItsBoxChecked
 
 TEST_F(ExternalProgramsTest, ChosenProgramStartsQuotedAndBecomesTheHandler) {
     RegisterType(Quoted(recorder_) + " \"%1\"");
-    DialogSteps driver("Edit With", {[&](HWND dialog) {
-                                          if (!SelectRowNamed(dialog, programName_.c_str())) return false;
-                                          SetDlgItemTextA(dialog, IDC_CHOOSE_PARAMETERS, "-x");
-                                          EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
-                                          return Press(dialog, IDOK);
-                                      }});
+    gui::DialogSteps driver("Edit With", {[&](HWND dialog) {
+                                if (!SelectRowNamed(dialog, programName_.c_str())) return false;
+                                SetDlgItemTextA(dialog, IDC_CHOOSE_PARAMETERS, "-x");
+                                EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+                                return gui::PostButtonClick(dialog, IDOK);
+                            }});
     ASSERT_TRUE(RunVerb(nullptr, file_.c_str(), root_.c_str(), "Edit"));
     EXPECT_TRUE(driver.Finished());
     // The program in the folder with a blank was started, not rec.exe.
@@ -296,15 +229,15 @@ TEST_F(ExternalProgramsTest, ChosenProgramStartsQuotedAndBecomesTheHandler) {
 TEST_F(ExternalProgramsTest, ChooserMarksTheCurrentHandlerAndKeepsProgramFilesOpenVerbAlone) {
     RegisterType(Quoted(recorder_) + " \"%1\"");
     std::string selected, box;
-    DialogSteps driver("Open With", {[&](HWND dialog) {
-                                          HWND list = GetDlgItem(dialog, IDC_CHOOSE_LIST);
-                                          char text[MAX_PATH] = {};
-                                          const int row = ListView_GetNextItem(list, -1, LVNI_SELECTED);
-                                          ListView_GetItemText(list, row, 0, text, sizeof(text));
-                                          selected = text;
-                                          box = ButtonState(dialog);
-                                          return Press(dialog, IDCANCEL);
-                                      }});
+    gui::DialogSteps driver("Open With", {[&](HWND dialog) {
+                                HWND list = GetDlgItem(dialog, IDC_CHOOSE_LIST);
+                                char text[MAX_PATH] = {};
+                                const int row = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+                                ListView_GetItemText(list, row, 0, text, sizeof(text));
+                                selected = text;
+                                box = ButtonState(dialog);
+                                return gui::PostButtonClick(dialog, IDCANCEL);
+                            }});
     const ProgramChoice choice = ChooseProgram(nullptr, file_.c_str(), "Open", -1, true);
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(selected, programName_);
@@ -323,11 +256,11 @@ TEST_F(ExternalProgramsTest, ChooserMarksTheCurrentHandlerAndKeepsProgramFilesOp
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.verb) + " " + std::to_string(c.useAlways));
         std::string state;
-        DialogSteps d(c.verb[0] == 'E' ? "Edit With" : (c.verb[0] == 'O' ? "Open With" : "open With"),
-                       {[&](HWND dialog) {
-                           state = ButtonState(dialog);
-                           return Press(dialog, IDCANCEL);
-                       }});
+        gui::DialogSteps d(c.verb[0] == 'E' ? "Edit With" : (c.verb[0] == 'O' ? "Open With" : "open With"),
+                           {[&](HWND dialog) {
+                               state = ButtonState(dialog);
+                               return gui::PostButtonClick(dialog, IDCANCEL);
+                           }});
         ChooseProgram(nullptr, program.c_str(), c.verb, c.useAlways, false);
         EXPECT_TRUE(d.Finished());
         EXPECT_EQ(state, c.box);
@@ -339,27 +272,24 @@ TEST_F(ExternalProgramsTest, SelectedProgramIsAddedAsCurrentAndStarted) {
     const std::string picked = root_ + "\\picked" + programName_.substr(6) + ".exe";
     ASSERT_TRUE(CopyFileA(recorder_.c_str(), picked.c_str(), FALSE));
     std::string selected, lastRow;
-    DialogSteps driver({{"Open With", [&](HWND dialog) { return Press(dialog, IDC_CHOOSE_OTHER); }},
-                        {"Select program",
-                         [&](HWND dialog) {
-                             HWND name = GetDlgItem(dialog, edt1);
-                             if (!name) name = GetDlgItem(dialog, cmb13);
-                             SendMessageA(dialog, CDM_SETCONTROLTEXT, GetDlgCtrlID(name),
-                                          reinterpret_cast<LPARAM>(picked.c_str()));
-                             return Press(dialog, IDOK);
-                         }},
-                        {"Open With", [&](HWND dialog) {
-                             if (IsWindowEnabled(GetDlgItem(dialog, IDOK)) == FALSE) return false;
-                             const std::vector<std::string> rows = Rows(dialog);
-                             lastRow = rows.empty() ? "" : rows.back();
-                             HWND list = GetDlgItem(dialog, IDC_CHOOSE_LIST);
-                             char text[MAX_PATH] = {};
-                             ListView_GetItemText(list, ListView_GetNextItem(list, -1, LVNI_SELECTED), 0, text,
-                                                  sizeof(text));
-                             selected = text;
-                             SendMessageA(GetDlgItem(dialog, IDC_CHOOSE_ALWAYS), BM_SETCHECK, BST_UNCHECKED, 0);
-                             return Press(dialog, IDOK);
-                         }}});
+    gui::DialogSteps driver(
+        {gui::InDialog("Open With", [&](HWND dialog) { return gui::PostButtonClick(dialog, IDC_CHOOSE_OTHER); }),
+         gui::InDialog("Select program",
+                       [&](HWND dialog) {
+                           TypeNames(dialog, picked);
+                           return gui::PostButtonClick(dialog, IDOK);
+                       }),
+         gui::InDialog("Open With", [&](HWND dialog) {
+             if (IsWindowEnabled(GetDlgItem(dialog, IDOK)) == FALSE) return false;
+             const std::vector<std::string> rows = Rows(dialog);
+             lastRow = rows.empty() ? "" : rows.back();
+             HWND list = GetDlgItem(dialog, IDC_CHOOSE_LIST);
+             char text[MAX_PATH] = {};
+             ListView_GetItemText(list, ListView_GetNextItem(list, -1, LVNI_SELECTED), 0, text, sizeof(text));
+             selected = text;
+             SendMessageA(GetDlgItem(dialog, IDC_CHOOSE_ALWAYS), BM_SETCHECK, BST_UNCHECKED, 0);
+             return gui::PostButtonClick(dialog, IDOK);
+         })});
     const ProgramChoice choice = ChooseProgram(nullptr, file_.c_str(), "Open", 0, true);
     EXPECT_TRUE(driver.Finished());
     const std::string title = "picked" + programName_.substr(6);
@@ -383,17 +313,18 @@ TEST_F(ExternalProgramsTest, ProgramThatIsGoneSaysCannotOpen) {
     ASSERT_FALSE(format.empty());
     std::string boxCaption;
     const std::string expected = gui::Utf8(format.substr(0, format.find(L"%s"))) + gone;
-    DialogSteps driver({{"Open With",
-                         [&](HWND dialog) {
-                             if (!SelectRowNamed(dialog, goneName.c_str())) return false;
-                             DeleteFileA(gone.c_str());
-                             SendMessageA(GetDlgItem(dialog, IDC_CHOOSE_ALWAYS), BM_SETCHECK, BST_UNCHECKED, 0);
-                             return Press(dialog, IDOK);
-                         }},
-                        {expected, [&](HWND dialog) {
-                             boxCaption = gui::WindowText(dialog);
-                             return Press(dialog, IDOK);
-                         }}});
+    gui::DialogSteps driver({gui::InDialog("Open With",
+                                           [&](HWND dialog) {
+                                               if (!SelectRowNamed(dialog, goneName.c_str())) return false;
+                                               DeleteFileA(gone.c_str());
+                                               SendMessageA(GetDlgItem(dialog, IDC_CHOOSE_ALWAYS), BM_SETCHECK,
+                                                            BST_UNCHECKED, 0);
+                                               return gui::PostButtonClick(dialog, IDOK);
+                                           }),
+                             gui::InDialog(expected, [&](HWND dialog) {
+                                 boxCaption = gui::WindowText(dialog);
+                                 return gui::PostButtonClick(dialog, IDOK);
+                             })});
     const ProgramChoice choice = ChooseProgram(nullptr, file_.c_str(), "Open", -1, true);
     EXPECT_FALSE(choice.started);
     EXPECT_EQ(boxCaption, expected);
@@ -403,10 +334,10 @@ TEST_F(ExternalProgramsTest, ProgramThatIsGoneSaysCannotOpen) {
     RegisterType(Quoted(root_ + "\\missing.exe") + " \"%1\"");
     const std::string shellExpected = gui::Utf8(format.substr(0, format.find(L"%s"))) + file_;
     boxCaption.clear();
-    DialogSteps shellBox(shellExpected, [&](HWND dialog) {
-        boxCaption = gui::WindowText(dialog);
-        return Press(dialog, IDOK);
-    });
+    gui::DialogSteps shellBox(shellExpected, {[&](HWND dialog) {
+                                  boxCaption = gui::WindowText(dialog);
+                                  return gui::PostButtonClick(dialog, IDOK);
+                              }});
     EXPECT_FALSE(RunVerb(nullptr, file_.c_str(), root_.c_str(), "Open"));
     EXPECT_EQ(boxCaption, shellExpected);
 }

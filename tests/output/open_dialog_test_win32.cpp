@@ -17,7 +17,8 @@
 #include "resources/resource.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
-#include "tests/output/open_dialog_driver.h"
+#include "tests/output/open_dialog_fields.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace {
@@ -144,20 +145,21 @@ TEST(OpenDialog, SeveralTypedNamesComeBackLastFirst) {
     const std::string folder = ScratchFolder();
     for (const char* name : {"one.bmp", "two.bmp", "three.bmp"}) WriteSolidBmp(folder, name, 8, 8, 0x336699);
     OpenRequest request = Request(folder, "Pick three");
-    DialogDriver driver(request.title.c_str(),
-                        {[](HWND d) { return TypeNames(d, "\"one.bmp\" \"two.bmp\" \"three.bmp\""); },
-                         [](HWND d) {
-                             // The last filter, so the index comes back counted from 0.
-                             HWND types = GetDlgItem(d, cmb1);
-                             SendMessageA(types, CB_SETCURSEL, 2, 0);
-                             // What a user's pick sends: the change, then its end.
-                             for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK}) {
-                                 SendMessageA(d, WM_COMMAND, MAKEWPARAM(cmb1, code), reinterpret_cast<LPARAM>(types));
-                             }
-                             return true;
-                         },
-                         [](HWND d) { return TypeNames(d, "\"one.bmp\" \"two.bmp\" \"three.bmp\""); },
-                         [](HWND d) { return Press(d, IDOK); }});
+    gui::DialogSteps driver(request.title.c_str(),
+                            {[](HWND d) { return TypeNames(d, "\"one.bmp\" \"two.bmp\" \"three.bmp\""); },
+                             [](HWND d) {
+                                 // The last filter, so the index comes back counted from 0.
+                                 HWND types = GetDlgItem(d, cmb1);
+                                 SendMessageA(types, CB_SETCURSEL, 2, 0);
+                                 // What a user's pick sends: the change, then its end.
+                                 for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK}) {
+                                     SendMessageA(d, WM_COMMAND, MAKEWPARAM(cmb1, code),
+                                                  reinterpret_cast<LPARAM>(types));
+                                 }
+                                 return true;
+                             },
+                             [](HWND d) { return TypeNames(d, "\"one.bmp\" \"two.bmp\" \"three.bmp\""); },
+                             [](HWND d) { return gui::PostButtonClick(d, IDOK); }});
     ASSERT_TRUE(OpenImageDialog(request));
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(request.result, (std::vector<std::string>{folder + "\\three.bmp", folder + "\\two.bmp",
@@ -174,17 +176,17 @@ TEST(OpenDialog, ThreeSelectedInTheListComeBackReversedAndTheFirstIsPreviewed) {
     OpenRequest request = Request(folder, "Pick from the list");
     std::vector<std::string> reported;
     std::string previewWidth;
-    DialogDriver driver(request.title.c_str(),
-                        {[&files](HWND d) { return SelectInList(d, files); },
-                         [&](HWND d) {
-                             reported = QuotedNames(FileNameText(d));
-                             if (reported.size() != 3) return false;
-                             // The preview follows the first name the dialog lists.
-                             const std::string expected = reported[0].substr(1, 2);
-                             previewWidth = gui::WindowText(GetDlgItem(Panel(d), IDC_PREVIEW_WIDTH));
-                             return previewWidth == expected;
-                         },
-                         [](HWND d) { return Press(d, IDOK); }});
+    gui::DialogSteps driver(request.title.c_str(), {[&files](HWND d) { return SelectInList(d, files); },
+                                                    [&](HWND d) {
+                                                        reported = QuotedNames(FileNameText(d));
+                                                        if (reported.size() != 3) return false;
+                                                        // The preview follows the first name the dialog lists.
+                                                        const std::string expected = reported[0].substr(1, 2);
+                                                        previewWidth =
+                                                            gui::WindowText(GetDlgItem(Panel(d), IDC_PREVIEW_WIDTH));
+                                                        return previewWidth == expected;
+                                                    },
+                                                    [](HWND d) { return gui::PostButtonClick(d, IDOK); }});
     ASSERT_TRUE(OpenImageDialog(request));
     ASSERT_TRUE(driver.Finished());
     ASSERT_EQ(reported.size(), 3u);
@@ -196,13 +198,14 @@ TEST(OpenDialog, CancelReturnsNothingAndKeepsTheBoxState) {
     const std::string folder = ScratchFolder();
     OpenRequest request = Request(folder, "Cancel me");
     request.showPreview = true;
-    DialogDriver driver(request.title.c_str(), {[](HWND d) {
-                                                    HWND panel = Panel(d);
-                                                    if (!panel) return false;
-                                                    SendMessageA(GetDlgItem(panel, IDC_PREVIEW_BOX), BM_CLICK, 0, 0);
-                                                    return true;
-                                                },
-                                                [](HWND d) { return Press(d, IDCANCEL); }});
+    gui::DialogSteps driver(request.title.c_str(), {[](HWND d) {
+                                                        HWND panel = Panel(d);
+                                                        if (!panel) return false;
+                                                        SendMessageA(GetDlgItem(panel, IDC_PREVIEW_BOX), BM_CLICK, 0,
+                                                                     0);
+                                                        return true;
+                                                    },
+                                                    [](HWND d) { return gui::PostButtonClick(d, IDCANCEL); }});
     EXPECT_FALSE(OpenImageDialog(request));
     EXPECT_TRUE(driver.Finished());
     EXPECT_TRUE(request.result.empty());
@@ -231,11 +234,11 @@ TEST(OpenDialog, RefusedInitialNameOpensAgainWithoutIt) {
     gNamesOffered.clear();
     SetOpenFileCall(RefuseFirstName);
     std::string shownName = "unread";
-    DialogDriver driver(request.title.c_str(), {[&shownName](HWND d) {
-                                                    shownName = FileNameText(d);
-                                                    return TypeNames(d, "again.bmp");
-                                                },
-                                                [](HWND d) { return Press(d, IDOK); }});
+    gui::DialogSteps driver(request.title.c_str(), {[&shownName](HWND d) {
+                                                        shownName = FileNameText(d);
+                                                        return TypeNames(d, "again.bmp");
+                                                    },
+                                                    [](HWND d) { return gui::PostButtonClick(d, IDOK); }});
     const bool chosen = OpenImageDialog(request);
     SetOpenFileCall(nullptr);
     ASSERT_TRUE(chosen);
@@ -271,29 +274,28 @@ TEST(OpenDialog, SelectedPictureIsPreviewedAndTheBoxHidesIt) {
     // The screen is taken before the dialog opens: waiting for it inside a
     // step would run out the dialog's deadline.
     gui::ScreenLock screen;
-    DialogDriver driver(
-        request.title.c_str(),
-        {[](HWND d) { return SelectInList(d, {"red.bmp"}); },
-         [&](HWND d) {
-             HWND panel = Panel(d);
-             HWND view = FindChildOfClass(panel, "ImageViewWndClass");
-             if (!view || !IsWindowVisible(view)) return false;
-             width = gui::WindowText(GetDlgItem(panel, IDC_PREVIEW_WIDTH));
-             height = gui::WindowText(GetDlgItem(panel, IDC_PREVIEW_HEIGHT));
-             RECT r;
-             GetClientRect(view, &r);
-             viewSize = {r.right, r.bottom};
-             gui::SaveScreenshot(d, gui::ScreenshotPath("open_dialog_preview.bmp"));
-             centre = ViewCentreColour(view);
-             return true;
-         },
-         [&](HWND d) {
-             HWND panel = Panel(d);
-             SendMessageA(GetDlgItem(panel, IDC_PREVIEW_BOX), BM_CLICK, 0, 0);
-             hiddenAfterClick = !IsWindowVisible(GetDlgItem(panel, IDC_PREVIEW_FRAME));
-             return true;
-         },
-         [](HWND d) { return Press(d, IDOK); }});
+    gui::DialogSteps driver(request.title.c_str(),
+                            {[](HWND d) { return SelectInList(d, {"red.bmp"}); },
+                             [&](HWND d) {
+                                 HWND panel = Panel(d);
+                                 HWND view = FindChildOfClass(panel, "ImageViewWndClass");
+                                 if (!view || !IsWindowVisible(view)) return false;
+                                 width = gui::WindowText(GetDlgItem(panel, IDC_PREVIEW_WIDTH));
+                                 height = gui::WindowText(GetDlgItem(panel, IDC_PREVIEW_HEIGHT));
+                                 RECT r;
+                                 GetClientRect(view, &r);
+                                 viewSize = {r.right, r.bottom};
+                                 gui::SaveScreenshot(d, gui::ScreenshotPath("open_dialog_preview.bmp"));
+                                 centre = ViewCentreColour(view);
+                                 return true;
+                             },
+                             [&](HWND d) {
+                                 HWND panel = Panel(d);
+                                 SendMessageA(GetDlgItem(panel, IDC_PREVIEW_BOX), BM_CLICK, 0, 0);
+                                 hiddenAfterClick = !IsWindowVisible(GetDlgItem(panel, IDC_PREVIEW_FRAME));
+                                 return true;
+                             },
+                             [](HWND d) { return gui::PostButtonClick(d, IDOK); }});
     ASSERT_TRUE(OpenImageDialog(request));
     ASSERT_TRUE(driver.Finished());
     EXPECT_EQ(width, "64");
@@ -315,15 +317,15 @@ TEST(OpenDialog, PreviewFollowsTheFolderShownAfterNavigating) {
     WriteSolidBmp(sub, "inner.bmp", 24, 12, 0x00FF00);
     OpenRequest request = Request(folder, "Navigate");
     std::string width;
-    DialogDriver driver(request.title.c_str(),
-                        {[](HWND d) { return TypeNames(d, "sub"); },
-                         [](HWND d) { return Press(d, IDOK); },
-                         [](HWND d) { return SelectInList(d, {"inner.bmp"}); },
-                         [&width](HWND d) {
-                             width = gui::WindowText(GetDlgItem(Panel(d), IDC_PREVIEW_WIDTH));
-                             return width == "24";
-                         },
-                         [](HWND d) { return Press(d, IDOK); }});
+    gui::DialogSteps driver(request.title.c_str(), {[](HWND d) { return TypeNames(d, "sub"); },
+                                                    [](HWND d) { return gui::PostButtonClick(d, IDOK); },
+                                                    [](HWND d) { return SelectInList(d, {"inner.bmp"}); },
+                                                    [&width](HWND d) {
+                                                        width =
+                                                            gui::WindowText(GetDlgItem(Panel(d), IDC_PREVIEW_WIDTH));
+                                                        return width == "24";
+                                                    },
+                                                    [](HWND d) { return gui::PostButtonClick(d, IDOK); }});
     ASSERT_TRUE(OpenImageDialog(request));
     ASSERT_TRUE(driver.Finished());
     EXPECT_EQ(request.result, std::vector<std::string>{sub + "\\inner.bmp"});
@@ -339,34 +341,35 @@ TEST(OpenDialog, LargePictureIsDecodedToTheFrameInTheBackground) {
     SIZE frame = {0, 0};
     SIZE decoded = {0, 0};
     gui::ScreenLock screen;  // taken before the dialog's deadline runs
-    DialogDriver driver(request.title.c_str(),
-                        {[&frame](HWND d) {
-                             // The frame as the template made it, before a picture resizes it.
-                             RECT r;
-                             GetClientRect(GetDlgItem(Panel(d), IDC_PREVIEW_FRAME), &r);
-                             frame = {r.right, r.bottom};
-                             return SelectInList(d, {"large.bmp"});
-                         },
-                         [&](HWND d) {
-                             HWND panel = Panel(d);
-                             HWND view = FindChildOfClass(panel, "ImageViewWndClass");
-                             if (!view || !IsWindowVisible(view)) return false;
-                             width = gui::WindowText(GetDlgItem(panel, IDC_PREVIEW_WIDTH));
-                             return true;
-                         },
-                         [&](HWND d) {
-                             // Decoding goes on while the dialog answers messages.
-                             HWND panel = Panel(d);
-                             HWND view = FindChildOfClass(panel, "ImageViewWndClass");
-                             RECT r;
-                             GetClientRect(view, &r);
-                             decoded = {r.right, r.bottom};
-                             return true;
-                         },
-                         [](HWND d) {
-                             gui::SaveScreenshot(d, gui::ScreenshotPath("open_dialog_large.bmp"));
-                             return Press(d, IDCANCEL);
-                         }});
+    gui::DialogSteps driver(request.title.c_str(), {[&frame](HWND d) {
+                                                        // The frame as the template made it, before a picture resizes
+                                                        // it.
+                                                        RECT r;
+                                                        GetClientRect(GetDlgItem(Panel(d), IDC_PREVIEW_FRAME), &r);
+                                                        frame = {r.right, r.bottom};
+                                                        return SelectInList(d, {"large.bmp"});
+                                                    },
+                                                    [&](HWND d) {
+                                                        HWND panel = Panel(d);
+                                                        HWND view = FindChildOfClass(panel, "ImageViewWndClass");
+                                                        if (!view || !IsWindowVisible(view)) return false;
+                                                        width = gui::WindowText(GetDlgItem(panel, IDC_PREVIEW_WIDTH));
+                                                        return true;
+                                                    },
+                                                    [&](HWND d) {
+                                                        // Decoding goes on while the dialog answers messages.
+                                                        HWND panel = Panel(d);
+                                                        HWND view = FindChildOfClass(panel, "ImageViewWndClass");
+                                                        RECT r;
+                                                        GetClientRect(view, &r);
+                                                        decoded = {r.right, r.bottom};
+                                                        return true;
+                                                    },
+                                                    [](HWND d) {
+                                                        gui::SaveScreenshot(
+                                                            d, gui::ScreenshotPath("open_dialog_large.bmp"));
+                                                        return gui::PostButtonClick(d, IDCANCEL);
+                                                    }});
     EXPECT_FALSE(OpenImageDialog(request));
     ASSERT_TRUE(driver.Finished());
     EXPECT_EQ(width, "1600");

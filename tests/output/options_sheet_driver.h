@@ -1,6 +1,7 @@
 // Drives the Options sheet from inside its modal loop with real input:
-// steps (see DialogDriver) that click tabs and controls,
-// type into edits, press keys and answer the program's message boxes.
+// steps (for gui::DialogSteps on the sheet's caption) that click tabs and
+// controls, type into edits, press keys and answer the program's message
+// boxes.
 #pragma once
 
 #include <windows.h>
@@ -11,14 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/filedata/user_input.h"
-#include "tests/output/open_dialog_driver.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 
 namespace sheet {
 
 constexpr char kTitle[] = "选项";
-using Step = DialogDriver::Step;
+using Step = gui::DialogStep;
 
 inline HWND Tabs(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0)); }
 inline HWND Page(HWND sheet) { return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
@@ -33,20 +33,6 @@ inline std::wstring TabText(HWND sheet, int index) {
     item.cchTextMax = 64;
     SendMessageW(Tabs(sheet), TCM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
     return text;
-}
-
-// A left click at a point of the screen.
-inline void ClickAt(POINT at) {
-    std::vector<INPUT> in(3);
-    for (INPUT& i : in) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        i.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    }
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    user_input::SendInputs(in);
 }
 
 // Keys and clicks repeated at most this often while their effect is awaited.
@@ -65,8 +51,8 @@ inline Step ShowPage(int index) {
             SendMessageW(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
             POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
             ClientToScreen(tabs, &centre);
-            user_input::Front(sheet);
-            ClickAt(centre);
+            gui::ToFront(sheet);
+            gui::ClickAt(centre);
         }
         return false;
     };
@@ -84,8 +70,8 @@ inline Step Toggle(int id) {
         if (state != *before) return true;
         if (GetTickCount() - *last > kRetryMs) {
             *last = GetTickCount();
-            user_input::Front(sheet);
-            user_input::ClickOn(control);
+            gui::ToFront(sheet);
+            gui::ClickControl(control, 8);
         }
         return false;
     };
@@ -103,8 +89,8 @@ inline Step TypeInto(int id, const std::wstring& text, const std::wstring& shows
         if (GetFocus() != edit) {
             if (GetTickCount() - *last > kRetryMs) {
                 *last = GetTickCount();
-                user_input::Front(sheet);
-                user_input::ClickOn(edit);
+                gui::ToFront(sheet);
+                gui::ClickControl(edit, 8);
             }
             return false;
         }
@@ -113,7 +99,7 @@ inline Step TypeInto(int id, const std::wstring& text, const std::wstring& shows
         if (text.empty())
             gui::PressKey(VK_DELETE);
         else
-            user_input::Type(text);
+            gui::TypeText(text);
         *typed = true;
         return false;
     };
@@ -122,33 +108,13 @@ inline Step TypeInto(int id, const std::wstring& text) { return TypeInto(id, tex
 
 inline Step Press(WORD key, WORD held = 0) {
     return [key, held](HWND sheet) {
-        user_input::Front(sheet);
+        gui::ToFront(sheet);
         if (held)
             gui::PressKey(key, {held});
         else
             gui::PressKey(key);
         return true;
     };
-}
-
-// A visible message box of this thread with that caption, or null.
-inline HWND MessageBoxTitled(const std::wstring& caption) {
-    struct Search {
-        const std::wstring* caption;
-        HWND found;
-    } search = {&caption, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (IsWindowVisible(window) && gui::WindowTextW(window) == *s->caption) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 // Waits for the message box, keeps its text and answers it with the key
@@ -158,14 +124,14 @@ inline Step AnswerBox(std::wstring* text, WORD key = VK_RETURN, const std::wstri
     auto last = std::make_shared<DWORD>(0);
     return [text, key, caption, box, last](HWND) {
         if (!*box) {
-            *box = MessageBoxTitled(caption);
+            *box = gui::FindDialog(caption);
             if (!*box) return false;
             *text = gui::WindowTextW(GetDlgItem(*box, 0xFFFF));
         }
         if (!IsWindow(*box) || !IsWindowVisible(*box)) return true;
         if (GetTickCount() - *last > kRetryMs) {
             *last = GetTickCount();
-            user_input::Front(*box);
+            gui::ToFront(*box);
             gui::PressKey(key);
         }
         return false;

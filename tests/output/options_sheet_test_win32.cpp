@@ -31,7 +31,7 @@ SheetRun RunSheet(Options& options, OptionsCaller caller, std::vector<sheet::Ste
                   OptionsSheetServices* services = nullptr) {
     OptionsSheetServices own;
     OptionsSheetServices& lent = services ? *services : own;
-    DialogDriver driver(sheet::kTitle, std::move(steps), 30000);
+    gui::DialogSteps driver(sheet::kTitle, std::move(steps), 30000);
     SheetRun run;
     run.result = ShowOptionsSheet(GetModuleHandleA(nullptr), nullptr, options, caller, lent);
     run.finished = driver.Finished();
@@ -53,8 +53,8 @@ sheet::Step FocusHighlightList() {
     return [](HWND s) {
         HWND list = sheet::Item(s, IDC_OPT_HILITE_FILES);
         if (GetFocus() == list) return true;
-        user_input::Front(s);
-        user_input::ClickOn(list);
+        gui::ToFront(s);
+        gui::ClickControl(list, 8);
         gui::PumpMessages(200);
         gui::PressKey(VK_ESCAPE);
         return false;
@@ -163,8 +163,8 @@ TEST(OptionsSheet, GammaIsTypedWithTheUsersSeparatorAndRefusedOutsideItsRange) {
                       HWND spin = sheet::Item(s, IDC_OPT_GAMMA_SPIN);
                       RECT r;
                       GetWindowRect(spin, &r);
-                      user_input::Front(s);
-                      sheet::ClickAt({(r.left + r.right) / 2, r.bottom - (r.bottom - r.top) / 4});
+                      gui::ToFront(s);
+                      gui::ClickAt({(r.left + r.right) / 2, r.bottom - (r.bottom - r.top) / 4});
                       return true;
                   },
                   [](HWND s) { return gui::WindowTextW(sheet::Item(s, IDC_OPT_GAMMA_VALUE)) == L"2,99"; },
@@ -241,8 +241,8 @@ TEST(OptionsSheet, TypedDelaysMoveTheSliderToTheNearestChoiceAndTheSliderWritesT
          sheet::TypeInto(IDC_OPT_SS_DELAY, L"37500"), sheet::Look([&](HWND s) { at37500 = slider(s); }),
          // One step right with the keyboard on the slider.
          [](HWND s) {
-             user_input::Front(s);
-             user_input::ClickOn(sheet::Item(s, IDC_OPT_SS_DELAY_SLIDER));
+             gui::ToFront(s);
+             gui::ClickControl(sheet::Item(s, IDC_OPT_SS_DELAY_SLIDER), 8);
              return true;
          },
          [](HWND s) { return GetFocus() == sheet::Item(s, IDC_OPT_SS_DELAY_SLIDER); }, sheet::Look([&](HWND s) {
@@ -403,8 +403,8 @@ TEST(OptionsSheet, EightBitScreenOffersItsDitheringAndWarnsAboutKindColours) {
                                        IsWindowEnabled(sheet::Item(s, IDC_OPT_PREVIEW16_ORDERED));
                   }),
                   [](HWND s) {
-                      user_input::Front(s);
-                      user_input::ClickOn(sheet::Item(s, IDC_OPT_DITHER8_DIFFUSED));
+                      gui::ToFront(s);
+                      gui::ClickControl(sheet::Item(s, IDC_OPT_DITHER8_DIFFUSED), 8);
                       return IsDlgButtonChecked(sheet::Page(s), IDC_OPT_DITHER8_DIFFUSED) == BST_CHECKED;
                   },
                   sheet::Press(VK_RETURN)});
@@ -443,8 +443,8 @@ TEST(OptionsSheet, AssociationsButtonOpensWhatTheCallerLends) {
                              }),
                              [&](HWND s) {
                                  if (calledWith) return true;
-                                 user_input::Front(s);
-                                 user_input::ClickOn(sheet::Item(s, IDC_OPT_ASSOCIATIONS));
+                                 gui::ToFront(s);
+                                 gui::ClickControl(sheet::Item(s, IDC_OPT_ASSOCIATIONS), 8);
                                  gui::PumpMessages(300);
                                  return false;
                              },
@@ -483,22 +483,22 @@ TEST(OptionsSheet, ThumbnailCacheFileIsChosenInTheOpenDialog) {
     SheetRun run = RunSheet(
         options, OptionsCaller::kBrowser,
         {[](HWND s) {
-             user_input::Front(s);
-             user_input::ClickOn(sheet::Item(s, IDC_OPT_IMAGE_DB_BROWSE));
+             gui::ToFront(s);
+             gui::ClickControl(sheet::Item(s, IDC_OPT_IMAGE_DB_BROWSE), 8);
              return true;
          },
          [&](HWND) {
-             *chooser = sheet::MessageBoxTitled(title);  // the open dialog, found by its title
+             *chooser = gui::FindDialog(title);  // the open dialog, found by its title
              if (!*chooser) return false;
              startName = gui::WindowTextW(GetDlgItem(*chooser, 0x480));                         // edt1
              if (startName.empty()) startName = gui::WindowTextW(GetDlgItem(*chooser, 0x47c));  // cmb13
              return true;
          },
          [&](HWND) {
-             if (!user_input::Front(*chooser)) return false;
+             if (!gui::ToFront(*chooser)) return false;
              gui::PressKey(VK_END);
              gui::PressKey(VK_HOME, {VK_SHIFT});
-             user_input::Type(gui::Wide(chosen));
+             gui::TypeText(gui::Wide(chosen));
              gui::PressKey(VK_RETURN);
              return true;
          },
@@ -538,7 +538,7 @@ TEST(OptionsSheet, SixteenBitScreenOffersItsDitheringAndAsksNothingAboutKindColo
                   }),
                   sheet::Toggle(IDC_OPT_PREVIEW16_NONE), sheet::Press(VK_RETURN)});
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(sheet::MessageBoxTitled(String(IDS_HILITE_KINDS_CAPTION)), nullptr);
+    EXPECT_EQ(gui::FindDialog(String(IDS_HILITE_KINDS_CAPTION)), nullptr);
     EXPECT_FALSE(eightEnabled);
     EXPECT_TRUE(sixteenEnabled);
     EXPECT_EQ(run.result, options_result::kOk);

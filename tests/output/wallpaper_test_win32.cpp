@@ -14,7 +14,7 @@
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/output/desktop_values.h"
-#include "tests/output/open_dialog_driver.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/gui_harness.h"
 #include "ui/progress_dialog.h"
 
@@ -234,11 +234,11 @@ TEST_F(Wallpaper, AFileThatCannotBeReplacedIsReported) {
     const std::string picture = WriteQuarters("wallpaper_blocked.bmp", 64, 48, kQuarters);
 
     std::string message;
-    DialogDriver driver(kCaption, {[&](HWND box) {
-                            message = gui::WindowText(GetDlgItem(box, 0xFFFF));
-                            PostMessageA(box, WM_COMMAND, IDOK, 0);
-                            return true;
-                        }});
+    gui::DialogSteps driver(kCaption, {[&](HWND box) {
+                                message = gui::WindowText(GetDlgItem(box, 0xFFFF));
+                                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                                return true;
+                            }});
     EXPECT_FALSE(Set(picture, false));
     EXPECT_TRUE(driver.Finished());
     EXPECT_EQ(message, "Could not write bitmap.");
@@ -256,11 +256,11 @@ TEST_F(Wallpaper, AnUnreadablePictureIsReported) {
     ASSERT_TRUE(WriteFileBytes(junk, {'B', 'M', 1, 2, 3}));
     SetValue("Wallpaper", "C:\\current.bmp");
     std::string message;
-    DialogDriver driver(kCaption, {[&](HWND box) {
-                            message = gui::WindowText(GetDlgItem(box, 0xFFFF));
-                            PostMessageA(box, WM_COMMAND, IDOK, 0);
-                            return true;
-                        }});
+    gui::DialogSteps driver(kCaption, {[&](HWND box) {
+                                message = gui::WindowText(GetDlgItem(box, 0xFFFF));
+                                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                                return true;
+                            }});
     EXPECT_FALSE(Set(junk, false));
     EXPECT_EQ(message, "Could not read image.");
     EXPECT_EQ(Value("Wallpaper"), "C:\\current.bmp");

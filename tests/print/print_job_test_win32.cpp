@@ -50,20 +50,6 @@ using printed::WritePicture;
 constexpr int kAllRadio = 0x420, kSelectionRadio = 0x421, kPagesRadio = 0x422, kFromEdit = 0x480,
               kToEdit = 0x481, kPrinterCombo = 0x473;
 
-void ClickCentre(HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-    inputs[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    inputs[0].mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, inputs, sizeof(INPUT));
-}
-
 // Answers the dialogs a print job shows, from its own thread: the print
 // dialog (inspected, then OK or Cancel), the options dialog, and the
 // progress dialog, whose texts it records and whose Cancel it clicks once a
@@ -148,7 +134,7 @@ private:
             // Hold the job still while the click goes in: it is handled at
             // the next decoding step, as a user's click would be.
             SuspendThread(mainThread_);
-            ClickCentre(GetDlgItem(progress, IDCANCEL));
+            gui::ClickControl(GetDlgItem(progress, IDCANCEL));
             Sleep(100);
             ResumeThread(mainThread_);
         }
@@ -371,9 +357,9 @@ TEST_F(PrintJobTest, TheOptionsDialogStoresItsFlagsOnOkOnly) {
         onePerPageEnabled = IsWindowEnabled(GetDlgItem(d, 123)) != FALSE;
         gui::SaveScreenshot(d, gui::ScreenshotPath("print_options_dialog.bmp"));
         SetForegroundWindow(d);
-        ClickCentre(GetDlgItem(d, 125));  // fit to page
+        gui::ClickControl(GetDlgItem(d, 125));  // fit to page
         Sleep(100);
-        ClickCentre(GetDlgItem(d, IDOK));
+        gui::ClickControl(GetDlgItem(d, IDOK));
     };
     driver_.acceptPrint = false;
     driver_.Start();

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "output/clipboard_files.h"
-#include "tests/filedata/modal_steps.h"
+#include "tests/win32/harness/dialog_steps.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
     // The key pressed on the viewer as the user does it, through the
     // program's accelerators, then the viewer settled.
     void Press(WORD key, std::initializer_list<WORD> held) {
-        ASSERT_TRUE(gui::PumpUntil([&] { return modal::Front(viewer->Handle()); }, 3000));
+        ASSERT_TRUE(gui::PumpUntil([&] { return gui::ToFront(viewer->Handle()); }, 3000));
         gui::PressKey(key, held);
         const DWORD start = GetTickCount();
         MSG msg;

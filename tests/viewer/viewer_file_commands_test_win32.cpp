@@ -5,8 +5,8 @@
 
 #include "filedata/description_file.h"
 #include "resources/resource.h"
-#include "tests/filedata/modal_steps.h"
-#include "tests/output/open_dialog_driver.h"
+#include "tests/output/open_dialog_fields.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "tests/win32/harness/shell_files.h"
 
 namespace {
@@ -16,11 +16,11 @@ using viewer_test::ViewerTest;
 using gui::DialogWith;
 
 // Brings the dialog holding controlId to the front and presses key there.
-modal::Steps::Step PressWhere(int controlId, WORD key) {
+gui::DialogSteps::Step PressWhere(int controlId, WORD key) {
     return [controlId, key] {
         HWND d = DialogWith(controlId);
-        if (!d || !modal::Front(d)) return false;
-        modal::Press(key);
+        if (!d || !gui::ToFront(d)) return false;
+        gui::PressKey(key);
         return true;
     };
 }
@@ -29,29 +29,29 @@ modal::Steps::Step PressWhere(int controlId, WORD key) {
 // into it, Home, Shift+End, the text. Typed again until the field holds it:
 // under load another program can take the keys away halfway, and a
 // half-typed folder would send the file elsewhere.
-modal::Steps::Step TypeWhere(int controlId, const std::wstring& text) {
+gui::DialogSteps::Step TypeWhere(int controlId, const std::wstring& text) {
     return [controlId, text] {
         HWND d = DialogWith(controlId);
-        if (!d || !modal::Front(d)) return false;
+        if (!d || !gui::ToFront(d)) return false;
         HWND edit = GetDlgItem(d, controlId);
         if (HWND inner = FindWindowExA(edit, nullptr, "Edit", nullptr)) edit = inner;  // a combo box's edit
-        modal::Click(edit);
+        gui::ClickControl(edit);
         gui::PumpMessages(50);
         gui::PressKey(VK_HOME);
         gui::PressKey(VK_END, {VK_SHIFT});
         gui::PumpMessages(50);
-        modal::Type(text);
+        gui::TypeText(text);
         gui::PumpMessages(100);
         return gui::WindowTextW(edit) == text;
     };
 }
 
 // Clicks the button of the dialog that has it.
-modal::Steps::Step ClickWhere(int buttonId) {
+gui::DialogSteps::Step ClickWhere(int buttonId) {
     return [buttonId] {
         HWND d = DialogWith(buttonId);
-        if (!d || !modal::Front(d)) return false;
-        modal::Click(GetDlgItem(d, buttonId));
+        if (!d || !gui::ToFront(d)) return false;
+        gui::ClickControl(GetDlgItem(d, buttonId));
         return true;
     };
 }
@@ -135,16 +135,16 @@ TEST_F(ViewerFileCommandsTest, DeleteByTheOptionsAndTheKeysHeld) {
         HoldKey(VK_CONTROL, c.ctrl);
         bool asked = false;
         {
-            std::vector<modal::Steps::Step> steps;
+            std::vector<gui::DialogSteps::Step> steps;
             if (c.answer)
                 steps.push_back([&] {
                     HWND box = DialogWith(IDNO);
-                    if (!box || !modal::Front(box)) return false;
+                    if (!box || !gui::ToFront(box)) return false;
                     asked = true;
-                    modal::Press(c.answer);
+                    gui::PressKey(c.answer);
                     return true;
                 });
-            modal::Steps driver(steps, 15000);
+            gui::DialogSteps driver(steps, 15000);
             viewer->OnCommand(IDM_DELETE);
             EXPECT_TRUE(driver.Finished());
         }
@@ -255,9 +255,9 @@ TEST_F(ViewerFileCommandsTest, RenameTheFileShown) {
     WriteFileBytes(folder + "\\descript.ion", viewer_test::Bytes("a.bmp green one\r\n"));
     ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp"}));
     {
-        modal::Steps driver({TypeWhere(IDC_RENAME_NAME, L"green.bmp"), PressWhere(IDC_RENAME_NAME, VK_RETURN)});
+        gui::DialogSteps driver({TypeWhere(IDC_RENAME_NAME, L"green.bmp"), PressWhere(IDC_RENAME_NAME, VK_RETURN)});
         Command(IDM_RENAME);
-        EXPECT_TRUE(driver.Finished()) << driver.Done();
+        EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
     }
     EXPECT_FALSE(Exists(folder + "\\a.bmp"));
     EXPECT_TRUE(Exists(folder + "\\green.bmp"));
@@ -271,15 +271,15 @@ TEST_F(ViewerFileCommandsTest, RenameTheFileShown) {
     const std::string caption = gui::Utf8(gui::LoadResourceString(IDS_CANNOT_RENAME_ITEM));
     bool refused = false;
     {
-        modal::Steps driver({TypeWhere(IDC_RENAME_NAME, L"b.bmp"), PressWhere(IDC_RENAME_NAME, VK_RETURN), [&] {
-                                 HWND box = modal::FindDialog(caption.c_str());
-                                 if (!box || !modal::Front(box)) return false;
-                                 refused = true;
-                                 modal::Press(VK_RETURN);
-                                 return true;
-                             }});
+        gui::DialogSteps driver({TypeWhere(IDC_RENAME_NAME, L"b.bmp"), PressWhere(IDC_RENAME_NAME, VK_RETURN), [&] {
+                                     HWND box = gui::FindDialog(caption);
+                                     if (!box || !gui::ToFront(box)) return false;
+                                     refused = true;
+                                     gui::PressKey(VK_RETURN);
+                                     return true;
+                                 }});
         Command(IDM_RENAME);
-        EXPECT_TRUE(driver.Finished()) << driver.Done();
+        EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
     }
     EXPECT_TRUE(refused);
     EXPECT_TRUE(Exists(folder + "\\green.bmp"));
@@ -302,15 +302,15 @@ TEST_F(ViewerFileCommandsTest, DescribeTheFileShown) {
     EXPECT_TRUE(statusHolds("old words"));
     std::string offered;
     {
-        modal::Steps driver({[&] {
-                                 HWND d = DialogWith(IDC_DESCRIBE_TEXT);
-                                 if (!d) return false;
-                                 offered = gui::WindowText(GetDlgItem(d, IDC_DESCRIBE_TEXT));
-                                 return true;
-                             },
-                             TypeWhere(IDC_DESCRIBE_TEXT, L"a green field"), ClickWhere(IDOK)});
+        gui::DialogSteps driver({[&] {
+                                     HWND d = DialogWith(IDC_DESCRIBE_TEXT);
+                                     if (!d) return false;
+                                     offered = gui::WindowText(GetDlgItem(d, IDC_DESCRIBE_TEXT));
+                                     return true;
+                                 },
+                                 TypeWhere(IDC_DESCRIBE_TEXT, L"a green field"), ClickWhere(IDOK)});
         Command(IDM_DESCRIBE);
-        EXPECT_TRUE(driver.Finished()) << driver.Done();
+        EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
     }
     EXPECT_EQ(offered, "old words");
     std::string text;
@@ -331,10 +331,10 @@ TEST_F(ViewerFileCommandsTest, CopyToAndMoveTo) {
     ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp"}));
     for (int command : {IDM_COPY_TO, IDM_MOVE_TO}) {
         SCOPED_TRACE(command);
-        modal::Steps driver({TypeWhere(IDC_TRANSFER_DESTINATION, gui::Wide(target)),
-                             PressWhere(IDC_TRANSFER_DESTINATION, VK_RETURN)});
+        gui::DialogSteps driver(
+            {TypeWhere(IDC_TRANSFER_DESTINATION, gui::Wide(target)), PressWhere(IDC_TRANSFER_DESTINATION, VK_RETURN)});
         Command(command);
-        EXPECT_TRUE(driver.Finished()) << driver.Done();
+        EXPECT_TRUE(driver.Finished()) << driver.StepsDone();
         EXPECT_TRUE(Exists(target + "\\a.bmp"));
         if (command == IDM_COPY_TO) {
             EXPECT_TRUE(Exists(folder + "\\a.bmp"));
@@ -358,12 +358,12 @@ TEST_F(ViewerFileCommandsTest, SaveAsCopiesTheDescription) {
     WriteFileBytes(folder + "\\descript.ion", viewer_test::Bytes("a.bmp green one\r\n"));
     ASSERT_TRUE(Open({folder + "\\a.bmp"}));
     const std::string target = folder + "\\saved.bmp";
-    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));  // the driver keeps a pointer
+    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));
     {
-        DialogDriver driver(title.c_str(), {[&](HWND dialog) {
-                                TypeNames(dialog, target);
-                                return Press(dialog, IDOK);
-                            }});
+        gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) {
+                                    TypeNames(dialog, target);
+                                    return gui::PostButtonClick(dialog, IDOK);
+                                }});
         viewer->OnCommand(IDM_SAVE_AS);
         EXPECT_TRUE(driver.Finished());
     }

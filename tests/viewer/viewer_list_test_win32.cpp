@@ -300,6 +300,7 @@ private:
 };
 
 TEST_F(ViewerTest, SaveSequenceCommandAsksForTheFileAndWritesTheList) {
+    HoldScreen();  // its save dialog takes the foreground from other tests' windows
     ASSERT_TRUE(Open({Path("c.bmp"), Path("a.bmp")}));
     const std::string seq = Path("chosen.qis");
     {

@@ -13,7 +13,8 @@
 #include "resources/resource.h"
 #include "tests/fixtures/bmp_fixtures.h"
 #include "tests/fixtures/byte_writer.h"
-#include "tests/output/open_dialog_driver.h"
+#include "tests/output/open_dialog_fields.h"
+#include "tests/win32/harness/dialog_steps.h"
 #include "viewer/viewer_window.h"
 
 namespace {
@@ -55,17 +56,17 @@ TEST(ViewerOpenCommand, ChosenFilesGoAfterTheCurrentOneAndTheDialogStateIsKept) 
     names.Add((folder + "\\b.bmp").c_str());
     ASSERT_TRUE(viewer->OpenList(names, 0, placement::kReplace, 0));
 
-    DialogDriver driver("Open files", {[](HWND d) {
-                                           HWND types = GetDlgItem(d, cmb1);
-                                           SendMessageA(types, CB_SETCURSEL, 1, 0);
-                                           for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK}) {
-                                               SendMessageA(d, WM_COMMAND, MAKEWPARAM(cmb1, code),
-                                                            reinterpret_cast<LPARAM>(types));
-                                           }
-                                           return true;
-                                       },
-                                       [](HWND d) { return TypeNames(d, "\"x.bmp\" \"y.bmp\""); },
-                                       [](HWND d) { return Press(d, IDOK); }});
+    gui::DialogSteps driver("Open files", {[](HWND d) {
+                                               HWND types = GetDlgItem(d, cmb1);
+                                               SendMessageA(types, CB_SETCURSEL, 1, 0);
+                                               for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK}) {
+                                                   SendMessageA(d, WM_COMMAND, MAKEWPARAM(cmb1, code),
+                                                                reinterpret_cast<LPARAM>(types));
+                                               }
+                                               return true;
+                                           },
+                                           [](HWND d) { return TypeNames(d, "\"x.bmp\" \"y.bmp\""); },
+                                           [](HWND d) { return gui::PostButtonClick(d, IDOK); }});
     viewer->OnCommand(IDM_OPEN);
     EXPECT_TRUE(driver.Finished());
 

@@ -16,11 +16,11 @@ protected:
     // Ctrl+O to the frame, then the program's loop (with the viewer's
     // accelerators) while the sheet runs the steps; true when they all ran.
     bool RunOptions(std::vector<sheet::Step> steps) {
-        DialogDriver driver(sheet::kTitle, std::move(steps), 30000);
+        gui::DialogSteps driver(sheet::kTitle, std::move(steps), 30000);
         bool sent = false;
         const DWORD start = GetTickCount();
         while (!driver.Finished() && GetTickCount() - start < 30000) {
-            if (!sent && user_input::Front(viewer->Handle())) {
+            if (!sent && gui::ToFront(viewer->Handle())) {
                 gui::PressKey('O', {VK_CONTROL});
                 sent = true;
             }

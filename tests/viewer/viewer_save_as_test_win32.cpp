@@ -3,7 +3,8 @@
 #include "tests/viewer/viewer_fixture.h"
 
 #include "resources/resource.h"
-#include "tests/output/open_dialog_driver.h"
+#include "tests/output/open_dialog_fields.h"
+#include "tests/win32/harness/dialog_steps.h"
 
 namespace {
 
@@ -15,13 +16,13 @@ TEST_F(ViewerTest, SaveAsUnderAnotherNameShowsTheWrittenFileNext) {
     options.Convert.outputFormat = kind::kPcx;
     const std::string target = folder + "\\saved.bmp";
     std::string shownName;
-    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));  // the driver keeps a pointer
+    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));
     {
-        DialogDriver driver(title.c_str(), {[&](HWND dialog) {
-                                shownName = FileNameText(dialog);
-                                TypeNames(dialog, target);
-                                return Press(dialog, IDOK);
-                            }});
+        gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) {
+                                    shownName = FileNameText(dialog);
+                                    TypeNames(dialog, target);
+                                    return gui::PostButtonClick(dialog, IDOK);
+                                }});
         viewer->OnCommand(IDM_SAVE_AS);
         EXPECT_TRUE(driver.Finished());
     }
@@ -40,14 +41,14 @@ TEST_F(ViewerTest, SaveAsUnderAnotherNameShowsTheWrittenFileNext) {
 TEST_F(ViewerTest, SaveAsUnderTheSameNameReloadsTheFileShown) {
     ASSERT_TRUE(Open({folder + "\\a.bmp", folder + "\\b.bmp"}));
     ASSERT_EQ(CurrentName(), "a.bmp");
-    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));  // the driver keeps a pointer
+    const std::string title = gui::Utf8(gui::LoadResourceString(IDS_SAVE_IMAGE_AS));
     {
         // The save dialog, then its question whether to replace a.bmp.
-        DialogDriver driver(title.c_str(), {[&](HWND dialog) { return Press(dialog, IDOK); },
-                                            [&](HWND dialog) {
-                                                if (!GetDlgItem(dialog, IDYES)) return false;
-                                                return Press(dialog, IDYES);
-                                            }});
+        gui::DialogSteps driver(title.c_str(), {[&](HWND dialog) { return gui::PostButtonClick(dialog, IDOK); },
+                                                [&](HWND dialog) {
+                                                    if (!GetDlgItem(dialog, IDYES)) return false;
+                                                    return gui::PostButtonClick(dialog, IDYES);
+                                                }});
         viewer->OnCommand(IDM_SAVE_AS);
         EXPECT_TRUE(driver.Finished());
     }

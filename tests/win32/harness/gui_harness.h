@@ -1,15 +1,19 @@
 // Helpers for tests that drive real windows under Wine: create windows, pump
-// messages, send commands, read texts back and save screenshots.
+// messages, send commands, read texts back and save screenshots. The user's
+// input (user_input.h) and the thread's dialogs (dialogs.h) come with it;
+// modal dialogs are driven with dialog_steps.h.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/win32/harness/dialogs.h"
+#include "tests/win32/harness/user_input.h"
 
 namespace gui {
 
@@ -31,15 +35,6 @@ bool OwnerDrawnPartText(HANDLE process, HWND bar, int part, std::string* text);
 void PumpMessages(DWORD ms);
 // Pumps until `done` returns true or `timeoutMs` passes; returns done().
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
-
-// A key pressed and released as the user does it (SendInput, so it goes to
-// the foreground window's focus): the `held` keys (VK_MENU, VK_SHIFT,
-// VK_CONTROL) go down before it and up after it, in reverse order.
-void PressKey(WORD key, std::initializer_list<WORD> held = {});
-
-// The visible dialog (class #32770, message boxes too) of this thread that
-// holds a control of that id; null when there is none.
-HWND DialogWith(int controlId);
 
 // WM_COMMAND with the given id and notification code, as a menu or control sends it.
 LRESULT SendCommand(HWND window, WORD id, WORD code = 0, HWND control = nullptr);

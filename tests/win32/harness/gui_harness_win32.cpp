@@ -169,23 +169,6 @@ ScreenLock::~ScreenLock() {
     lock_.reset();
 }
 
-void PressKey(WORD key, std::initializer_list<WORD> held) {
-    std::vector<INPUT> inputs;
-    auto add = [&](WORD vk, bool up) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = vk;
-        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    for (WORD vk : held) add(vk, false);
-    add(key, false);
-    add(key, true);
-    for (auto it = held.end(); it != held.begin();) add(*--it, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 bool CaptureWindow(HWND window, Screenshot* shot) {
     // A mutex is recursive: a test holding the screen may capture too.
     ScreenLock lock;
@@ -268,27 +251,6 @@ bool WriteBmp(const Screenshot& shot, const std::string& path) {
 bool SaveScreenshot(HWND window, const std::string& path) {
     Screenshot shot;
     return CaptureWindow(window, &shot) && WriteBmp(shot, path);
-}
-
-HWND DialogWith(int controlId) {
-    struct Search {
-        int id;
-        HWND found;
-    } search = {controlId, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            char cls[64] = {};
-            GetClassNameA(window, cls, sizeof cls);
-            if (IsWindowVisible(window) && lstrcmpA(cls, "#32770") == 0 && GetDlgItem(window, s->id)) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 std::string ScreenshotPath(const std::string& name) {
