@@ -70,7 +70,7 @@ void ShiftKey(bool down) {
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = VK_SHIFT;
     in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    modal::Send({in});
+    gui::SendInputs({in});
 }
 
 // Where Wine's recycle bin keeps the files.
@@ -400,7 +400,7 @@ TEST_F(FileListViewTest, SelectAllTakesTheFilesAndWithShiftTheFoldersToo) {
     Start();
     ASSERT_EQ(host_.RowNames(), (std::vector<std::string>{"..", "a", "b", "c", "one.txt"}));
     Focus(1);
-    ASSERT_TRUE(modal::Front(host_.Frame()));
+    ASSERT_TRUE(gui::ToFront(host_.Frame()));
     auto selectAll = [&](bool shift) {
         if (shift) ShiftKey(true);
         host_.RunUntil([&] { return (GetKeyState(VK_SHIFT) < 0) == shift; }, 2000);
@@ -429,7 +429,7 @@ TEST_F(FileListViewTest, TypedLettersFocusTheNextRowWhoseLabelStartsWithThem) {
     ASSERT_EQ(host_.RowNames(), (std::vector<std::string>{"..", "apple.txt", "Apricot.txt", "avocado.txt",
                                                           "banana.txt", "cherry.txt"}));
     Focus(0);
-    ASSERT_TRUE(modal::Front(host_.Frame()));
+    ASSERT_TRUE(gui::ToFront(host_.Frame()));
     const struct {
         const char* keys;
         const char* focused;
@@ -467,7 +467,7 @@ TEST_F(FileListViewTest, RangeSelectionsByKeyAndClickAreToldToTheFrame) {
     const int rows = ListView_GetItemCount(List());
     ASSERT_EQ(rows, 41);
     Focus(1);
-    ASSERT_TRUE(modal::Front(host_.Frame()));
+    ASSERT_TRUE(gui::ToFront(host_.Frame()));
     host_.RunUntil([] { return false; }, 100);
     host_.staleNotices = 0;
     gui::PressKey(VK_END, {VK_SHIFT});
@@ -534,7 +534,7 @@ TEST_F(FileListViewTest, TheFirstRowOnScreenIsFoundInEveryView) {
         const int rows = ListView_GetItemCount(List());
         ASSERT_GE(rows, 150);  // and the parent's row but in the thumbnail view
         Focus(0);
-        ASSERT_TRUE(modal::Front(host_.Frame()));
+        ASSERT_TRUE(gui::ToFront(host_.Frame()));
         for (WORD key : {VK_HOME, VK_END, VK_PRIOR, VK_HOME}) {
             SCOPED_TRACE(key);
             gui::PressKey(key);
