@@ -32,6 +32,27 @@ DWORD ListStyleOf(int viewStyle) {
 // Command ids 20131 to 20135 are the columns 1 to 5.
 constexpr int kFirstColumnCommand = IDM_BROWSER_COLUMN_SIZE;
 
+// Without Ctrl, the control answers these by selecting the row it moves to
+// (with Shift the range from the selection mark), or by doing nothing.
+bool ReplacesSelection(UINT message, WPARAM wParam) {
+    bool replaces = message == WM_CHAR;  // the row whose label starts with the typed text
+    if (message == WM_KEYDOWN) {
+        switch (wParam) {
+        case VK_HOME:
+        case VK_END:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+        case VK_SPACE: replaces = true; break;
+        default: break;
+        }
+    }
+    return replaces && GetKeyState(VK_CONTROL) >= 0;
+}
+
 }  // namespace
 
 FileListView::FileListView(BrowserContext& context) : context_(context) {}
@@ -53,6 +74,9 @@ bool FileListView::Create(HWND parent) {
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFileListId)), context_.Instance(), nullptr);
     if (!list_) return false;
     rows_.Attach(list_);
+    SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    listProcedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FileListView::ListProcedure)));
     ListView_SetCallbackMask(list_, ListViewRows::kOwnStates);
     SendMessageA(list_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     // Only the newer controls answer a reset of the icon spacing; they draw
@@ -73,6 +97,15 @@ bool FileListView::Create(HWND parent) {
     SetViewStyle(options.LVStyle);
     ShowWindow(list_, SW_SHOW);
     return true;
+}
+
+LRESULT CALLBACK FileListView::ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<FileListView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    const WNDPROC own = self->listProcedure_;
+    if (message == WM_NCDESTROY && GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ListProcedure))
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+    if (!ReplacesSelection(message, wParam)) return CallWindowProcW(own, window, message, wParam, lParam);
+    return self->rows_.ReplacingSelection([&] { return CallWindowProcW(own, window, message, wParam, lParam); });
 }
 
 void FileListView::ApplyExtendedStyles() {

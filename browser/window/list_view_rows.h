@@ -45,6 +45,13 @@ public:
     void SetMarks(UINT mark, const std::function<bool(int row)>& on);
     // The selected rows in order, read from the control.
     std::vector<int> SelectedRows() const;
+    // Runs a message of the control that replaces the selection by one row
+    // or a range, or leaves it alone (a plain or Shift navigation key, a
+    // typed letter). The control empties the selection of a virtual list
+    // with a pass over every row (about 45 ms for 100 000 rows under Wine)
+    // unless it is already empty: a small selection is emptied here first,
+    // row by row, and selected again when the control selects nothing.
+    LRESULT ReplacingSelection(const std::function<LRESULT()>& send);
     // The rows of a view that places icons: positions laid out again.
     void ArrangeIcons();
 

@@ -96,12 +96,29 @@ void ListViewRows::SetMarks(UINT mark, const std::function<bool(int row)>& on) {
 
 std::vector<int> ListViewRows::SelectedRows() const {
     std::vector<int> rows;
-    // The control searches row by row: the search ends at the last selected one.
     int left = SelectedCount();
+    // Most often the one selected row is the focused one: no search.
+    if (left == 1) {
+        const int focused = FocusedRow();
+        if (focused >= 0 && (ListView_GetItemState(list_, focused, LVIS_SELECTED) & LVIS_SELECTED)) return {focused};
+    }
+    // The control searches row by row: the search ends at the last selected one.
     rows.reserve(static_cast<size_t>(std::max(left, 0)));
     for (int row = -1; left > 0 && (row = ListView_GetNextItem(list_, row, LVNI_SELECTED)) >= 0; --left)
         rows.push_back(row);
     return rows;
+}
+
+LRESULT ListViewRows::ReplacingSelection(const std::function<LRESULT()>& send) {
+    const size_t selected = static_cast<size_t>(std::max(SelectedCount(), 0));
+    // A large selection costs more row by row than in the control's pass.
+    if (selected == 0 || selected * kRowsPerDeselect >= rows_.size()) return send();
+    const std::vector<int> emptied = SelectedRows();
+    for (int row : emptied) SetState(list_, row, 0, LVIS_SELECTED);
+    const LRESULT result = send();
+    if (SelectedCount() == 0)
+        for (int row : emptied) SelectRow(row);
+    return result;
 }
 
 FileItem* ListViewRows::RowItem(int row) const {
