@@ -493,7 +493,7 @@ void FileListView::SelectByName(const std::string& name, bool deselectOthers) {
     for (size_t row = 0; row < items.size() && match < 0; ++row)
         if (lstrcmpiA(items[row]->name.c_str(), name.c_str()) == 0) match = static_cast<int>(row);
     if (deselectOthers || ListView_GetSelectedCount(list_) == 1)
-        ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+        rows_.DeselectAll();
     SelectRow(match >= 0 ? match : 0);
 }
 

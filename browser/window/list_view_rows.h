@@ -47,10 +47,10 @@ public:
     std::vector<int> SelectedRows() const;
     // Runs a message of the control that replaces the selection by one row
     // or a range, or leaves it alone (a plain or Shift navigation key, a
-    // typed letter). The control empties the selection of a virtual list
-    // with a pass over every row (about 45 ms for 100 000 rows under Wine)
-    // unless it is already empty: a small selection is emptied here first,
-    // row by row, and selected again when the control selects nothing.
+    // typed letter). The control empties the selection with its pass over
+    // every row unless it is already empty: a small selection is emptied
+    // here first, row by row, and selected again when the control selects
+    // nothing.
     LRESULT ReplacingSelection(const std::function<LRESULT()>& send);
     // The rows of a view that places icons: positions laid out again.
     void ArrangeIcons();
@@ -71,8 +71,12 @@ public:
 private:
     static constexpr uint8_t kCutMark = 1;
     static constexpr uint8_t kDropMark = 2;
-    // Below one selected row in this many, rows are deselected one by one.
+    // Below one selected row in this many, rows are deselected one by one:
+    // the control deselects every row of a virtual list in a pass over all
+    // of them (about 45 ms for 100 000 rows under Wine), one row costs it a
+    // few notices.
     static constexpr size_t kRowsPerDeselect = 40;
+    bool FewSelected() const;
     void SetCount();
     // ArrangeIcons now, or when painting resumes while it is held (a merge
     // of many rows arranges once).

@@ -56,15 +56,9 @@ void ListViewRows::Reorder(std::vector<FileItem*> items) {
     }
     rows_ = std::move(items);
     marks_ = std::move(marks);
-    // With every row selected the selection stays as it is. Deselecting
-    // every row at once costs the control a pass over all of them (about
-    // 40 ms for 100 000 rows under Wine), one row costs it a few notices.
+    // With every row selected the selection stays as it is.
     if (selected.size() != rows_.size()) {
-        if (selected.size() * kRowsPerDeselect < rows_.size()) {
-            for (int row : selected) SetState(list_, row, 0, LVIS_SELECTED);
-        } else {
-            DeselectAll();
-        }
+        DeselectAll();
         for (FileItem* item : selectedItems) SelectRow(item->listIndex);
     }
     if (focused) SetState(list_, focused->listIndex, LVIS_FOCUSED, LVIS_FOCUSED);
@@ -109,10 +103,12 @@ std::vector<int> ListViewRows::SelectedRows() const {
     return rows;
 }
 
+bool ListViewRows::FewSelected() const {
+    return static_cast<size_t>(std::max(SelectedCount(), 0)) * kRowsPerDeselect < rows_.size();
+}
+
 LRESULT ListViewRows::ReplacingSelection(const std::function<LRESULT()>& send) {
-    const size_t selected = static_cast<size_t>(std::max(SelectedCount(), 0));
-    // A large selection costs more row by row than in the control's pass.
-    if (selected == 0 || selected * kRowsPerDeselect >= rows_.size()) return send();
+    if (SelectedCount() == 0 || !FewSelected()) return send();
     const std::vector<int> emptied = SelectedRows();
     for (int row : emptied) SetState(list_, row, 0, LVIS_SELECTED);
     const LRESULT result = send();
@@ -170,7 +166,13 @@ int ListViewRows::FocusedRow() const { return ListView_GetNextItem(list_, -1, LV
 
 int ListViewRows::SelectedCount() const { return static_cast<int>(ListView_GetSelectedCount(list_)); }
 
-void ListViewRows::DeselectAll() { SetState(list_, -1, 0, LVIS_SELECTED); }
+void ListViewRows::DeselectAll() {
+    if (!FewSelected()) {
+        SetState(list_, -1, 0, LVIS_SELECTED);
+        return;
+    }
+    for (int row : SelectedRows()) SetState(list_, row, 0, LVIS_SELECTED);
+}
 
 void ListViewRows::SelectRow(int row) { SetState(list_, row, LVIS_SELECTED, LVIS_SELECTED); }
 
