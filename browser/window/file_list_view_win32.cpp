@@ -2,6 +2,8 @@
 // selection, and the dispatch of its notifications.
 #include "browser/window/file_list_view.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
 #include "browser/column_text.h"
@@ -104,8 +106,19 @@ LRESULT CALLBACK FileListView::ListProcedure(HWND window, UINT message, WPARAM w
     const WNDPROC own = self->listProcedure_;
     if (message == WM_NCDESTROY && GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ListProcedure))
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
-    if (!ReplacesSelection(message, wParam)) return CallWindowProcW(own, window, message, wParam, lParam);
-    return self->rows_.ReplacingSelection([&] { return CallWindowProcW(own, window, message, wParam, lParam); });
+    auto send = [&] { return CallWindowProcW(own, window, message, wParam, lParam); };
+    if (ReplacesSelection(message, wParam)) return self->rows_.ReplacingSelection(send);
+    // A plain click selects the row it hits alone, or none off the rows; a
+    // click on a selected row keeps the selection for a drag. The control's
+    // own test finds a row only where this one does.
+    if (message == WM_LBUTTONDOWN && !(wParam & (MK_SHIFT | MK_CONTROL))) {
+        LVHITTESTINFO hit{};
+        hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const int row = ListView_HitTest(window, &hit);
+        if (row < 0 || !(ListView_GetItemState(window, row, LVIS_SELECTED) & LVIS_SELECTED))
+            return self->rows_.EmptyingSelection(send);
+    }
+    return send();
 }
 
 void FileListView::ApplyExtendedStyles() {

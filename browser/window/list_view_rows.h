@@ -52,6 +52,9 @@ public:
     // here first, row by row, and selected again when the control selects
     // nothing.
     LRESULT ReplacingSelection(const std::function<LRESULT()>& send);
+    // The same for a message that always empties the selection, whatever
+    // it selects then (a plain click off the selected rows).
+    LRESULT EmptyingSelection(const std::function<LRESULT()>& send);
     // The rows of a view that places icons: positions laid out again.
     void ArrangeIcons();
 
@@ -77,6 +80,8 @@ private:
     // few notices.
     static constexpr size_t kRowsPerDeselect = 40;
     bool FewSelected() const;
+    // The selected rows emptied one by one when few, else none and nothing done.
+    std::vector<int> EmptyFewSelected();
     void SetCount();
     // ArrangeIcons now, or when painting resumes while it is held (a merge
     // of many rows arranges once).

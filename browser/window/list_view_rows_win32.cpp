@@ -107,14 +107,24 @@ bool ListViewRows::FewSelected() const {
     return static_cast<size_t>(std::max(SelectedCount(), 0)) * kRowsPerDeselect < rows_.size();
 }
 
-LRESULT ListViewRows::ReplacingSelection(const std::function<LRESULT()>& send) {
-    if (SelectedCount() == 0 || !FewSelected()) return send();
+std::vector<int> ListViewRows::EmptyFewSelected() {
+    if (SelectedCount() == 0 || !FewSelected()) return {};
     const std::vector<int> emptied = SelectedRows();
     for (int row : emptied) SetState(list_, row, 0, LVIS_SELECTED);
+    return emptied;
+}
+
+LRESULT ListViewRows::ReplacingSelection(const std::function<LRESULT()>& send) {
+    const std::vector<int> emptied = EmptyFewSelected();
     const LRESULT result = send();
     if (SelectedCount() == 0)
         for (int row : emptied) SelectRow(row);
     return result;
+}
+
+LRESULT ListViewRows::EmptyingSelection(const std::function<LRESULT()>& send) {
+    EmptyFewSelected();
+    return send();
 }
 
 FileItem* ListViewRows::RowItem(int row) const {
@@ -167,11 +177,8 @@ int ListViewRows::FocusedRow() const { return ListView_GetNextItem(list_, -1, LV
 int ListViewRows::SelectedCount() const { return static_cast<int>(ListView_GetSelectedCount(list_)); }
 
 void ListViewRows::DeselectAll() {
-    if (!FewSelected()) {
-        SetState(list_, -1, 0, LVIS_SELECTED);
-        return;
-    }
-    for (int row : SelectedRows()) SetState(list_, row, 0, LVIS_SELECTED);
+    if (!FewSelected()) SetState(list_, -1, 0, LVIS_SELECTED);
+    EmptyFewSelected();
 }
 
 void ListViewRows::SelectRow(int row) { SetState(list_, row, LVIS_SELECTED, LVIS_SELECTED); }
