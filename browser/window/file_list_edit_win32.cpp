@@ -183,7 +183,7 @@ void FileListView::Describe(const std::vector<FileItem*>& chosen) {
     std::string allText;
     for (FileItem* item : items) {
         if (item->listIndex >= 0) {
-            ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+            rows_.DeselectAll();
             SelectRow(item->listIndex);
         }
         std::string text = allText;

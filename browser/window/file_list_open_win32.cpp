@@ -236,7 +236,7 @@ void FileListView::OnDoubleClick(NMITEMACTIVATE* activate) {
             }
             FileItem* item = ItemAt(hit.iItem);
             if (!item) return;
-            ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+            rows_.DeselectAll();
             SelectRow(hit.iItem);
             Describe({item});
             return;

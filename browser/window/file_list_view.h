@@ -142,6 +142,12 @@ public:
     void SlideShowOf(const std::vector<std::string>& files, const std::vector<std::string>& folders, bool below);
 
 private:
+    // The control's own procedure comes after this one: keys and letters
+    // that replace the selection go through rows_.ReplacingSelection. Put
+    // in its window-procedure slot, as the common controls' subclassing
+    // asks Wine's server for a window property on every message.
+    static LRESULT CALLBACK ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
     // Set-up and options.
     void ApplyExtendedStyles();
     void ApplyEditLabels(bool on);
@@ -213,6 +219,7 @@ private:
 
     BrowserContext& context_;
     HWND list_ = nullptr;
+    WNDPROC listProcedure_ = nullptr;  // the control's own
     ListViewRows rows_;
     bool ownerDrawn_ = false;
     bool editing_ = false;

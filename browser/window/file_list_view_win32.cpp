@@ -2,6 +2,8 @@
 // selection, and the dispatch of its notifications.
 #include "browser/window/file_list_view.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
 #include "browser/column_text.h"
@@ -32,6 +34,27 @@ DWORD ListStyleOf(int viewStyle) {
 // Command ids 20131 to 20135 are the columns 1 to 5.
 constexpr int kFirstColumnCommand = IDM_BROWSER_COLUMN_SIZE;
 
+// Without Ctrl, the control answers these by selecting the row it moves to
+// (with Shift the range from the selection mark), or by doing nothing.
+bool ReplacesSelection(UINT message, WPARAM wParam) {
+    bool replaces = message == WM_CHAR;  // the row whose label starts with the typed text
+    if (message == WM_KEYDOWN) {
+        switch (wParam) {
+        case VK_HOME:
+        case VK_END:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+        case VK_SPACE: replaces = true; break;
+        default: break;
+        }
+    }
+    return replaces && GetKeyState(VK_CONTROL) >= 0;
+}
+
 }  // namespace
 
 FileListView::FileListView(BrowserContext& context) : context_(context) {}
@@ -53,6 +76,9 @@ bool FileListView::Create(HWND parent) {
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFileListId)), context_.Instance(), nullptr);
     if (!list_) return false;
     rows_.Attach(list_);
+    SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    listProcedure_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FileListView::ListProcedure)));
     ListView_SetCallbackMask(list_, ListViewRows::kOwnStates);
     SendMessageA(list_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     // Only the newer controls answer a reset of the icon spacing; they draw
@@ -73,6 +99,26 @@ bool FileListView::Create(HWND parent) {
     SetViewStyle(options.LVStyle);
     ShowWindow(list_, SW_SHOW);
     return true;
+}
+
+LRESULT CALLBACK FileListView::ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<FileListView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    const WNDPROC own = self->listProcedure_;
+    if (message == WM_NCDESTROY && GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ListProcedure))
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+    auto send = [&] { return CallWindowProcW(own, window, message, wParam, lParam); };
+    if (ReplacesSelection(message, wParam)) return self->rows_.ReplacingSelection(send);
+    // A plain click selects the row it hits alone, or none off the rows; a
+    // click on a selected row keeps the selection for a drag. The control's
+    // own test finds a row only where this one does.
+    if (message == WM_LBUTTONDOWN && !(wParam & (MK_SHIFT | MK_CONTROL))) {
+        LVHITTESTINFO hit{};
+        hit.pt = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const int row = ListView_HitTest(window, &hit);
+        if (row < 0 || !(ListView_GetItemState(window, row, LVIS_SELECTED) & LVIS_SELECTED))
+            return self->rows_.EmptyingSelection(send);
+    }
+    return send();
 }
 
 void FileListView::ApplyExtendedStyles() {
@@ -460,7 +506,7 @@ void FileListView::SelectByName(const std::string& name, bool deselectOthers) {
     for (size_t row = 0; row < items.size() && match < 0; ++row)
         if (lstrcmpiA(items[row]->name.c_str(), name.c_str()) == 0) match = static_cast<int>(row);
     if (deselectOthers || ListView_GetSelectedCount(list_) == 1)
-        ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+        rows_.DeselectAll();
     SelectRow(match >= 0 ? match : 0);
 }
 

@@ -45,6 +45,16 @@ public:
     void SetMarks(UINT mark, const std::function<bool(int row)>& on);
     // The selected rows in order, read from the control.
     std::vector<int> SelectedRows() const;
+    // Runs a message of the control that replaces the selection by one row
+    // or a range, or leaves it alone (a plain or Shift navigation key, a
+    // typed letter). The control empties the selection with its pass over
+    // every row unless it is already empty: a small selection is emptied
+    // here first, row by row, and selected again when the control selects
+    // nothing.
+    LRESULT ReplacingSelection(const std::function<LRESULT()>& send);
+    // The same for a message that always empties the selection, whatever
+    // it selects then (a plain click off the selected rows).
+    LRESULT EmptyingSelection(const std::function<LRESULT()>& send);
     // The rows of a view that places icons: positions laid out again.
     void ArrangeIcons();
 
@@ -64,8 +74,14 @@ public:
 private:
     static constexpr uint8_t kCutMark = 1;
     static constexpr uint8_t kDropMark = 2;
-    // Below one selected row in this many, rows are deselected one by one.
+    // Below one selected row in this many, rows are deselected one by one:
+    // the control deselects every row of a virtual list in a pass over all
+    // of them (about 45 ms for 100 000 rows under Wine), one row costs it a
+    // few notices.
     static constexpr size_t kRowsPerDeselect = 40;
+    bool FewSelected() const;
+    // The selected rows emptied one by one when few, else none and nothing done.
+    std::vector<int> EmptyFewSelected();
     void SetCount();
     // ArrangeIcons now, or when painting resumes while it is held (a merge
     // of many rows arranges once).

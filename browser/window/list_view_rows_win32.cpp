@@ -56,15 +56,9 @@ void ListViewRows::Reorder(std::vector<FileItem*> items) {
     }
     rows_ = std::move(items);
     marks_ = std::move(marks);
-    // With every row selected the selection stays as it is. Deselecting
-    // every row at once costs the control a pass over all of them (about
-    // 40 ms for 100 000 rows under Wine), one row costs it a few notices.
+    // With every row selected the selection stays as it is.
     if (selected.size() != rows_.size()) {
-        if (selected.size() * kRowsPerDeselect < rows_.size()) {
-            for (int row : selected) SetState(list_, row, 0, LVIS_SELECTED);
-        } else {
-            DeselectAll();
-        }
+        DeselectAll();
         for (FileItem* item : selectedItems) SelectRow(item->listIndex);
     }
     if (focused) SetState(list_, focused->listIndex, LVIS_FOCUSED, LVIS_FOCUSED);
@@ -96,12 +90,41 @@ void ListViewRows::SetMarks(UINT mark, const std::function<bool(int row)>& on) {
 
 std::vector<int> ListViewRows::SelectedRows() const {
     std::vector<int> rows;
-    // The control searches row by row: the search ends at the last selected one.
     int left = SelectedCount();
+    // Most often the one selected row is the focused one: no search.
+    if (left == 1) {
+        const int focused = FocusedRow();
+        if (focused >= 0 && (ListView_GetItemState(list_, focused, LVIS_SELECTED) & LVIS_SELECTED)) return {focused};
+    }
+    // The control searches row by row: the search ends at the last selected one.
     rows.reserve(static_cast<size_t>(std::max(left, 0)));
     for (int row = -1; left > 0 && (row = ListView_GetNextItem(list_, row, LVNI_SELECTED)) >= 0; --left)
         rows.push_back(row);
     return rows;
+}
+
+bool ListViewRows::FewSelected() const {
+    return static_cast<size_t>(std::max(SelectedCount(), 0)) * kRowsPerDeselect < rows_.size();
+}
+
+std::vector<int> ListViewRows::EmptyFewSelected() {
+    if (SelectedCount() == 0 || !FewSelected()) return {};
+    const std::vector<int> emptied = SelectedRows();
+    for (int row : emptied) SetState(list_, row, 0, LVIS_SELECTED);
+    return emptied;
+}
+
+LRESULT ListViewRows::ReplacingSelection(const std::function<LRESULT()>& send) {
+    const std::vector<int> emptied = EmptyFewSelected();
+    const LRESULT result = send();
+    if (SelectedCount() == 0)
+        for (int row : emptied) SelectRow(row);
+    return result;
+}
+
+LRESULT ListViewRows::EmptyingSelection(const std::function<LRESULT()>& send) {
+    EmptyFewSelected();
+    return send();
 }
 
 FileItem* ListViewRows::RowItem(int row) const {
@@ -153,7 +176,10 @@ int ListViewRows::FocusedRow() const { return ListView_GetNextItem(list_, -1, LV
 
 int ListViewRows::SelectedCount() const { return static_cast<int>(ListView_GetSelectedCount(list_)); }
 
-void ListViewRows::DeselectAll() { SetState(list_, -1, 0, LVIS_SELECTED); }
+void ListViewRows::DeselectAll() {
+    if (!FewSelected()) SetState(list_, -1, 0, LVIS_SELECTED);
+    EmptyFewSelected();
+}
 
 void ListViewRows::SelectRow(int row) { SetState(list_, row, LVIS_SELECTED, LVIS_SELECTED); }
 
