@@ -118,6 +118,10 @@ LRESULT CALLBACK FileListView::ListProcedure(HWND window, UINT message, WPARAM w
         if (row < 0 || !(ListView_GetItemState(window, row, LVIS_SELECTED) & LVIS_SELECTED))
             return self->rows_.EmptyingSelection(send);
     }
+    // Released without a drag, a plain click on one of several selected
+    // rows selects that row alone, the control emptying the selection first.
+    if (message == WM_LBUTTONUP && !(wParam & (MK_SHIFT | MK_CONTROL)) && self->rows_.SelectedCount() > 1)
+        return self->rows_.ReplacingSelection(send);
     return send();
 }
 

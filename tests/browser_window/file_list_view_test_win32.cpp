@@ -491,6 +491,110 @@ TEST_F(FileListViewTest, RangeSelectionsByKeyAndClickAreToldToTheFrame) {
     EXPECT_GT(host_.staleNotices, 0);
 }
 
+// Keys, typed letters and plain clicks that replace a small selection (here
+// one or two rows of 101) leave the rows and focus a list view leaves, and
+// the control never deselects every row in one pass (LVN_ITEMCHANGED for
+// row -1): the list empties such a selection row by row first.
+TEST_F(FileListViewTest, MovingASmallSelectionEndsAsTheControlWouldWithoutDeselectingEveryRow) {
+    WriteNumbered("a_%02d.txt", 50);
+    WriteNumbered("b_%02d.txt", 50);
+    host_.options.LVStyle = 3;
+    // The name column alone leaves space right of the rows.
+    std::fill(std::begin(host_.options.ShowColumns), std::end(host_.options.ShowColumns), 0);
+    Start();
+    const int rows = ListView_GetItemCount(List());
+    ASSERT_EQ(rows, 101);
+    ASSERT_EQ(host_.RowNames()[51], "b_00.txt");
+    constexpr int kLast = 100;
+    constexpr int kPageBottom = -2;  // the last row wholly shown
+    constexpr int kEmptySpace = -1;  // a click off every row
+    constexpr int kNoClick = -3;
+    auto range = [](int from, int to) {
+        std::vector<int> r;
+        for (int row = from; row <= to; ++row) r.push_back(row);
+        return r;
+    };
+    const struct {
+        const char* name;
+        std::vector<int> selected;
+        int focused;
+        WORD key;   // or a click
+        WORD held;  // VK_SHIFT, VK_CONTROL or none
+        int click;  // the row clicked, kEmptySpace or kNoClick
+        std::vector<int> selectedAfter;
+        int focusedAfter;
+    } cases[] = {
+        {"End", {5}, 5, VK_END, 0, kNoClick, {kLast}, kLast},
+        {"Home", {50}, 50, VK_HOME, 0, kNoClick, {0}, 0},
+        {"Up at the top row", {0, 3}, 0, VK_UP, 0, kNoClick, {0, 3}, 0},
+        {"Down at the last row", {kLast}, kLast, VK_DOWN, 0, kNoClick, {kLast}, kLast},
+        {"Down from two rows", {10, 12}, 12, VK_DOWN, 0, kNoClick, {13}, 13},
+        {"Shift+End", {10}, 10, VK_END, VK_SHIFT, kNoClick, range(10, kLast), kLast},
+        {"Ctrl+End", {5}, 5, VK_END, VK_CONTROL, kNoClick, {5}, kLast},
+        {"a letter that matches", {1}, 1, 'B', 0, kNoClick, {51}, 51},
+        {"a letter that matches nothing", {1, 3}, 3, 'Z', 0, kNoClick, {1, 3}, 3},
+        {"Space on an unselected focused row", {10, 20}, 15, VK_SPACE, 0, kNoClick, {15}, 15},
+        {"PageDown", {5}, 5, VK_NEXT, 0, kNoClick, {kPageBottom}, kPageBottom},
+        {"a click on another row", {5}, 5, 0, 0, 8, {8}, 8},
+        {"a click on one of two selected rows", {5, 8}, 5, 0, 0, 8, {8}, 8},
+        {"a click off the rows", {5, 8}, 8, 0, 0, kEmptySpace, {}, 8},
+    };
+    ASSERT_TRUE(gui::ToFront(host_.Frame()));
+    SetFocus(List());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListView_SetItemState(List(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        for (int row : c.selected) ListView_SetItemState(List(), row, LVIS_SELECTED, LVIS_SELECTED);
+        ListView_SetItemState(List(), c.focused, LVIS_FOCUSED, LVIS_FOCUSED);
+        ListView_SetSelectionMark(List(), c.focused);
+        ListView_EnsureVisible(List(), c.focused, FALSE);
+        // Pauses long enough that a letter starts a search of its own and a
+        // click makes no double click with the one before.
+        const bool letter = c.key >= 'A' && c.key <= 'Z';
+        const DWORD pause = letter ? 800 : (c.click != kNoClick ? GetDoubleClickTime() + 100 : 100);
+        host_.RunUntil([] { return false; }, pause);
+        const int pageBottom = ListView_GetTopIndex(List()) + ListView_GetCountPerPage(List()) - 1;
+        auto resolve = [&](int row) { return row == kPageBottom ? pageBottom : row; };
+        std::vector<int> expected;
+        for (int row : c.selectedAfter) expected.push_back(resolve(row));
+        const int expectedFocus = resolve(c.focusedAfter);
+        host_.changedRows.clear();
+
+        if (c.click == kNoClick) {
+            if (c.held)
+                gui::PressKey(c.key, {c.held});
+            else
+                gui::PressKey(c.key);
+        } else {
+            POINT at{};
+            if (c.click == kEmptySpace) {
+                // Right of the columns, level with a shown row.
+                RECT row{};
+                ASSERT_TRUE(ListView_GetItemRect(List(), c.focused, &row, LVIR_BOUNDS));
+                RECT client{};
+                GetClientRect(List(), &client);
+                at = POINT{(row.right + client.right) / 2, (row.top + row.bottom) / 2};
+                LVHITTESTINFO hit{};
+                hit.pt = at;
+                ASSERT_LT(row.right + 20, client.right) << "the columns fill the view";
+                ASSERT_EQ(ListView_HitTest(List(), &hit), -1);
+            } else {
+                RECT label{};
+                ASSERT_TRUE(ListView_GetItemRect(List(), c.click, &label, LVIR_LABEL));
+                at = POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+            }
+            gui::Click(List(), at);
+        }
+        host_.RunUntil([] { return false; }, 250);
+        host_.RunUntil([&] { return host_.view->Rows().SelectedRows() == expected && host_.view->Rows().FocusedRow() == expectedFocus; },
+                       2000);
+        EXPECT_EQ(host_.view->Rows().SelectedRows(), expected);
+        EXPECT_EQ(host_.view->Rows().FocusedRow(), expectedFocus);
+        EXPECT_EQ(std::count(host_.changedRows.begin(), host_.changedRows.end(), -1), 0)
+            << "the control deselected every row";
+    }
+}
+
 // The thumbnail worker starts at the first row on screen: right in every
 // view, at the top, at the end and part way down, and every view paints
 // its rows.

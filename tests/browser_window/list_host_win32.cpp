@@ -130,6 +130,9 @@ LRESULT CALLBACK ListHost::Procedure(HWND window, UINT message, WPARAM wParam, L
     switch (message) {
     case WM_NOTIFY:
         if (view) {
+            const auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->code == LVN_ITEMCHANGED && header->hwndFrom == view->Handle())
+                host->changedRows.push_back(reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
             LRESULT result = 0;
             if (view->OnNotify(reinterpret_cast<NMHDR*>(lParam), &result)) return result;
         }

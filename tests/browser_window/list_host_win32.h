@@ -75,6 +75,7 @@ public:
     int staleNotices = 0;  // selection or focus changes told to the frame
     std::vector<int> disabled;  // commands the frame would disable
     std::vector<int> commands;  // WM_COMMAND ids the window received
+    std::vector<int> changedRows;  // the row of every LVN_ITEMCHANGED (-1: every row)
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
