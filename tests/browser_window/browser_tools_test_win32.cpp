@@ -106,8 +106,17 @@ protected:
     // answer the dialogs it opens.
     bool Run(WORD key, std::initializer_list<WORD> held, std::vector<DialogSteps::Step> steps) {
         DialogSteps driver(std::move(steps), 20000);
-        gui::PressKey(key, held);
-        Settle(400);
+        // The key goes to the foreground window, which another program of a
+        // loaded run may have taken: it is pressed again, with the browser
+        // brought back and its pane focused, while no step has run (the
+        // first step waits for the command's dialog).
+        HWND pane = GetFocus();
+        for (int attempt = 0; attempt < 3 && driver.StepsDone() == 0 && !driver.Finished(); ++attempt) {
+            if (attempt > 0) browser_test::FocusPane(*browser_, pane ? pane : browser_->FileListWindow());
+            gui::PressKey(key, held);
+            Settle(400);
+            gui::PumpUntil([&] { return driver.Finished() || driver.StepsDone() > 0; }, 4000);
+        }
         gui::PumpUntil([&] { return driver.Finished(); }, 15000);
         Settle(300);
         return driver.Finished();
