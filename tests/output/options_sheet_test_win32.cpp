@@ -487,22 +487,33 @@ TEST(OptionsSheet, ThumbnailCacheFileIsChosenInTheOpenDialog) {
              gui::ClickControl(sheet::Item(s, IDC_OPT_IMAGE_DB_BROWSE), 8);
              return true;
          },
-         [&](HWND) {
+         // Clicks and keys can go to another program's window in a loaded
+         // run: the click is made again while no chooser came, the name typed
+         // again while the chooser stays.
+         [&, waited = 0](HWND s) mutable {
              *chooser = gui::FindDialog(title);  // the open dialog, found by its title
-             if (!*chooser) return false;
+             if (!*chooser) {
+                 if (++waited % 60 == 0 && IsWindowEnabled(s)) {
+                     gui::ToFront(s);
+                     gui::ClickControl(sheet::Item(s, IDC_OPT_IMAGE_DB_BROWSE), 8);
+                 }
+                 return false;
+             }
              startName = gui::WindowTextW(GetDlgItem(*chooser, 0x480));                         // edt1
              if (startName.empty()) startName = gui::WindowTextW(GetDlgItem(*chooser, 0x47c));  // cmb13
              return true;
          },
-         [&](HWND) {
+         [&, typedAt = DWORD{0}](HWND s) mutable {
+             if (!IsWindow(*chooser)) return gui::WindowText(sheet::Item(s, IDC_OPT_IMAGE_DB)) == chosen;
+             if (typedAt != 0 && GetTickCount() - typedAt < 3000) return false;
              if (!gui::ToFront(*chooser)) return false;
              gui::PressKey(VK_END);
              gui::PressKey(VK_HOME, {VK_SHIFT});
              gui::TypeText(gui::Wide(chosen));
              gui::PressKey(VK_RETURN);
-             return true;
+             typedAt = GetTickCount();
+             return false;
          },
-         [&](HWND s) { return !IsWindow(*chooser) && gui::WindowText(sheet::Item(s, IDC_OPT_IMAGE_DB)) == chosen; },
          // The box holds at most 256 characters, whatever is typed.
          sheet::TypeInto(IDC_OPT_IMAGE_DB, std::wstring(300, L'x'), std::wstring(256, L'x')),
          sheet::TypeInto(IDC_OPT_IMAGE_DB, gui::Wide(chosen)), sheet::Press(VK_RETURN)});
