@@ -16,6 +16,7 @@
 #include "imagelib/image_document.h"
 #include "output/copy_picture.h"
 #include "resources/resource.h"
+#include "ui/com_object.h"
 #include "ui/message_boxes.h"
 #include "ui/progress_dialog.h"
 
@@ -40,25 +41,9 @@ private:
 
 // Offers one block in one format, global memory only. Enumeration comes
 // from the shell's standard enumerator over that one format.
-class CameraDataObject : public IDataObject {
+class CameraDataObject : public ui::ComObject<IDataObject, IID_IDataObject> {
 public:
     CameraDataObject(CLIPFORMAT format, std::vector<uint8_t> block) : format_(format), block_(std::move(block)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IDataObject) {
-            *out = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
 
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
         const HRESULT offered = QueryGetData(format);
@@ -97,8 +82,6 @@ public:
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
 private:
-    virtual ~CameraDataObject() = default;
-    LONG references_ = 1;
     CLIPFORMAT format_;
     std::vector<uint8_t> block_;
 };

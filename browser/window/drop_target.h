@@ -32,8 +32,11 @@
 
 #include "browser/window/browser_context.h"
 #include "browser/window/drop_effect.h"
+#include "ui/com_object.h"
 
-class BrowserDropTarget : public IDropTarget {
+// The frame keeps the object for the window's life; the reference count
+// only keeps OLE's calls safe.
+class BrowserDropTarget : public ui::ComObject<IDropTarget, IID_IDropTarget> {
 public:
     explicit BrowserDropTarget(BrowserContext& context);
     BrowserDropTarget(const BrowserDropTarget&) = delete;
@@ -44,11 +47,6 @@ public:
     bool Register(HWND window);
     void Revoke(HWND window);
 
-    // IUnknown: the frame keeps the object for the window's life; the
-    // reference count only keeps OLE's calls safe.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
     // IDropTarget.
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override;
     HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override;
@@ -59,7 +57,7 @@ public:
     const std::vector<std::string>& SourcePaths() const { return sources_; }
 
 private:
-    virtual ~BrowserDropTarget();
+    ~BrowserDropTarget() override;
     friend class BrowserDropTargetOwner;
 
     void Collect(IDataObject* data);
@@ -76,7 +74,6 @@ private:
     static void CALLBACK ScrollTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
     BrowserContext& context_;
-    LONG references_ = 1;
     HWND window_ = nullptr;  // the registered window under the pointer
     BrowserContext::DropPane pane_ = BrowserContext::DropPane::None;
     BrowserContext::DropSpot spot_;

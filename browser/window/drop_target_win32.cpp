@@ -95,24 +95,6 @@ void BrowserDropTarget::Revoke(HWND window) {
     RemovePropA(window, kTargetProperty);
 }
 
-HRESULT BrowserDropTarget::QueryInterface(REFIID iid, void** out) {
-    if (iid == IID_IUnknown || iid == IID_IDropTarget) {
-        *out = static_cast<IDropTarget*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG BrowserDropTarget::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-
-ULONG BrowserDropTarget::Release() {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
-
 void BrowserDropTarget::Collect(IDataObject* data) {
     sources_.clear();
     cameraNames_.clear();
