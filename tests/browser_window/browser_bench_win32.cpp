@@ -210,15 +210,6 @@ private:
 };
 EndPaintWatch* EndPaintWatch::current_ = nullptr;
 
-void MoveMouse(POINT to) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((to.x * 65535.0) / (GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5);
-    input.mi.dy = static_cast<LONG>((to.y * 65535.0) / (GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof(input));
-}
-
 void Click() {
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;
@@ -381,7 +372,7 @@ TEST_F(BrowserBench, DISABLED_FirstScreenScrollingAndSorting) {
         ASSERT_TRUE(Header_GetItemRect(header, 1, &column));
         POINT at{(column.left + column.right) / 2, (column.top + column.bottom) / 2};
         ClientToScreen(header, &at);
-        MoveMouse(at);
+        gui::MoveMouse(at);
         Settle(100);
         ResponseProbe probe(browser.Handle());
         Settle(100);

@@ -49,15 +49,6 @@ std::vector<uint8_t> ClipboardDib(HWND owner) {
     return packed;
 }
 
-void MouseTo(POINT p) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof(in));
-}
-
 void Send(DWORD mouseFlags, WORD key, bool keyUp) {
     INPUT in{};
     if (mouseFlags) {
@@ -162,7 +153,7 @@ protected:
         ASSERT_EQ(GetForegroundWindow(), browser_->Handle());
         std::atomic<bool> done{false};
         std::thread driver([&] {
-            MouseTo(from);
+            gui::MoveMouse(from);
             Sleep(150);
             Send(MOUSEEVENTF_LEFTDOWN, 0, false);
             Sleep(150);
@@ -173,12 +164,12 @@ protected:
                     Sleep(300);
                     to = target();
                 }
-                MouseTo({from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12 + (i < 12 ? 8 : 0)});
+                gui::MoveMouse({from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12 + (i < 12 ? 8 : 0)});
                 Sleep(60);
             }
-            MouseTo({to.x + 1, to.y});
+            gui::MoveMouse({to.x + 1, to.y});
             Sleep(250);
-            MouseTo(to);
+            gui::MoveMouse(to);
             Sleep(600);
             Send(MOUSEEVENTF_LEFTUP, 0, false);
             // Held until the drop has surely read the keys.

@@ -42,16 +42,6 @@ public:
     bool slide = false;
 };
 
-// Moves the mouse to a screen point as the user does (absolute coordinates).
-void MoveMouse(POINT to) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((to.x * 65535.0) / (GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5);
-    input.mi.dy = static_cast<LONG>((to.y * 65535.0) / (GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &input, sizeof(input));
-}
-
 void MouseButton(bool down) {
     INPUT input = {};
     input.type = INPUT_MOUSE;
@@ -111,13 +101,13 @@ protected:
         const RECT bar = ChildRect(w, browser_->SplitterWindow(index));
         POINT start = {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
         ClientToScreen(w, &start);
-        MoveMouse(start);
+        gui::MoveMouse(start);
         Settle(100);
         EXPECT_EQ(GetCursor(), LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(cursorId)));
         // The whole drag is queued before the window sees its start: the
         // splitter's loop runs inside this thread's message handling.
         MouseButton(true);
-        for (int step = 1; step <= 6; ++step) MoveMouse({start.x + step * dx, start.y + step * dy});
+        for (int step = 1; step <= 6; ++step) gui::MoveMouse({start.x + step * dx, start.y + step * dy});
         MouseButton(false);
         Settle(300);
     }

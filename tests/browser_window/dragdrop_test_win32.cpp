@@ -42,15 +42,6 @@ std::string ProgramFolder() {
     return path.substr(0, path.find_last_of('\\'));
 }
 
-void MouseTo(POINT p) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof(in));
-}
-
 void Button(bool right, bool down) {
     INPUT in{};
     in.type = INPUT_MOUSE;
@@ -146,24 +137,24 @@ protected:
         std::atomic<bool> done{false};
         const int endedBefore = from_->dragsEnded;
         std::thread driver([&] {
-            MouseTo(plan.from);
+            gui::MoveMouse(plan.from);
             Sleep(150);
             Button(plan.right, true);
             Sleep(150);
             for (int i = 1; i <= 6; ++i) {
-                MouseTo({plan.from.x + 3 * i, plan.from.y + 2 * i});
+                gui::MoveMouse({plan.from.x + 3 * i, plan.from.y + 2 * i});
                 Sleep(40);
             }
             const POINT start{plan.from.x + 18, plan.from.y + 12};
             for (int i = 1; i <= 12; ++i) {
                 if (i == 6)
                     for (WORD k : plan.keys) Key(k, true);
-                MouseTo({start.x + (plan.to.x - start.x) * i / 12, start.y + (plan.to.y - start.y) * i / 12});
+                gui::MoveMouse({start.x + (plan.to.x - start.x) * i / 12, start.y + (plan.to.y - start.y) * i / 12});
                 Sleep(50);
             }
-            MouseTo({plan.to.x + 1, plan.to.y});
+            gui::MoveMouse({plan.to.x + 1, plan.to.y});
             Sleep(250);
-            MouseTo(plan.to);
+            gui::MoveMouse(plan.to);
             Sleep(250);
             Button(plan.right, false);
             Sleep(200);

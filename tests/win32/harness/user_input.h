@@ -34,6 +34,9 @@ bool ToFront(HWND window);
 // offset means the middle in that direction.
 POINT PointOn(HWND window, int dx = -1, int dy = -1);
 
+// Moves the mouse to the screen point, no button changed.
+bool MoveMouse(POINT screen);
+
 // Puts the mouse on the screen point and clicks `clicks` times in one batch
 // (two make a double click) with the left or right button, the `held` keys
 // down around the clicks.

@@ -70,6 +70,8 @@ POINT PointOn(HWND window, int dx, int dy) {
     return {dx < 0 ? (r.left + r.right) / 2 : r.left + dx, dy < 0 ? (r.top + r.bottom) / 2 : r.top + dy};
 }
 
+bool MoveMouse(POINT screen) { return SendInputs({MouseEvent(screen, 0)}); }
+
 bool ClickAt(POINT screen, int clicks, bool right, std::initializer_list<WORD> held) {
     const DWORD down = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     const DWORD up = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
