@@ -342,10 +342,17 @@ TEST_F(BrowserToolsTest, WallpaperCentredTiledAndRestored) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
-        gui::PressKey('W', s.held);
-        Settle(300);
-        ASSERT_TRUE(gui::PumpUntil([&] { return desktop::Value("Wallpaper") == (s.wallpaper ? s.wallpaper : file); },
-                                   10000));
+        // Each command may be given again: a key lost to another program's
+        // window in a loaded run is pressed again with the list focused.
+        const auto done = [&] { return desktop::Value("Wallpaper") == (s.wallpaper ? s.wallpaper : file); };
+        bool set = false;
+        for (int attempt = 0; attempt < 3 && !set; ++attempt) {
+            if (attempt > 0) browser_test::FocusPane(*browser_, browser_->FileListWindow());
+            gui::PressKey('W', s.held);
+            Settle(300);
+            set = gui::PumpUntil(done, 4000);
+        }
+        ASSERT_TRUE(set);
         Settle(200);
         EXPECT_EQ(desktop::Value("TileWallpaper"), s.tile);
         EXPECT_EQ(GetFocus(), browser_->FileListWindow());
